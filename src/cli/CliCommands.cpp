@@ -1,0 +1,248 @@
+#include "cli/CliCommands.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "cli/CliFrontEnd.h"
+#include "core/ConnectionFields.h"
+#include "platform/InstanceLock.h"
+
+namespace orlith {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: orlithctl COMMAND [ARGUMENTS]\n"
+    "  list                              one tab-separated line per connection\n"
+    "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
+    "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
+    "  rename NAME NEW-NAME\n"
+    "  passwd NAME                       reads the new password from standard input\n"
+    "  enable NAME | disable NAME        include or leave out of the scheduled checks\n"
+    "  reset NAME                        clear the change counters and mark\n"
+    "  remove NAME                       delete the connection, its snapshot and events\n";
+
+struct TRefused {
+    std::string Text;
+};
+struct TUsageError {
+    std::string Text;
+};
+
+// The command line split into positional words and --options (with or without a value).
+struct TArguments {
+    std::vector<std::string> Words;
+    std::map<std::string, std::string> Options;
+
+    bool Has(const std::string& option) const { return Options.contains(option); }
+};
+
+TArguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                          const std::vector<std::string>& valued) {
+    TArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            parsed.Words.push_back(arg);
+        } else if (std::ranges::find(flags, arg) != flags.end()) {
+            parsed.Options[arg];
+        } else if (std::ranges::find(valued, arg) != valued.end()) {
+            if (i + 1 == args.size()) throw TUsageError{arg + " needs a value"};
+            parsed.Options[arg] = args[++i];
+        } else {
+            throw TUsageError{"unknown option " + arg};
+        }
+    }
+    return parsed;
+}
+
+void ExpectWords(const TArguments& arguments, std::size_t count) {
+    if (arguments.Words.size() != count) throw TUsageError{"wrong number of arguments"};
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+}
+
+// What the window's fields would refuse to take, said instead of silently dropped.
+void CheckTextField(const std::string& label, const std::string& text, std::size_t maxLength) {
+    if (HasControlCharacter(text)) throw TRefused{label + " may not contain control characters."};
+    if (text.size() > maxLength)
+        throw TRefused{label + " is longer than " + std::to_string(maxLength) + " characters."};
+}
+
+void CheckNameField(const std::string& name) {
+    CheckTextField("Connection Name", name, kConnectionNameMaxLength);
+    if (FilterKeys(name, kConnectionNameForbiddenKeys, TKeyMode::Forbidden) != name)
+        throw TRefused{"Connection Name may not contain any of * ? \" < > |."};
+}
+
+void CheckHostField(const std::string& host) {
+    CheckTextField("FTP Host", host, kFieldMaxLength);
+    if (FilterKeys(host, kHostAllowedKeys, TKeyMode::Allowed) != host)
+        throw TRefused{"FTP Host may hold only letters, digits and the characters - _ . :"};
+}
+
+std::string ReadPassword(std::istream& in) {
+    std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!password.empty() && password.back() == '\n') password.pop_back();
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    CheckTextField("Password", password, kFieldMaxLength);
+    return password;
+}
+
+class TCommands {
+public:
+    TCommands(std::istream& in, std::ostream& out, std::ostream& err) : In(in), Out(out), Err(err) {}
+
+    int Run(const std::vector<std::string>& args) {
+        if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+            (args.empty() ? Err : Out) << kUsage;
+            return args.empty() ? kExitUsage : kExitOk;
+        }
+        if (args[0] == "--version") {
+            Out << "orlithctl " << ORLITH_VERSION << '\n';
+            return kExitOk;
+        }
+        const std::string command = args[0];
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        const std::map<std::string, std::function<void(const std::vector<std::string>&)>> commands = {
+            {"list", [this](const auto& a) { List(a); }},
+            {"add", [this](const auto& a) { Add(a); }},
+            {"rename", [this](const auto& a) { Rename(a); }},
+            {"passwd", [this](const auto& a) { ChangePassword(a); }},
+            {"enable", [this](const auto& a) { SetMonitored(a, true); }},
+            {"disable", [this](const auto& a) { SetMonitored(a, false); }},
+            {"reset", [this](const auto& a) { Reset(a); }},
+            {"remove", [this](const auto& a) { Remove(a); }},
+        };
+        const auto found = commands.find(command);
+        try {
+            if (found == commands.end()) throw TUsageError{"unknown command " + command};
+            found->second(rest);
+            return kExitOk;
+        } catch (const TUsageError& error) {
+            Err << "orlithctl: " << error.Text << '\n' << kUsage;
+            return kExitUsage;
+        } catch (const TRefused& refused) {
+            if (!refused.Text.empty()) Err << refused.Text << '\n';
+            return kExitRefused;
+        }
+    }
+
+private:
+    void List(const std::vector<std::string>& args) {
+        ExpectWords(ParseArguments(args, {}, {}), 0);
+        TOrlith& engine = OpenSession(false);
+        for (std::int32_t i = 0; i < engine.Table.ConnectionCount(); ++i) {
+            const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(i)];
+            Out << engine.Table.GetConnectionID(i) << '\t' << db.ConnectionName << '\t' << db.FTPHost << '\t'
+                << db.RemoteDirectory << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode)
+                << '\t' << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount << '\t'
+                << db.DeletedFilesCount << '\n';
+        }
+    }
+
+    void Add(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
+                                      {"--user", "--dir"});
+        ExpectWords(a, 2);
+        if (a.Has("--anonymous") && (a.Has("--user") || a.Has("--password-stdin")))
+            throw TUsageError{"--anonymous goes with neither --user nor --password-stdin"};
+        TNewConnectionFields fields;
+        fields.ConnectionName = a.Words[0];
+        fields.FTPHost = a.Words[1];
+        fields.Anonymous = a.Has("--anonymous");
+        fields.FTPUsername = fields.Anonymous ? "anonymous" : (a.Has("--user") ? a.Options.at("--user") : "");
+        fields.RemoteDirectory = a.Has("--dir") ? a.Options.at("--dir") : "";
+        fields.ScanRecursive = a.Has("--recursive");
+        fields.InitialAdd = a.Has("--initial-add");
+        CheckNameField(fields.ConnectionName);
+        CheckHostField(fields.FTPHost);
+        CheckTextField("Username", fields.FTPUsername, kFieldMaxLength);
+        CheckTextField("Remote Directory", fields.RemoteDirectory, kFieldMaxLength);
+        if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
+
+        TOrlith& engine = OpenSession(true);
+        if (!engine.AcceptNewConnectionFields(fields)) throw TRefused{};
+        const std::int32_t index = engine.NewConnection(fields);
+        Out << engine.Table.GetConnectionID(index) << '\n';
+    }
+
+    void Rename(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 2);
+        CheckNameField(a.Words[1]);
+        TOrlith& engine = SelectByName(a.Words[0]);
+        if (!engine.RenameConnection(a.Words[1])) throw TRefused{};
+    }
+
+    void ChangePassword(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {"--password-stdin"}, {});
+        ExpectWords(a, 1);
+        const std::string password = ReadPassword(In);
+        SelectByName(a.Words[0]).ChangePassword(password);
+    }
+
+    void SetMonitored(const std::vector<std::string>& args, bool monitored) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        TOrlith& engine = SelectByName(a.Words[0]);
+        if (monitored) {
+            engine.EnableMonitoring(engine.Table.SelectedConnection);
+        } else if (!engine.DisableMonitoring(engine.Table.SelectedConnection)) {
+            throw TRefused{};
+        }
+    }
+
+    void Reset(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        SelectByName(a.Words[0]).ResetSelectedConnection();
+    }
+
+    void Remove(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        if (!SelectByName(a.Words[0]).DeleteSelectedConnection()) throw TRefused{};
+    }
+
+    // Changes are made only while no other instance runs, so nothing writes beside it.
+    TOrlith& OpenSession(bool changesData) {
+        if (changesData) {
+            Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile());
+            if (!Lock)
+                throw TRefused{"Orlith is running (its window or \"orlithctl watch\"); make the change there, "
+                               "or stop it and try again."};
+        }
+        Session = TCliSession::Open(Err);
+        if (!Session) throw TRefused{};
+        return Session->Engine();
+    }
+
+    TOrlith& SelectByName(const std::string& name) {
+        TOrlith& engine = OpenSession(true);
+        const auto& dbs = engine.Table.Dbs;
+        const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
+        if (found == dbs.end()) throw TRefused{"No connection is named \"" + name + "\"."};
+        engine.Table.SelectedConnection = static_cast<std::int32_t>(found - dbs.begin());
+        return engine;
+    }
+
+    std::istream& In;
+    std::ostream& Out;
+    std::ostream& Err;
+    std::optional<TInstanceLock> Lock;
+    std::unique_ptr<TCliSession> Session;
+};
+
+}  // namespace
+
+int RunOrlithctl(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    return TCommands(in, out, err).Run(args);
+}
+
+}  // namespace orlith

@@ -1,0 +1,44 @@
+#include "cli/CliFrontEnd.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/XdgPaths.h"
+#include "store/SettingsStore.h"
+
+namespace orlith {
+
+TModalResult TCliDialog::ShowMessageDialog(const std::string&, const std::string& text, TMessageKind kind) {
+    std::string lines = text;
+    std::ranges::replace(lines, '\r', '\n');
+    Err << lines << '\n';
+    return (kind == mkConfirm || kind == mkConfirmCancel) ? mrNo : mrOk;
+}
+
+std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
+    std::unique_ptr<TCliSession> session(new TCliSession(err));
+    std::string error;
+    const auto storeFile = DefaultSettingsStoreFile();
+    session->Registry = OpenSettingsStore(storeFile, error);
+    if (!session->Registry) {
+        err << "Cannot open the settings store " << storeFile.string() << ": " << error << '\n';
+        return nullptr;
+    }
+    std::string key = LoadOrCreateScramblingKey(*session->Registry);
+    if (key.empty()) {
+        err << "Cannot read or create the scrambling key in " << storeFile.string() << '\n';
+        return nullptr;
+    }
+    // The window is the program that starts at login; it lives beside orlithctl.
+    const auto programFile = ProgramFile().parent_path() / "orlith";
+    session->Program = std::make_unique<TOrlith>(
+        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump}, std::move(key),
+        programFile);
+    auto& engine = *session->Program;
+    // Read only: the start-at-login entry is the window's (and the monitor's) to renew.
+    engine.Preferences = LoadPreferences(*session->Registry, programFile.parent_path());
+    engine.LoadSettings({});
+    return session;
+}
+
+}  // namespace orlith

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "core/MainView.h"
+#include "core/MessageDialog.h"
+#include "core/MessagePump.h"
+#include "engine/Orlith.h"
+#include "store/Registry.h"
+
+namespace orlith {
+
+// Shows every message as lines on the error stream; questions are answered No, since
+// nobody is there to answer them.
+class TCliDialog : public TMessageDialog {
+public:
+    explicit TCliDialog(std::ostream& err) : Err(err) {}
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override;
+
+private:
+    std::ostream& Err;
+};
+
+// The engine as orlithctl runs it: the user's own settings store, loaded as the window
+// would load it, with nothing drawn.
+class TCliSession {
+public:
+    // Null (with the reason on err) when the settings store cannot be opened.
+    static std::unique_ptr<TCliSession> Open(std::ostream& err);
+
+    TOrlith& Engine() { return *Program; }
+
+private:
+    explicit TCliSession(std::ostream& err) : Dialog(err) {}
+
+    std::unique_ptr<TRegistry> Registry;
+    TCliDialog Dialog;
+    TMainView View;
+    TMessagePump Pump;
+    std::unique_ptr<TOrlith> Program;
+};
+
+}  // namespace orlith

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/DateTime.h"
+
+namespace orlith {
+
+// Outcome class of one check, kept as a connection's ErrorCode.
+enum TCheckResult : std::uint8_t {
+    crOK = 0,
+    crNoResponse = 1,
+    crConnectFailed = 2,
+    crDirectoryFailed = 3,
+    crListFailed = 4,
+    crUnknownStructure = 5,
+    crIOError = 6,
+    crMaxEvents = 7,
+    crInvalidSignature = 8,
+};
+inline constexpr std::uint8_t kLastCheckResult = crInvalidSignature;
+inline constexpr std::uint8_t kLastIconID = 5;
+
+inline constexpr const char* kNotCheckedText = "Connection not checked";
+
+// One watched FTP directory and everything kept about it. A default-constructed record
+// is the zero-filled record that a growing table appends.
+struct TDb {
+    std::string ConnectionName;
+    std::string FTPHost;
+    bool Anonymous = false;
+    std::string FTPUsername;
+    std::string FTPPassword;
+    std::string RemoteDirectory;
+    bool ScanRecursive = false;
+    bool InitialAdd = false;
+    bool AlertOnModified = false;
+    bool AlertOnDeleted = false;
+    bool AlertOnAdded = false;
+    bool AlertOnErrorRaising = false;
+    bool AlertOnErrorFixing = false;
+    bool NotifyPopupChecked = false;
+    bool NotifySoundChecked = false;
+    std::string NotifySound;
+    bool NotifyLaunchAppChecked = false;
+    std::string NotifyLaunchApp;
+    std::uint8_t FileFilterMode = 0;
+    std::string FileFilter;
+    std::string DirectoryFilter;
+    bool FilterDirItems = false;
+    bool FilterLinkItems = false;
+    std::uint8_t IconID = 0;
+    bool MarkStatus = false;
+    std::int32_t AddedFilesCount = 0;
+    std::int32_t ModifiedFilesCount = 0;
+    std::int32_t DeletedFilesCount = 0;
+    TDateTime LastResetTimeStamp = 0;
+    TDateTime LastCheckTimeStamp = 0;
+    std::uint8_t ErrorCode = crOK;
+    std::string ErrorText;
+    bool MonitoredConnection = false;
+
+    bool operator==(const TDb&) const = default;
+};
+
+}  // namespace orlith

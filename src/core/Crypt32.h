@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orlith {
+
+// Obfuscation with one installation key and a check number, not encryption: it keeps
+// stored passwords, snapshots and event records from casual reading and detects damage.
+
+inline constexpr std::uint32_t kCheckNumberSeed = 52'718'463;
+inline constexpr std::uint32_t kCheckNumberLow = 10'000'000;
+inline constexpr std::uint32_t kCheckNumberHigh = 99'999'999;
+inline constexpr std::uint32_t kCheckNumberStep = 89'999'989;
+inline constexpr std::size_t kCheckDigits = 8;
+inline constexpr std::size_t kScrambleKeyLength = 57;
+
+std::uint32_t CheckNumber(std::string_view text);
+
+// Byte i of the result is data[i] XOR key[i mod key length]; applying it twice restores data.
+std::string XorScramble(std::string_view data, std::string_view key);
+
+// data + its eight check digits, XOR-ed with the key.
+std::string Scramble(std::string_view data, std::string_view key);
+
+// The text that was scrambled, or empty text when the bytes do not verify.
+std::string Unscramble(std::string_view scrambled, std::string_view key);
+
+}  // namespace orlith

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orlith {
+
+// What the engine tells the window (or any front end) to redraw after it changed state.
+// Every method has a do-nothing default so a front end overrides only what it shows.
+class TMainView {
+public:
+    virtual ~TMainView() = default;
+
+    virtual void RefreshConnectionItem(std::int32_t /*index*/) {}
+    virtual void UpdateCommandStates() {}
+    virtual void RefreshSummary() {}
+    virtual void RefreshTotalConnections() {}
+    virtual void ShowConnectionSettings(std::int32_t /*index*/) {}
+    virtual void RefreshResultsHeader(std::int32_t /*index*/) {}
+    virtual void RefreshSettingsTitle(std::int32_t /*index*/) {}
+    virtual void RefreshResultsTitle(std::int32_t /*index*/) {}
+    virtual void ShowTodayEvents() {}
+    // Lets go of the event files of the day on show, before they are deleted.
+    virtual void CloseShownEvents() {}
+    virtual void UpdateTrayIcon() {}
+    virtual void SetStatusText(const std::string& /*text*/) {}
+    virtual void SetProgressActive(bool /*active*/) {}
+
+    // The connection list mirrors the table row for row.
+    virtual void ClearConnectionItems() {}
+    virtual void AddConnectionItem(std::int32_t /*index*/) {}
+    virtual void DeleteLastConnectionItem() {}
+    virtual void SelectConnectionItem(std::int32_t /*index*/) {}
+};
+
+}  // namespace orlith

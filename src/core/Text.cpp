@@ -1,0 +1,60 @@
+#include "core/Text.h"
+
+#include <charconv>
+
+namespace orlith {
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsReplySpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsTrimmed(text[begin])) ++begin;
+    while (end > begin && IsTrimmed(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string CollapseReplyText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool pendingSpace = false;
+    for (const char c : text) {
+        if (IsReplySpace(c)) {
+            pendingSpace = !out.empty();
+            continue;
+        }
+        if (pendingSpace) out += ' ';
+        pendingSpace = false;
+        out += c;
+    }
+    if (pendingSpace) out += ' ';
+    return out;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        host = std::string(text);
+        port = kDefaultFTPPort;
+        return true;
+    }
+    host = Trim(text.substr(0, colon));
+    const auto parsed = ParseInt32(Trim(text.substr(colon + 1)));
+    port = parsed.value_or(kDefaultFTPPort);
+    return parsed.has_value();
+}
+
+}  // namespace orlith

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith {
+
+// Drops leading and trailing blanks and control characters.
+std::string Trim(std::string_view text);
+
+// A single-line form of a server reply: CR, LF and blank runs become one blank, leading
+// white space goes, a trailing run stays as one blank.
+std::string CollapseReplyText(std::string_view text);
+
+// A whole decimal number in 32 bits with an optional sign, nothing else.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+inline constexpr std::int32_t kDefaultFTPPort = 21;
+
+// Splits "host[:port]". False when a port part is present but not a whole number; the
+// port is then 21 and the host still set.
+bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port);
+
+}  // namespace orlith

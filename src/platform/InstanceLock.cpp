@@ -1,0 +1,29 @@
+#include "platform/InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/XdgPaths.h"
+
+namespace orlith {
+
+std::filesystem::path TInstanceLock::DefaultFile() { return ConfigHome() / "Orlith" / "instance.lock"; }
+
+std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return std::nullopt;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return TInstanceLock(fd);
+}
+
+TInstanceLock::~TInstanceLock() {
+    if (Descriptor >= 0) ::close(Descriptor);  // closing releases the lock
+}
+
+}  // namespace orlith

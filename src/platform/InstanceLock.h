@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+namespace orlith {
+
+// The per-user single-instance lock. The operating system drops it when the holding
+// process ends in any way, so a crash never blocks the next start.
+class TInstanceLock {
+public:
+    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file);
+    static std::filesystem::path DefaultFile();  // beside the settings store
+
+    TInstanceLock(TInstanceLock&& other) noexcept : Descriptor(other.Descriptor) { other.Descriptor = -1; }
+    TInstanceLock& operator=(TInstanceLock&& other) noexcept {
+        std::swap(Descriptor, other.Descriptor);
+        return *this;
+    }
+    TInstanceLock(const TInstanceLock&) = delete;
+    ~TInstanceLock();
+
+private:
+    explicit TInstanceLock(int descriptor) : Descriptor(descriptor) {}
+    int Descriptor;
+};
+
+}  // namespace orlith

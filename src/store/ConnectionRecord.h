@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/Connection.h"
+#include "store/Registry.h"
+
+namespace orlith {
+
+inline constexpr int kConnectionValueCount = 33;
+
+// Writes every value of a connection's key, the password scrambled.
+void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey);
+
+// Reads a connection's key into record. False when the record must not be loaded: a
+// required value missing or of the wrong type, an empty name, an icon out of range.
+bool ReadConnectionRecord(const TRegistryValues& values, TDb& record, const std::string& scramblingKey);
+
+}  // namespace orlith

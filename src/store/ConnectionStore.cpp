@@ -1,0 +1,103 @@
+#include "store/ConnectionStore.h"
+
+#include <unordered_set>
+
+#include "store/ConnectionFiles.h"
+#include "store/ConnectionRecord.h"
+#include "store/RegistryKeys.h"
+
+namespace orlith {
+namespace {
+
+// IDs are formatted as six upper-case hexadecimal digits. Anything else in a damaged
+// list would name a wrong key or a file outside the data folders.
+bool IsWellFormedID(const std::string& id) {
+    if (id.size() != kConnectionIDLength) return false;
+    for (const char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ConnectionKeyPath(const std::string& id) { return std::string(kConnectionsKey) + "\\" + id; }
+
+void TConnectionStore::WaitForOtherWriters() {
+    WaitWhileBusy(Ctx.Pump, [this] { return Ctx.Busy.SavingConnection || Ctx.Busy.RemovingConnection; });
+}
+
+void TConnectionStore::WriteConnectionIDs() {
+    if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, true))
+        key->WriteString(kConnectionIDsValue, Ctx.Table.ConnectionIDs);
+}
+
+void TConnectionStore::SaveConnection(std::int32_t index) {
+    WaitForOtherWriters();
+    TFlagGuard saving(Ctx.Busy.SavingConnection);
+    TRegistry::TTransaction transaction(Ctx.Registry);
+    WriteConnectionIDs();
+    const std::string id = Ctx.Table.GetConnectionID(index);
+    if (Ctx.Table.IsValidIndex(index) && !id.empty()) {
+        if (auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), true))
+            WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)], Ctx.ScramblingKey);
+    }
+    transaction.Commit();
+}
+
+void TConnectionStore::RemoveConnection() {
+    WaitForOtherWriters();
+    TFlagGuard removing(Ctx.Busy.RemovingConnection);
+    auto& table = Ctx.Table;
+    const std::int32_t removed = table.SelectedConnection;
+    const std::string id = table.GetConnectionID(removed);
+    if (removed < 0 || id.empty() || !table.IsValidIndex(removed)) return;
+
+    Ctx.Registry.DeleteKey(ConnectionKeyPath(id));
+    DeleteSignatureFile(Ctx.Folders, id);
+    table.RemoveConnectionID(removed);
+    table.Dbs.erase(table.Dbs.begin() + removed);
+    for (std::int32_t k = removed; k < table.ConnectionCount(); ++k) Ctx.View.RefreshConnectionItem(k);
+    Ctx.View.DeleteLastConnectionItem();
+    Ctx.View.RefreshTotalConnections();
+    WriteConnectionIDs();
+
+    if (table.SelectedConnection == table.ConnectionCount()) --table.SelectedConnection;
+    if (table.ScannedConnection == table.ConnectionCount()) --table.ScannedConnection;
+    Ctx.View.SelectConnectionItem(table.SelectedConnection);
+    Ctx.View.RefreshConnectionItem(table.SelectedConnection);
+}
+
+void TConnectionStore::LoadConnections() {
+    auto& table = Ctx.Table;
+    table.Dbs.clear();
+    table.ConnectionIDs.clear();
+    Ctx.View.RefreshTotalConnections();
+    Ctx.View.ClearConnectionItems();
+
+    std::string storedIDs;
+    if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, false))
+        storedIDs = key->ReadString(kConnectionIDsValue).value_or("");
+
+    std::unordered_set<std::string> loadedIDs;
+    const std::size_t entries = storedIDs.size() / kConnectionIDEntry;
+    for (std::size_t entry = 0; entry < entries; ++entry) {
+        const std::string id = storedIDs.substr(entry * kConnectionIDEntry, kConnectionIDLength);
+        // A listed twice ID would make two records share one key.
+        if (!IsWellFormedID(id) || loadedIDs.contains(id)) continue;
+        auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
+        if (!key) continue;
+        TDb record;
+        if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record, Ctx.ScramblingKey)) continue;
+
+        loadedIDs.insert(id);
+        table.Dbs.push_back(std::move(record));
+        table.ConnectionIDs += id + ' ';
+        table.SelectedConnection = table.ConnectionCount() - 1;
+        Ctx.View.AddConnectionItem(table.SelectedConnection);
+        Ctx.View.RefreshConnectionItem(table.SelectedConnection);
+        Ctx.Pump.ProcessMessages();
+    }
+}
+
+}  // namespace orlith

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/BusyFlags.h"
+#include "core/ConnectionTable.h"
+#include "core/MainView.h"
+#include "core/MessagePump.h"
+#include "store/DataFolders.h"
+#include "store/Registry.h"
+
+namespace orlith {
+
+// The connection table's home in the settings store: one key per connection, named by
+// its ID, and the list of IDs in table order. Every change saves one record at once.
+class TConnectionStore {
+public:
+    struct TContext {
+        TRegistry& Registry;
+        TConnectionTable& Table;
+        const std::string& ScramblingKey;
+        const TDataFolders& Folders;
+        TBusyFlags& Busy;
+        TMainView& View;
+        TMessagePump& Pump;
+    };
+
+    explicit TConnectionStore(TContext context) : Ctx(context) {}
+
+    // Writes "ConnectionIDs" and, when the index is valid, the whole record, as one change.
+    void SaveConnection(std::int32_t index);
+    // Removes the connection at SelectedConnection: its key, snapshot, ID, record and row.
+    void RemoveConnection();
+    // Rebuilds the table from the store. Records that are missing or damaged stay in the
+    // store untouched but are left out, and ConnectionIDs then lists only loaded ones.
+    void LoadConnections();
+
+private:
+    void WaitForOtherWriters();
+    void WriteConnectionIDs();
+
+    TContext Ctx;
+};
+
+// The key of one connection.
+std::string ConnectionKeyPath(const std::string& id);
+
+}  // namespace orlith
