@@ -1,0 +1,102 @@
+#include "core/ConnectionFields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orlith {
+namespace {
+
+class TLastMessage : public TMessageDialog {
+public:
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override {
+        Caption = caption;
+        Text = text;
+        Kind = kind;
+        ++Count;
+        return mrOk;
+    }
+    std::string Caption, Text;
+    TMessageKind Kind = mkError;
+    int Count = 0;
+};
+
+TConnectionTable TableOf(std::initializer_list<const char*> names) {
+    TConnectionTable table;
+    for (const char* name : names) {
+        table.Dbs.emplace_back();
+        table.Dbs.back().ConnectionName = name;
+    }
+    return table;
+}
+
+TEST(ValidateConnectionName, RefusesBlankAndNamesOfOtherConnections) {
+    struct Case {
+        std::string Name;
+        std::int32_t Selected;
+        bool Importing;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"", -1, false, "Connection Name is blank."},
+        {"alpha", -1, false, "Connection Name already in use."},
+        {"Alpha", -1, false, ""},                               // other letter case is another name
+        {"beta", 1, false, ""},                                 // renaming to its own name
+        {"gamma", 1, false, "Connection Name already in use."}, // the last one counts too
+        {"gamma", -1, true, ""},                                // an import skips its own new entry
+        {"alpha", -1, true, "Connection Name already in use."},
+    };
+    for (const auto& c : cases) {
+        TConnectionTable table = TableOf({"alpha", "beta", "gamma"});
+        table.SelectedConnection = c.Selected;
+        TLastMessage dialog;
+        EXPECT_EQ(ValidateConnectionName(table, c.Importing, c.Name, true, dialog), c.Error) << c.Name;
+        EXPECT_EQ(dialog.Count, 0);
+    }
+}
+
+TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
+    struct Case {
+        std::function<std::string(TMessageDialog&)> Check;
+        std::string Text;
+    };
+    const TConnectionTable table;
+    const Case cases[] = {
+        {[&](TMessageDialog& d) { return ValidateConnectionName(table, false, "", false, d); },
+         "Connection Name is blank.\rPlease enter a Connection Name"},
+        {[](TMessageDialog& d) { return ValidateFTPHost("", false, d); }, "FTP Host is missing.\rPlease enter a FTP Host"},
+        {[](TMessageDialog& d) { return ValidateFTPHost("host:", false, d); },
+         "An invalid port is specified.\rPlease select a valid port or leave it as default."},
+        {[](TMessageDialog& d) { return ValidateUsername("", false, d); }, "Username is missing.\rPlease enter a Username"},
+    };
+    for (const auto& c : cases) {
+        TLastMessage dialog;
+        EXPECT_FALSE(c.Check(dialog).empty());
+        EXPECT_EQ(dialog.Caption, "Invalid Data");
+        EXPECT_EQ(dialog.Text, c.Text);
+        EXPECT_EQ(dialog.Kind, mkWarning);
+    }
+}
+
+TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAnyWholePort) {
+    TLastMessage dialog;
+    for (const char* host : {"ftp.example.org", ":21", "h:0", "h:99999", "h: 2121 "})
+        EXPECT_EQ(ValidateFTPHost(host, false, dialog), "") << host;
+    EXPECT_EQ(dialog.Count, 0);
+}
+
+TEST(NormalizeRemoteDirectory, GivesOneLeadingAndNoTrailingSlash) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "/"}, {"/", "/"}, {"//", "/"}, {"pub", "/pub"}, {"pub/", "/pub"}, {"/pub/sub", "/pub/sub"}, {"a//", "/a/"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(NormalizeRemoteDirectory(in), out) << in;
+}
+
+TEST(FilterKeys, DropsRefusedCharactersFromPastedText) {
+    EXPECT_EQ(FilterKeys("a*b", kConnectionNameForbiddenKeys, TKeyMode::Forbidden), "ab");
+    EXPECT_EQ(FilterKeys("my \"site\" <1>|?", kConnectionNameForbiddenKeys, TKeyMode::Forbidden), "my site 1");
+    EXPECT_EQ(FilterKeys("ftp.ex ample.org:21/x", kHostAllowedKeys, TKeyMode::Allowed), "ftp.example.org:21x");
+}
+
+}  // namespace
+}  // namespace orlith

@@ -1,0 +1,234 @@
+#include "store/ConnectionStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "core/Crypt32.h"
+#include "store/ConnectionFiles.h"
+#include "store/ConnectionRecord.h"
+#include "store/RegistryKeys.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+// The names of the values every connection key holds, in write order.
+const char* const kValueNames[] = {
+    "Connection Name", "FTP Host", "Anonymous", "FTP Username", "Tag1", "Remote Directory", "Scan Recursive",
+    "Initial Add", "Alert On Modified", "Alert On Deleted", "Alert On Added", "Alert On Error Raising",
+    "Alert On Error Fixing", "Filter Dir Items", "Filter Link Items", "Notify Popup Checked",
+    "Notify Sound Checked", "Notify Sound", "Notify LaunchApp Checked", "Notify LaunchApp", "File Filter mode",
+    "File Filter", "Directory Filter", "Icon ID", "Mark Status", "Monitored Connection", "Added Files Count",
+    "Modified Files Count", "Deleted Files Count", "Last Reset Time Stamp", "Last Check Time Stamp",
+    "Error Code", "Error Text",
+};
+
+// Puts records straight into the table and saves each, as the program's operations do.
+void SaveAll(test::TEngineFixture& f, const std::vector<TDb>& records) {
+    for (const auto& record : records) {
+        f.Engine->Table.Dbs.push_back(record);
+        f.Engine->Table.NewConnectionID(f.Draw);
+        const std::int32_t index = f.Engine->Table.ConnectionCount() - 1;
+        f.View.AddConnectionItem(index);
+        f.View.RefreshConnectionItem(index);
+        f.Engine->SaveConnection(index);
+    }
+}
+
+TRegistryKey KeyOf(test::TEngineFixture& f, std::int32_t index) {
+    return *f.Registry->OpenKey(ConnectionKeyPath(f.Engine->Table.GetConnectionID(index)), false);
+}
+
+TDb Named(const std::string& name) {
+    TDb db;
+    db.ConnectionName = name;
+    return db;
+}
+
+class ConnectionStoreTest : public ::testing::Test {
+protected:
+    void SaveAll(const std::vector<TDb>& records) { orlith::SaveAll(F, records); }
+    TRegistryKey KeyOf(std::int32_t index) { return orlith::KeyOf(F, index); }
+
+    std::vector<std::string> LoadedNames() {
+        std::vector<std::string> names;
+        for (const auto& db : F.Engine->Table.Dbs) names.push_back(db.ConnectionName);
+        return names;
+    }
+
+    test::TEngineFixture F;
+};
+
+TEST_F(ConnectionStoreTest, SavedRecordLoadsBackIdentical) {
+    TDb sample = test::SampleConnection("first");
+    sample.ErrorText = "  550 Failed\r\n to open  file. ";
+    SaveAll({sample, test::SampleConnection("second"), Named("zeroes")});
+    EXPECT_EQ(KeyOf(0).ReadAllValues().size(), static_cast<std::size_t>(kConnectionValueCount));
+    const std::string ids = F.Engine->Table.ConnectionIDs;
+
+    F.Restart();
+    ASSERT_EQ(F.Engine->Table.ConnectionCount(), 3);
+    EXPECT_EQ(F.Engine->Table.ConnectionIDs, ids);
+    TDb expected = sample;
+    expected.ErrorText = "550 Failed to open file. ";
+    EXPECT_EQ(F.Engine->Table.Dbs[0], expected);
+    EXPECT_EQ(F.Engine->Table.Dbs[1], test::SampleConnection("second"));
+    EXPECT_EQ(F.Engine->Table.Dbs[2], Named("zeroes"));
+    EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"first", "second", "zeroes"}));
+}
+
+TEST(ConnectionStore, EveryValueButMonitoredIsRequired) {
+    for (const char* name : kValueNames) {
+        SCOPED_TRACE(name);
+        test::TEngineFixture f;
+        SaveAll(f, {test::SampleConnection("a"), test::SampleConnection("b")});
+        KeyOf(f, 0).DeleteValue(name);
+        f.Restart();
+        const bool optional = std::string(name) == "Monitored Connection";
+        ASSERT_EQ(f.Engine->Table.ConnectionCount(), optional ? 2 : 1);
+        EXPECT_EQ(f.Engine->Table.Dbs[0].ConnectionName, optional ? "a" : "b");
+        if (optional) {
+            EXPECT_FALSE(f.Engine->Table.Dbs[0].MonitoredConnection);
+        }
+    }
+}
+
+TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
+    struct Case {
+        const char* Name;
+        std::function<void(TRegistryKey&)> Damage;
+        bool Loaded;
+        std::function<void(const TDb&)> Expect;
+    };
+    const Case cases[] = {
+        {"empty name", [](auto& k) { k.WriteString("Connection Name", ""); }, false, nullptr},
+        {"icon 6", [](auto& k) { k.WriteInteger("Icon ID", 6); }, false, nullptr},
+        {"icon -1", [](auto& k) { k.WriteInteger("Icon ID", -1); }, false, nullptr},
+        {"icon 5", [](auto& k) { k.WriteInteger("Icon ID", 5); }, true, [](auto& db) { EXPECT_EQ(db.IconID, 5); }},
+        {"error code 9", [](auto& k) { k.WriteInteger("Error Code", 9); }, true,
+         [](auto& db) { EXPECT_EQ(db.ErrorCode, crOK); }},
+        {"error code 8", [](auto& k) { k.WriteInteger("Error Code", 8); }, true,
+         [](auto& db) { EXPECT_EQ(db.ErrorCode, crInvalidSignature); }},
+        {"flag 7", [](auto& k) { k.WriteInteger("Anonymous", 7); }, true, [](auto& db) { EXPECT_TRUE(db.Anonymous); }},
+        {"filter mode 0x1234", [](auto& k) { k.WriteInteger("File Filter mode", 0x1234); }, true,
+         [](auto& db) { EXPECT_EQ(db.FileFilterMode, 0x34); }},
+        {"monitored 0", [](auto& k) { k.WriteInteger("Monitored Connection", 0); }, true,
+         [](auto& db) { EXPECT_FALSE(db.MonitoredConnection); }},
+        {"password of another key", [](auto& k) { k.WriteBinary("Tag1", Scramble("pw", std::string(57, 'k'))); },
+         true, [](auto& db) { EXPECT_EQ(db.FTPPassword, ""); }},
+        {"password truncated", [](auto& k) { k.WriteBinary("Tag1", "1234567"); }, true,
+         [](auto& db) { EXPECT_EQ(db.FTPPassword, ""); }},
+        {"name as integer", [](auto& k) { k.WriteInteger("Connection Name", 1); }, false, nullptr},
+        {"counter as string", [](auto& k) { k.WriteString("Added Files Count", "1"); }, false, nullptr},
+        {"time stamp of 4 bytes", [](auto& k) { k.WriteBinary("Last Check Time Stamp", "1234"); }, false, nullptr},
+        {"password as string", [](auto& k) { k.WriteString("Tag1", "secret"); }, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TEngineFixture f;
+        SaveAll(f, {test::SampleConnection("damaged")});
+        auto key = KeyOf(f, 0);
+        c.Damage(key);
+        const auto stored = key.ReadAllValues().size();
+        f.Restart();
+        ASSERT_EQ(f.Engine->Table.ConnectionCount(), c.Loaded ? 1 : 0);
+        if (c.Loaded) c.Expect(f.Engine->Table.Dbs[0]);
+        // A record that is not loaded stays in the store untouched.
+        auto after = f.Registry->OpenKey(key.Path(), false);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->ReadAllValues().size(), stored);
+    }
+}
+
+TEST_F(ConnectionStoreTest, UnloadedEntriesLeaveTheLoadedOnesAligned) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
+    const std::string idB = F.Engine->Table.GetConnectionID(1);
+    const std::string idC = F.Engine->Table.GetConnectionID(2);
+    KeyOf(0).WriteString("Connection Name", "");
+    auto list = *F.Registry->OpenKey(kConnectionsKey, false);
+    // A missing key, a listed-twice ID, a malformed ID and a trailing partial entry.
+    list.WriteString(kConnectionIDsValue, F.Engine->Table.ConnectionIDs + "ABCDEF " + idB + " ../../ " + "12345");
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(F.Engine->Table.GetConnectionID(0), idB);
+    EXPECT_EQ(F.Engine->Table.GetConnectionID(1), idC);
+    EXPECT_EQ(F.Engine->Table.ConnectionIDs, idB + " " + idC + " ");
+}
+
+TEST_F(ConnectionStoreTest, TwentyCharacterIDListGivesTwoEntries) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
+    auto list = *F.Registry->OpenKey(kConnectionsKey, false);
+    list.WriteString(kConnectionIDsValue, F.Engine->Table.ConnectionIDs.substr(0, 20));
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ConnectionStoreTest, EmptyPasswordIsEightBytesAndNoPasswordIsStoredInClear) {
+    TDb withPassword = test::SampleConnection("a");
+    withPassword.FTPPassword = "Sup3r-Secret-Passw0rd";
+    TDb without = test::SampleConnection("b");
+    without.FTPPassword.clear();
+    SaveAll({withPassword, without});
+    EXPECT_EQ(KeyOf(1).ReadBinary("Tag1")->size(), 8u);
+    F.Restart();
+    EXPECT_EQ(F.Engine->Table.Dbs[0].FTPPassword, "Sup3r-Secret-Passw0rd");
+    EXPECT_EQ(F.Engine->Table.Dbs[1].FTPPassword, "");
+    F.Registry.reset();
+    F.Engine.reset();
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream file(F.Home.StoreFile().string() + suffix, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_EQ(bytes.find("Secret"), std::string::npos) << suffix;
+    }
+}
+
+TEST_F(ConnectionStoreTest, RemovingAMiddleConnectionMovesTheLaterOnesUp) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c"),
+             test::SampleConnection("d")});
+    auto& table = F.Engine->Table;
+    const std::string idB = table.GetConnectionID(1), idC = table.GetConnectionID(2), idD = table.GetConnectionID(3);
+    const std::string ids = table.ConnectionIDs;
+    std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
+    std::ofstream(SignatureFilePath(F.Engine->Folders, idB)) << "x";
+    table.SelectedConnection = 1;
+    table.ScannedConnection = 3;
+
+    EXPECT_TRUE(F.Engine->DeleteSelectedConnection());
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(table.GetConnectionID(1), idC);
+    EXPECT_EQ(table.GetConnectionID(2), idD);
+    EXPECT_EQ(table.SelectedConnection, 1);
+    EXPECT_EQ(table.ScannedConnection, 2);  // pointed past the new end
+    EXPECT_FALSE(F.Registry->KeyExists(ConnectionKeyPath(idB)));
+    EXPECT_FALSE(std::filesystem::exists(SignatureFilePath(F.Engine->Folders, idB)));
+
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(F.Engine->Table.ConnectionIDs.find(idB), std::string::npos);
+}
+
+TEST_F(ConnectionStoreTest, RemovingTheOnlyConnectionLeavesAnEmptyList) {
+    SaveAll({test::SampleConnection("only")});
+    F.Engine->Table.SelectedConnection = 0;
+    EXPECT_TRUE(F.Engine->DeleteSelectedConnection());
+    EXPECT_EQ(F.Engine->Table.SelectedConnection, -1);
+    EXPECT_EQ(F.Registry->OpenKey(kConnectionsKey, false)->ReadString(kConnectionIDsValue), "");
+    F.Restart();
+    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 0);
+    EXPECT_EQ(F.Engine->Table.SelectedConnection, -1);
+}
+
+TEST_F(ConnectionStoreTest, SavingAnInvalidIndexStillWritesTheIDList) {
+    SaveAll({test::SampleConnection("a")});
+    auto list = *F.Registry->OpenKey(kConnectionsKey, false);
+    list.WriteString(kConnectionIDsValue, "");
+    F.Engine->SaveConnection(5);
+    EXPECT_EQ(list.ReadString(kConnectionIDsValue), F.Engine->Table.ConnectionIDs);
+}
+
+}  // namespace
+}  // namespace orlith

@@ -1,0 +1,187 @@
+#include "store/Registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/Bytes.h"
+#include "store/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TRegistry> Open() {
+        std::string error;
+        auto registry = TRegistry::Open(Home.StoreFile(), error);
+        EXPECT_NE(registry, nullptr) << error;
+        return registry;
+    }
+
+    test::TTempHome Home;
+};
+
+TEST_F(RegistryTest, ValuesOfEachTypeSurviveAReopen) {
+    {
+        auto registry = Open();
+        auto key = registry->OpenKey("\\Software\\Test\\", true);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->Path(), "Software\\Test");
+        EXPECT_TRUE(key->WriteString("Text", std::string("a\0b", 3)));
+        EXPECT_TRUE(key->WriteInteger("Number", -5));
+        EXPECT_TRUE(key->WriteBinary("Bytes", std::string("\x00\xff\x10", 3)));
+        EXPECT_TRUE(key->WriteString("Empty", ""));
+    }
+    auto registry = Open();
+    auto key = registry->OpenKey("software\\TEST", false);  // names ignore letter case
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadString("text"), std::string("a\0b", 3));
+    EXPECT_EQ(key->ReadInteger("Number"), -5);
+    EXPECT_EQ(key->ReadBinary("Bytes"), std::string("\x00\xff\x10", 3));
+    EXPECT_EQ(key->ReadString("Empty"), "");
+    EXPECT_EQ(key->GetDataSize("Bytes"), 3u);
+    EXPECT_EQ(key->GetDataSize("Number"), 4u);
+    EXPECT_FALSE(key->ValueExists("Missing"));
+}
+
+TEST_F(RegistryTest, AValueOfAnotherTypeReadsAsMissing) {
+    auto registry = Open();
+    auto key = registry->OpenKey("K", true);
+    key->WriteString("S", "12");
+    key->WriteInteger("I", 12);
+    key->WriteBinary("B", EncodeUInt32LE(12));
+    EXPECT_FALSE(key->ReadInteger("S"));
+    EXPECT_FALSE(key->ReadBinary("S"));
+    EXPECT_FALSE(key->ReadString("I"));
+    EXPECT_FALSE(key->ReadBinary("I"));
+    EXPECT_FALSE(key->ReadInteger("B"));
+    EXPECT_FALSE(key->ReadString("B"));
+    EXPECT_TRUE(key->ValueExists("B"));
+    // Rewriting with another type replaces the value.
+    key->WriteInteger("S", 3);
+    EXPECT_EQ(key->ReadInteger("S"), 3);
+    EXPECT_FALSE(key->ReadString("S"));
+}
+
+TEST_F(RegistryTest, IntegersAreFourBytesLittleEndian) {
+    auto registry = Open();
+    auto key = registry->OpenKey("K", true);
+    key->WriteInteger("I", 0x01020304);
+    TRegistryValues values(key->ReadAllValues());
+    EXPECT_EQ(values.ReadInteger("i"), 0x01020304);
+    EXPECT_EQ(key->ReadAllValues().front().Data, std::string("\x04\x03\x02\x01", 4));
+    // A stored integer of the wrong width is not an integer.
+    key->WriteBinary("I", "xx");
+    EXPECT_FALSE(key->ReadInteger("I"));
+}
+
+TEST_F(RegistryTest, OpenKeyWithoutCreateFindsOnlyExistingKeys) {
+    auto registry = Open();
+    EXPECT_FALSE(registry->OpenKey("A\\B", false));
+    EXPECT_TRUE(registry->OpenKey("A\\B\\C", true));
+    EXPECT_TRUE(registry->OpenKey("A\\B", false));  // parents are made too
+    EXPECT_TRUE(registry->OpenKey("A", false));
+    EXPECT_FALSE(registry->OpenKey("", true));
+}
+
+TEST_F(RegistryTest, DeleteKeyTakesSubkeysAndValuesButNotNeighbours) {
+    auto registry = Open();
+    const char* kept[] = {"Conn\\AB", "Conn\\ABC", "Conn\\A_", "Other"};
+    for (const char* path : kept) registry->OpenKey(path, true)->WriteInteger("v", 1);
+    registry->OpenKey("Conn\\A", true)->WriteInteger("v", 1);
+    registry->OpenKey("Conn\\A\\Sub", true)->WriteInteger("v", 1);
+
+    EXPECT_TRUE(registry->DeleteKey("conn\\a"));
+    EXPECT_FALSE(registry->KeyExists("Conn\\A"));
+    EXPECT_FALSE(registry->KeyExists("Conn\\A\\Sub"));
+    for (const char* path : kept) {
+        auto key = registry->OpenKey(path, false);
+        ASSERT_TRUE(key) << path;
+        EXPECT_EQ(key->ReadInteger("v"), 1) << path;
+    }
+    // A fresh key of the deleted name starts empty.
+    EXPECT_TRUE(registry->OpenKey("Conn\\A", true)->ReadAllValues().empty());
+    EXPECT_FALSE(registry->DeleteKey("Conn\\Missing"));
+}
+
+TEST_F(RegistryTest, NamesHoldingSqlAndWildcardsAreJustNames) {
+    auto registry = Open();
+    const std::string odd = "x'); DROP TABLE reg_values; --%_";
+    auto key = registry->OpenKey("K\\" + odd, true);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->WriteString(odd, odd));
+    EXPECT_EQ(registry->OpenKey("K\\" + odd, false)->ReadString(odd), odd);
+    EXPECT_TRUE(registry->DeleteKey("K\\x'); DROP TABLE reg_values; --%_"));
+}
+
+TEST_F(RegistryTest, TransactionRollsBackUnlessCommitted) {
+    auto registry = Open();
+    auto key = registry->OpenKey("K", true);
+    {
+        TRegistry::TTransaction transaction(*registry);
+        key->WriteInteger("a", 1);
+        {
+            TRegistry::TTransaction nested(*registry);
+            key->WriteInteger("b", 2);
+            EXPECT_TRUE(nested.Commit());
+        }
+    }
+    EXPECT_FALSE(key->ValueExists("a"));
+    EXPECT_FALSE(key->ValueExists("b"));
+    {
+        TRegistry::TTransaction transaction(*registry);
+        key->WriteInteger("a", 1);
+        {
+            TRegistry::TTransaction nested(*registry);
+            key->WriteInteger("b", 2);
+        }  // only the inner part is undone
+        EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_TRUE(key->ValueExists("a"));
+    EXPECT_FALSE(key->ValueExists("b"));
+}
+
+TEST_F(RegistryTest, ANewStoreIsPrivateAndKnowsTheUsersFolders) {
+    std::string error;
+    auto registry = OpenSettingsStore(Home.StoreFile(), error);
+    ASSERT_TRUE(registry) << error;
+    EXPECT_TRUE(registry->WasCreated());
+    struct stat info {};
+    ASSERT_EQ(::stat(Home.StoreFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    auto folders = registry->OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false);
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->ReadString("AppData"), Home.DataHome().string());
+    EXPECT_EQ(folders->ReadString("Personal"), (Home.Root() / "Documents").string());
+}
+
+TEST_F(RegistryTest, ScramblingKeyIsDrawnOnceAndKept) {
+    std::string first;
+    {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        first = LoadOrCreateScramblingKey(*registry);
+    }
+    ASSERT_EQ(first.size(), 57u);
+    for (const char c : first) EXPECT_TRUE(c > ' ' && c <= '~');
+    std::string error;
+    auto registry = OpenSettingsStore(Home.StoreFile(), error);
+    EXPECT_FALSE(registry->WasCreated());
+    EXPECT_EQ(LoadOrCreateScramblingKey(*registry), first);
+
+    test::TTempHome otherHome;
+    auto other = OpenSettingsStore(otherHome.StoreFile(), error);
+    EXPECT_NE(LoadOrCreateScramblingKey(*other), first);
+}
+
+TEST_F(RegistryTest, AnUnopenableStoreReportsWhy) {
+    std::filesystem::create_directories(Home.Root() / "blocked");
+    std::string error;
+    // A directory where the database file should be.
+    EXPECT_EQ(TRegistry::Open(Home.Root() / "blocked", error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace orlith

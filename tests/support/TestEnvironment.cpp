@@ -1,0 +1,94 @@
+#include "support/TestEnvironment.h"
+
+#include <cstdlib>
+
+#include "store/SettingsStore.h"
+
+namespace orlith::test {
+
+TTempHome::TTempHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orlith-test-XXXXXX").string();
+    RootPath = ::mkdtemp(pattern.data());
+    for (const auto& [name, value] : {std::pair<const char*, std::filesystem::path>{"HOME", RootPath},
+                                      {"XDG_CONFIG_HOME", ConfigHome()},
+                                      {"XDG_DATA_HOME", DataHome()}}) {
+        const char* old = std::getenv(name);
+        Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+}
+
+TTempHome::~TTempHome() {
+    for (const auto& [name, value] : Saved) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(RootPath, ec);
+}
+
+TModalResult TRecordingDialog::ShowMessageDialog(const std::string& caption, const std::string& text,
+                                                 TMessageKind kind) {
+    Shown.push_back({caption, text, kind});
+    if (!Answers.empty()) {
+        const TModalResult answer = Answers.front();
+        Answers.erase(Answers.begin());
+        return answer;
+    }
+    return (kind == mkConfirm || kind == mkConfirmCancel) ? mrYes : mrOk;
+}
+
+void TRecordingView::RefreshConnectionItem(std::int32_t index) {
+    if (Table == nullptr || !Table->IsValidIndex(index) || index >= static_cast<std::int32_t>(Rows.size())) return;
+    Rows[static_cast<std::size_t>(index)] = Table->Dbs[static_cast<std::size_t>(index)].ConnectionName;
+}
+
+TEngineFixture::TEngineFixture(TIDDraw draw) : Draw(std::move(draw)) { Restart(); }
+
+void TEngineFixture::Restart() {
+    Engine.reset();
+    Registry.reset();
+    std::string error;
+    Registry = OpenSettingsStore(Home.StoreFile(), error);
+    Key = LoadOrCreateScramblingKey(*Registry);
+    Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
+                                       Home.Root() / "bin" / "orlith", Draw);
+    View.Attach(Engine->Table);
+    Engine->LoadPreferences();
+    Engine->LoadSettings({});
+}
+
+TDb SampleConnection(const std::string& name) {
+    TDb db;
+    db.ConnectionName = name;
+    db.FTPHost = "ftp.example.org:2121";
+    db.Anonymous = true;
+    db.FTPUsername = "walter";
+    db.FTPPassword = std::string("p@ss:/w\0rd\xff", 12);
+    db.RemoteDirectory = "/pub/incoming";
+    db.ScanRecursive = db.InitialAdd = db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded = true;
+    db.AlertOnErrorRaising = db.AlertOnErrorFixing = db.NotifyPopupChecked = db.NotifySoundChecked = true;
+    db.NotifySound = "/usr/share/sounds/bell.wav";
+    db.NotifyLaunchAppChecked = true;
+    db.NotifyLaunchApp = "/usr/bin/notify-me";
+    db.FileFilterMode = 1;
+    db.FileFilter = ".txt\r\n.zip";
+    db.DirectoryFilter = "/pub/old\r\n/tmp";
+    db.FilterDirItems = db.FilterLinkItems = true;
+    db.IconID = 4;
+    db.MarkStatus = true;
+    db.AddedFilesCount = 2'000'000'000;
+    db.ModifiedFilesCount = -3;
+    db.DeletedFilesCount = 17;
+    db.LastResetTimeStamp = 46'000.123456789;
+    db.LastCheckTimeStamp = 46'001.987654321;
+    db.ErrorCode = crListFailed;
+    db.ErrorText = "Transfer aborted. ";
+    db.MonitoredConnection = true;
+    return db;
+}
+
+}  // namespace orlith::test

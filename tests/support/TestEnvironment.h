@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MainView.h"
+#include "core/MessageDialog.h"
+#include "core/MessagePump.h"
+#include "engine/Orlith.h"
+#include "store/Registry.h"
+
+namespace orlith::test {
+
+// A fresh home with its own XDG folders for one test; the old environment comes back after.
+class TTempHome {
+public:
+    TTempHome();
+    ~TTempHome();
+    TTempHome(const TTempHome&) = delete;
+    TTempHome& operator=(const TTempHome&) = delete;
+
+    const std::filesystem::path& Root() const { return RootPath; }
+    std::filesystem::path ConfigHome() const { return RootPath / "config"; }
+    std::filesystem::path DataHome() const { return RootPath / "data"; }
+    std::filesystem::path StoreFile() const { return ConfigHome() / "Orlith" / "registry.sqlite3"; }
+
+private:
+    std::filesystem::path RootPath;
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+struct TShownMessage {
+    std::string Caption;
+    std::string Text;
+    TMessageKind Kind;
+};
+
+// Keeps every message and answers with the next scripted answer (OK or Yes by default).
+class TRecordingDialog : public TMessageDialog {
+public:
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override;
+
+    std::vector<TShownMessage> Shown;
+    std::vector<TModalResult> Answers;
+};
+
+// Mirrors the connection list as the window keeps it: one caption per row.
+class TRecordingView : public TMainView {
+public:
+    explicit TRecordingView(const TConnectionTable* table = nullptr) : Table(table) {}
+    void Attach(const TConnectionTable& table) { Table = &table; }
+
+    void RefreshConnectionItem(std::int32_t index) override;
+    void ClearConnectionItems() override { Rows.clear(); }
+    void AddConnectionItem(std::int32_t) override { Rows.emplace_back(); }
+    void DeleteLastConnectionItem() override {
+        if (!Rows.empty()) Rows.pop_back();
+    }
+    void SelectConnectionItem(std::int32_t index) override { SelectedRow = index; }
+
+    std::vector<std::string> Rows;
+    std::int32_t SelectedRow = -1;
+
+private:
+    const TConnectionTable* Table;
+};
+
+// An engine over a settings store in a temporary home, as a front end would build it.
+struct TEngineFixture {
+    explicit TEngineFixture(TIDDraw draw = ClockSeededIDDraw());
+    // Drops the engine and opens the store again, as a restart of the program does.
+    void Restart();
+
+    TTempHome Home;
+    std::unique_ptr<TRegistry> Registry;
+    TRecordingDialog Dialog;
+    TRecordingView View;
+    TMessagePump Pump;
+    std::string Key;
+    TIDDraw Draw;
+    std::unique_ptr<TOrlith> Engine;
+};
+
+// A filled-in record with no field at its zero value, so a lost value shows.
+TDb SampleConnection(const std::string& name);
+
+}  // namespace orlith::test
