@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "cli/CliFrontEnd.h"
+#include "cli/CliMonitor.h"
 #include "core/ConnectionFields.h"
+#include "core/Text.h"
 #include "platform/InstanceLock.h"
 
 namespace orlith {
@@ -23,7 +25,10 @@ constexpr const char* kUsage =
     "  passwd NAME                       reads the new password from standard input\n"
     "  enable NAME | disable NAME        include or leave out of the scheduled checks\n"
     "  reset NAME                        clear the change counters and mark\n"
-    "  remove NAME                       delete the connection, its snapshot and events\n";
+    "  remove NAME                       delete the connection, its snapshot and events\n"
+    "  check NAME                        check now; prints status text and added, modified,\n"
+    "                                    deleted counts; exit 0 when the outcome is OK\n"
+    "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n";
 
 struct TRefused {
     std::string Text;
@@ -118,12 +123,14 @@ public:
             {"disable", [this](const auto& a) { SetMonitored(a, false); }},
             {"reset", [this](const auto& a) { Reset(a); }},
             {"remove", [this](const auto& a) { Remove(a); }},
+            {"check", [this](const auto& a) { Check(a); }},
+            {"watch", [this](const auto& a) { Watch(a); }},
         };
         const auto found = commands.find(command);
         try {
             if (found == commands.end()) throw TUsageError{"unknown command " + command};
             found->second(rest);
-            return kExitOk;
+            return Status;
         } catch (const TUsageError& error) {
             Err << "orlithctl: " << error.Text << '\n' << kUsage;
             return kExitUsage;
@@ -210,6 +217,29 @@ private:
         if (!SelectByName(a.Words[0]).DeleteSelectedConnection()) throw TRefused{};
     }
 
+    void Check(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        TOrlith& engine = SelectByName(a.Words[0]);
+        if (!engine.ForceDataFolders()) throw TRefused{};
+        Status = RunCheckNow(engine, engine.Table.SelectedConnection, Out);
+    }
+
+    void Watch(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {"--interval"});
+        ExpectWords(a, 0);
+        std::optional<std::int32_t> interval;
+        if (a.Has("--interval")) {
+            interval = ParseInt32(a.Options.at("--interval"));
+            if (!interval || *interval < 1) throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
+        }
+        TOrlith& engine = OpenSession(true);
+        // The monitor starts as the program does: renew the start-up entry, make the folders.
+        engine.LoadPreferences();
+        if (!engine.ForceDataFolders()) throw TRefused{};
+        Status = RunWatch(engine, interval.value_or(engine.Preferences.ScanInterval), Out, Err);
+    }
+
     // Changes are made only while no other instance runs, so nothing writes beside it.
     TOrlith& OpenSession(bool changesData) {
         if (changesData) {
@@ -235,6 +265,7 @@ private:
     std::istream& In;
     std::ostream& Out;
     std::ostream& Err;
+    int Status = kExitOk;
     std::optional<TInstanceLock> Lock;
     std::unique_ptr<TCliSession> Session;
 };

@@ -216,4 +216,20 @@ bool TOrlith::DeleteSelectedConnection() {
     return true;
 }
 
+TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) {
+    Cycle = std::make_unique<TCheckCycle>(
+        TCheckEnvironment{Table, Busy, CheckRunning, State.ScanEnabled, Preferences, Folders, Services.View,
+                          Services.Dialog, [this](std::int32_t index) { SaveConnection(index); }, NoSnapshotStep,
+                          alerts},
+        limits);
+    return *Cycle;
+}
+
+bool TOrlith::CheckConnection(std::int32_t index) {
+    if (!Cycle || CheckRunning || !Table.IsValidIndex(index)) return false;
+    Table.ScannedConnection = index;
+    Cycle->StartCheck();
+    return true;
+}
+
 }  // namespace orlith

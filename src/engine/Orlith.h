@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/BusyFlags.h"
@@ -9,6 +10,8 @@
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
 #include "core/MessagePump.h"
+#include "scan/CheckCycle.h"
+#include "scan/CheckSteps.h"
 #include "store/ConnectionStore.h"
 #include "store/DataFolders.h"
 #include "store/Preferences.h"
@@ -74,6 +77,13 @@ public:
 
     void SaveConnection(std::int32_t index) { Store.SaveConnection(index); }
 
+    // The scheduler and worker, made once a front end runs checks (it needs Qt's event
+    // loop). Timer1 takes the scan interval of the preferences.
+    TCheckCycle& StartCheckCycle(TAlertActions& alerts, TFtpLimits limits = {});
+    TCheckCycle* CheckCycle() { return Cycle.get(); }
+    // Checks the connection at index now, whatever its monitored flag says.
+    bool CheckConnection(std::int32_t index);
+
     TConnectionTable Table;
     TPreferences Preferences;
     TProgramState State;
@@ -92,6 +102,8 @@ private:
     std::filesystem::path ProgramFile;
     TIDDraw DrawID;
     TConnectionStore Store;
+    TSnapshotStep NoSnapshotStep;
+    std::unique_ptr<TCheckCycle> Cycle;
 };
 
 }  // namespace orlith

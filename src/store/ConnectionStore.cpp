@@ -63,6 +63,8 @@ void TConnectionStore::RemoveConnection() {
     WriteConnectionIDs();
 
     if (table.SelectedConnection == table.ConnectionCount()) --table.SelectedConnection;
+    // Keeps pointing at the same connection, which may be under check right now.
+    if (table.ScannedConnection > removed) --table.ScannedConnection;
     if (table.ScannedConnection == table.ConnectionCount()) --table.ScannedConnection;
     Ctx.View.SelectConnectionItem(table.SelectedConnection);
     Ctx.View.RefreshConnectionItem(table.SelectedConnection);

@@ -1,0 +1,117 @@
+#include "cli/CliMonitor.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+
+#include <csignal>
+#include <memory>
+#include <ostream>
+#include <unistd.h>
+
+#include "core/FormatSettings.h"
+
+namespace orlith {
+namespace {
+
+int StopPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM become an event of the loop for as long as it lives.
+class TStopSignals {
+public:
+    TStopSignals() {
+        if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &OldInt);
+        ::sigaction(SIGTERM, &action, &OldTerm);
+        Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
+    }
+    ~TStopSignals() {
+        Notifier.reset();
+        ::sigaction(SIGINT, &OldInt, nullptr);
+        ::sigaction(SIGTERM, &OldTerm, nullptr);
+        ::close(StopPipe[0]);
+        ::close(StopPipe[1]);
+    }
+    std::unique_ptr<QSocketNotifier> Notifier;
+
+private:
+    struct sigaction OldInt {};
+    struct sigaction OldTerm {};
+};
+
+// Qt wants one application object; tests may already have made it.
+std::unique_ptr<QCoreApplication> EnsureApplication() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    static int argc = 1;
+    static char name[] = "orlithctl";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+void PrintOutcome(const TDb& db, const TCheckCounts& counts, std::ostream& out) {
+    out << db.ErrorText << '\t' << counts.Added << '\t' << counts.Modified << '\t' << counts.Deleted << '\n';
+}
+
+// Prints nothing: orlithctl has no sound, balloon or program yet.
+TAlertActions QuietAlerts;
+
+}  // namespace
+
+int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out) {
+    const auto application = EnsureApplication();
+    TCheckCycle& cycle = engine.StartCheckCycle(QuietAlerts);
+    QEventLoop loop;
+    cycle.OnCheckFinished = [&loop](std::int32_t) { loop.quit(); };
+    TStopSignals stop;
+    if (stop.Notifier)
+        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&cycle] { cycle.AbortCheck(); });
+    if (!engine.CheckConnection(index)) return 1;
+    loop.exec();
+    const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(engine.Table.ScannedConnection)];
+    PrintOutcome(db, cycle.LastCounts(), out);
+    return db.ErrorCode == crOK ? 0 : 1;
+}
+
+int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, std::ostream& err) {
+    const auto application = EnsureApplication();
+    TCheckCycle& cycle = engine.StartCheckCycle(QuietAlerts);
+    engine.State.ScanEnabled = true;  // the headless monitor runs to check
+    cycle.ApplyScanInterval(intervalMinutes);
+    QEventLoop loop;
+    bool stopping = false;
+    cycle.OnCheckFinished = [&](std::int32_t index) {
+        const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(index)];
+        out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t' << db.ConnectionName << '\t';
+        PrintOutcome(db, cycle.LastCounts(), out);
+        out.flush();
+        if (stopping) loop.quit();
+    };
+    TStopSignals stop;
+    if (stop.Notifier) {
+        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&] {
+            stopping = true;
+            if (!engine.CheckRunning) {
+                loop.quit();
+                return;
+            }
+            cycle.AbortCheck();  // the end-of-check steps then quit the loop
+        });
+    }
+    err << "Watching " << engine.Table.ConnectionCount() << " connection(s), one check every "
+        << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
+    cycle.StartTimers();
+    loop.exec();
+    return 0;
+}
+
+}  // namespace orlith

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <sys/socket.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlith {
+
+enum class TIoResult { Ok, Closed, TimedOut, Aborted, Failed };
+
+// Wakes every wait of the sockets that share it, from any thread; stays raised until reset.
+class TAbortSignal {
+public:
+    TAbortSignal();
+    ~TAbortSignal();
+    TAbortSignal(const TAbortSignal&) = delete;
+    TAbortSignal& operator=(const TAbortSignal&) = delete;
+
+    void Raise();
+    void Reset();
+    bool Raised() const;
+    int Descriptor() const { return Fd; }
+
+private:
+    int Fd;
+};
+
+struct TSocketAddress {
+    sockaddr_storage Storage{};
+    socklen_t Length = 0;
+
+    int Family() const { return Storage.ss_family; }
+    TSocketAddress WithPort(int port) const;
+};
+
+// A blocking TCP stream whose every wait is bounded by a time-out and cut short by the
+// abort signal.
+class TTcpSocket {
+public:
+    TTcpSocket() = default;
+    TTcpSocket(TTcpSocket&& other) noexcept;
+    TTcpSocket& operator=(TTcpSocket&& other) noexcept;
+    ~TTcpSocket();
+
+    // Tries each address of host in turn.
+    static TIoResult Connect(const std::string& host, int port, int timeoutMs, const TAbortSignal& abort,
+                             TTcpSocket& socket, std::string& error);
+    static TIoResult Connect(const TSocketAddress& address, int timeoutMs, const TAbortSignal& abort,
+                             TTcpSocket& socket, std::string& error);
+
+    bool IsOpen() const { return Fd >= 0; }
+    TIoResult SendAll(std::string_view data, int timeoutMs, const TAbortSignal& abort);
+    // Waits up to timeoutMs for data, then takes what is there (at most capacity bytes).
+    TIoResult Receive(char* buffer, std::size_t capacity, std::size_t& received, int timeoutMs,
+                      const TAbortSignal& abort);
+    // Best effort, never blocks: for a last word before the connection is cut.
+    void SendNow(std::string_view data);
+    void Shutdown();
+    void Close();
+    TSocketAddress PeerAddress() const;
+
+private:
+    explicit TTcpSocket(int fd) : Fd(fd) {}
+    int Fd = -1;
+};
+
+}  // namespace orlith

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BusyFlags.h"
+#include "core/ConnectionTable.h"
+#include "core/MainView.h"
+#include "core/MessageDialog.h"
+#include "scan/CheckContext.h"
+#include "scan/CheckSteps.h"
+#include "scan/FtpClient.h"
+#include "store/DataFolders.h"
+#include "store/Preferences.h"
+
+namespace orlith {
+
+class TFTPThread;
+
+// What the check cycle reads and changes of the program, all on the main thread.
+struct TCheckEnvironment {
+    TConnectionTable& Table;
+    TBusyFlags& Busy;
+    bool& CheckRunning;
+    bool& ScanEnabled;
+    const TPreferences& Preferences;
+    const TDataFolders& Folders;
+    TMainView& View;
+    TMessageDialog& Dialog;
+    std::function<void(std::int32_t)> SaveConnection;
+    TSnapshotStep& Snapshot;
+    TAlertActions& Alerts;
+    std::function<TDateTime()> Clock = Now;
+};
+
+inline constexpr int kStatusMessageMilliseconds = 5'000;
+inline constexpr int kHousekeepingMilliseconds = 200;
+inline constexpr int kRetryMilliseconds = 1'000;
+
+// The scheduler, the worker that runs each check's FTP session, and the steps that
+// record a check's outcome. Lives on the main thread; the worker hands its steps over
+// and waits for them.
+class TCheckCycle {
+public:
+    explicit TCheckCycle(TCheckEnvironment environment, TFtpLimits limits = {});
+    // Aborts a running check and waits for the worker, serving its hand-overs meanwhile.
+    ~TCheckCycle();
+    TCheckCycle(const TCheckCycle&) = delete;
+    TCheckCycle& operator=(const TCheckCycle&) = delete;
+
+    // Timer1's period; setting it restarts the period.
+    void ApplyScanInterval(std::int32_t minutes);
+    // Enables Timer1 and the housekeeping timer; the end of start-up does this once.
+    void StartTimers();
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void SelectNextConnection();
+    void StartCheck();
+    void AbortCheck();
+
+    bool MessageShown() const { return IsMessageShown; }
+    int MessageTimeLeft() const { return MessageMillisecondsLeft; }
+    bool RetryTimerActive() const { return Timer2.isActive(); }
+    int ScanIntervalMilliseconds() const { return Timer1.interval(); }
+    const TCheckContext& Context() const { return CheckContext; }
+    // The events of the check that ended last.
+    const TCheckCounts& LastCounts() const { return Counts; }
+    // Called at the very end of every check with the checked connection's index.
+    std::function<void(std::int32_t)> OnCheckFinished;
+
+private:
+    friend class TFTPThread;
+
+    // The steps the worker runs on the main thread, in this order.
+    void ShowStatusText();
+    void ParseAndCompare();
+    void RecordOutcome();
+    void RaiseAlert();
+    void ClearStatusText();
+    void FinishCheck();
+    void ShowStatusMessage(const std::string& text);
+    TDb& Checked() { return Env.Table.Dbs[static_cast<std::size_t>(Env.Table.ScannedConnection)]; }
+
+    TCheckEnvironment Env;
+    QObject Anchor;  // the main thread's address for hand-overs
+    QTimer Timer1, Timer2, Timer3;
+    bool IsMessageShown = false;
+    int MessageMillisecondsLeft = 0;
+
+    // Shared with the worker; each written by one side at a time.
+    TFtpClient Client;
+    TCheckContext CheckContext;
+    std::atomic<bool> AbortRequested{false};
+    TCheckResult CheckResult = crOK;
+    bool ResultAssigned = false;
+    TCompareOutcome CompareOutcome = coUnchanged;
+    TErrorAlert ErrorAlert = eaNone;
+    std::string StatusText;
+    TDateTime CheckStartTime = 0;
+    TCheckCounts Counts;
+    std::vector<std::string> ListingBuffer;
+
+    std::unique_ptr<TFTPThread> Worker;
+};
+
+}  // namespace orlith

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Connection.h"
+#include "scan/CheckContext.h"
+
+namespace orlith {
+
+// Result of the parse-and-compare step of a check.
+enum TCompareOutcome : std::uint8_t {
+    coChanged = 0,
+    coEventLimit = 1,
+    coUnchanged = 2,
+    coInvalidSignature = 3,
+    coIOError = 4,
+    coUnknownStructure = 5,
+};
+
+// Error-state change that a check found.
+enum TErrorAlert : std::uint8_t { eaNone = 0, eaFixed = 1, eaRaised = 2 };
+
+inline constexpr std::int32_t kMaxEventsPerDay = 1'000'000;
+
+// The check result a comparison outcome leaves; crOK stands for "unchanged".
+TCheckResult ResultOfComparison(TCompareOutcome outcome);
+
+// The status text stored as ErrorText; replyText is the last reply's lines joined by CR LF.
+std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode, const std::string& replyText);
+std::uint8_t OutcomeIconID(TCheckResult result);
+
+// Compared with what the previous check left: a new failure text raises, a recovery fixes.
+TErrorAlert DecideErrorAlert(const TCheckContext& context, TCheckResult result, std::uint8_t storedErrorCode,
+                             const std::string& storedErrorText, const std::string& newStatusText);
+
+struct TSeriousOutcomeMessage {
+    std::string Caption;
+    std::string Text;
+};
+
+// The dialog for the four outcomes the user must hear of; dataFolder ends with "/".
+std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCode, const std::string& name,
+                                                            const std::string& dataFolder,
+                                                            const std::string& dataVolume);
+
+}  // namespace orlith

@@ -1,0 +1,94 @@
+#include "scan/FTPThread.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+#include "scan/CheckCycle.h"
+
+namespace orlith {
+namespace {
+
+constexpr auto kIdlePoll = std::chrono::milliseconds(100);
+
+}  // namespace
+
+TFTPThread::TFTPThread(TCheckCycle& cycle) : Cycle(cycle), Thread([this] { Execute(); }) {}
+
+void TFTPThread::Terminate() {
+    Terminated = true;
+    Wake.notify_all();
+}
+
+void TFTPThread::Join() {
+    if (Thread.joinable()) Thread.join();
+}
+
+void TFTPThread::RequestCheck() {
+    IsBusy = true;
+    Wake.notify_all();
+}
+
+template <typename Step>
+void TFTPThread::RunOnMain(Step step) {
+    QMetaObject::invokeMethod(&Cycle.Anchor, step, Qt::BlockingQueuedConnection);
+}
+
+void TFTPThread::Execute() {
+    while (!Terminated) {
+        {
+            std::unique_lock lock(WakeLock);
+            Wake.wait_for(lock, kIdlePoll, [this] { return IsBusy || Terminated; });
+        }
+        if (!IsBusy || Terminated) continue;
+        RunSession();
+        // The end of the check, whatever happened in the session.
+        RunOnMain([this] { Cycle.RecordOutcome(); });
+        const bool alert = Cycle.CompareOutcome == coChanged || Cycle.CompareOutcome == coEventLimit ||
+                           Cycle.ErrorAlert == eaFixed || Cycle.ErrorAlert == eaRaised;
+        if (alert) RunOnMain([this] { Cycle.RaiseAlert(); });
+        RunOnMain([this] {
+            if (!Cycle.MessageShown()) Cycle.ClearStatusText();
+        });
+        RunOnMain([this] { Cycle.FinishCheck(); });
+        IsBusy = false;
+    }
+    HasFinished = true;
+}
+
+void TFTPThread::RunSession() {
+    TCheckCycle& c = Cycle;
+    if (c.AbortRequested) return;
+    TFtpClient& client = c.Client;
+    // An aborted check keeps the outcome of the one before.
+    const auto assign = [&c](TCheckResult result) {
+        if (c.AbortRequested) return;
+        c.CheckResult = result;
+        c.ResultAssigned = true;
+    };
+    c.StatusText = "Checking " + c.CheckContext.ConnectionName + "...";
+    RunOnMain([this] { Cycle.ShowStatusText(); });
+
+    client.SetLastReplyCode(200);
+    if (!client.Connected()) client.Connect();
+    if (!c.AbortRequested) {
+        if (!client.Connected()) {
+            assign(client.LastReplyCode() == 200 ? crNoResponse : crConnectFailed);
+        } else if (!client.ChangeDir(c.CheckContext.RemoteDirectory)) {
+            assign(crDirectoryFailed);
+        } else if (!c.CheckContext.AlertOnAdded && !c.CheckContext.AlertOnDeleted && !c.CheckContext.AlertOnModified) {
+            assign(crOK);  // reachability only; the snapshot stays as it is
+        } else {
+            if (client.List(c.CheckContext.ScanRecursive ? "-laR" : "-la", c.ListingBuffer)) assign(crOK);
+            if (client.LastReplyCode() == 226) {
+                RunOnMain([this] { Cycle.ParseAndCompare(); });
+                assign(ResultOfComparison(c.CompareOutcome));
+            } else {
+                assign(crListFailed);
+            }
+        }
+    }
+    if (client.Connected()) client.Disconnect();
+}
+
+}  // namespace orlith

@@ -1,0 +1,216 @@
+#include "scan/FtpClient.h"
+
+#include <sys/socket.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace orlith {
+namespace {
+
+constexpr int kQuitTimeoutMs = 2'000;
+
+bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// The port of a 227 reply "(h1,h2,h3,h4,p1,p2)"; the address part is not used.
+int PassivePort(const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) continue;
+        unsigned h[6];
+        int used = 0;
+        if (std::sscanf(text.c_str() + at, "%u,%u,%u,%u,%u,%u%n", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5], &used) ==
+                6 &&
+            h[4] < 256 && h[5] < 256)
+            return static_cast<int>(h[4] * 256 + h[5]);
+    }
+    return -1;
+}
+
+// The port of a 229 reply "(|||port|)".
+int ExtendedPassivePort(const std::string& text) {
+    const std::size_t open = text.find("(|||");
+    if (open == std::string::npos) return -1;
+    unsigned port = 0;
+    char close = 0;
+    if (std::sscanf(text.c_str() + open + 4, "%u%c", &port, &close) != 2 || close != '|' || port > 65535) return -1;
+    return static_cast<int>(port);
+}
+
+}  // namespace
+
+TFtpClient::~TFtpClient() { Drop(); }
+
+void TFtpClient::Refuse(const std::string& reason) { Last = {0, {reason}}; }
+
+void TFtpClient::Drop() {
+    IsConnected = false;
+    std::lock_guard lock(ControlLock);
+    Control.Close();
+}
+
+bool TFtpClient::Send(const std::string& command) {
+    if (Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal) == TIoResult::Ok) return true;
+    Drop();
+    return false;
+}
+
+bool TFtpClient::ReadReply() {
+    TReplyAssembler assembler;
+    std::size_t lines = 0;
+    std::string line;
+    char buffer[16 * 1024];
+    for (;;) {
+        switch (Lines.NextLine(line)) {
+            case TLineSplitter::TState::Line: {
+                const auto state = assembler.Add(line);
+                if (state == TReplyAssembler::TState::Malformed || ++lines > Limits.MaxReplyLines) {
+                    Drop();
+                    return false;
+                }
+                if (state == TReplyAssembler::TState::Complete) {
+                    Last.Code = assembler.Reply().Code;
+                    Last.Lines.clear();
+                    for (const auto& text : assembler.Reply().Lines) {
+                        for (auto& piece : SplitLongLine(text, Limits.ReplyTextWidth))
+                            Last.Lines.push_back(std::move(piece));
+                    }
+                    return true;
+                }
+                continue;
+            }
+            case TLineSplitter::TState::TooLong:
+                Drop();
+                return false;
+            case TLineSplitter::TState::NeedMore:
+                break;
+        }
+        std::size_t got = 0;
+        if (Control.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal) != TIoResult::Ok) {
+            Drop();
+            return false;
+        }
+        Lines.Append(std::string_view(buffer, got));
+    }
+}
+
+bool TFtpClient::Connect() {
+    if (IsConnected) return true;
+    // A line break would smuggle a command of its own onto the control connection.
+    if (HoldsLineBreak(Login.Username) || HoldsLineBreak(Login.Password) || HoldsLineBreak(Login.Host)) {
+        Refuse("The login holds a line break and was not sent.");
+        return false;
+    }
+    const std::string& host = Login.UseProxy ? Login.ProxyHost : Login.Host;
+    const int port = Login.UseProxy ? Login.ProxyPort : Login.Port;
+    TTcpSocket socket;
+    std::string error;
+    if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) != TIoResult::Ok)
+        return false;
+    {
+        std::lock_guard lock(ControlLock);
+        Control = std::move(socket);
+    }
+    Lines = TLineSplitter(Limits.MaxReplyLineBytes);
+    if (!ReadReply()) return false;
+    if (Last.Code != 220) {
+        Drop();
+        return false;
+    }
+    const std::string user = Login.UseProxy ? Login.Username + "@" + Login.Host : Login.Username;
+    if (!Command("USER " + user)) return false;
+    if (Last.Code == 331 && !Command("PASS " + Login.Password)) return false;
+    if (Last.Code != 230) {
+        Send("QUIT");
+        Drop();
+        return false;
+    }
+    IsConnected = true;
+    return Command("TYPE A") && Command("SYST");
+}
+
+bool TFtpClient::ChangeDir(const std::string& directory) {
+    if (!IsConnected) return false;
+    if (HoldsLineBreak(directory)) {
+        Refuse("The remote directory holds a line break and was not sent.");
+        return false;
+    }
+    return Command("CWD " + directory) && Last.Code == 250;
+}
+
+bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
+    // The data connection goes to the server we logged in to, whatever address the reply names.
+    const TSocketAddress peer = Control.PeerAddress();
+    const bool extended = peer.Family() == AF_INET6;
+    if (!Command(extended ? "EPSV" : "PASV")) return false;
+    if (Last.Code != (extended ? 229 : 227)) return false;
+    const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
+    if (port <= 0) return false;
+    std::string error;
+    return TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, data, error) ==
+           TIoResult::Ok;
+}
+
+bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
+    char buffer[64 * 1024];
+    for (;;) {
+        std::size_t got = 0;
+        const TIoResult result = data.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal);
+        if (result == TIoResult::Closed) return true;
+        if (result != TIoResult::Ok || text.size() + got > Limits.MaxListingBytes) return false;
+        text.append(buffer, got);
+    }
+}
+
+bool TFtpClient::List(const std::string& option, std::vector<std::string>& lines) {
+    lines.clear();
+    if (!IsConnected) return false;
+    TTcpSocket data;
+    if (!OpenDataConnection(data)) return false;
+    if (!Command("LIST " + option)) return false;
+    if (Last.Code != 125 && Last.Code != 150 && Last.Code != 154) return false;
+    std::string text;
+    // A listing cut off, stalled or too large leaves the opening reply as the last one.
+    if (!ReadListing(data, text)) {
+        data.Close();
+        return false;
+    }
+    data.Close();
+    if (!ReadReply()) return false;
+    lines = SplitListing(text);
+    return Last.Code == 225 || Last.Code == 226 || Last.Code == 250 || Last.Code == 426 || Last.Code == 450;
+}
+
+void TFtpClient::Disconnect() {
+    // The reply that decided the session's outcome stays the last one, not QUIT's goodbye.
+    const TFtpReply deciding = Last;
+    if (Control.IsOpen() && IsConnected && Send("QUIT")) {
+        const int timeout = Limits.ReadTimeoutMs;
+        Limits.ReadTimeoutMs = kQuitTimeoutMs;
+        ReadReply();
+        Limits.ReadTimeoutMs = timeout;
+    }
+    Drop();
+    Last = deciding;
+}
+
+void TFtpClient::Abort() {
+    AbortSignal.Raise();
+    std::lock_guard lock(ControlLock);
+    if (IsConnected) Control.SendNow("ABOR\r\n");
+}
+
+std::vector<std::string> SplitListing(const std::string& text) {
+    std::vector<std::string> lines;
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    const std::string_view end = crlf ? "\r\n" : "\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = text.find(end, start);
+        if (stop == std::string::npos) stop = text.size();
+        lines.emplace_back(text, start, stop - start);
+        start = stop + end.size();
+    }
+    return lines;
+}
+
+}  // namespace orlith

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/TcpSocket.h"
+#include "scan/FtpReply.h"
+
+namespace orlith {
+
+struct TFtpLogin {
+    std::string Host;
+    int Port = 21;
+    std::string Username;
+    std::string Password;
+    // A proxy of the user@site kind: connect to it and log in as "user@host".
+    bool UseProxy = false;
+    std::string ProxyHost;
+    int ProxyPort = 21;
+};
+
+struct TFtpLimits {
+    int ConnectTimeoutMs = 15'000;
+    int ReadTimeoutMs = 30'000;
+    std::size_t MaxListingBytes = std::size_t{1} << 30;
+    std::size_t MaxReplyLineBytes = std::size_t{1} << 20;
+    std::size_t MaxReplyLines = 10'000;
+    std::size_t ReplyTextWidth = 4'096;
+};
+
+// A plain FTP client for one session at a time: login, CWD, a passive LIST. Its calls
+// block on the worker thread; Abort, from any thread, cuts every wait short. Failures
+// are read from Connected() and the last reply, never thrown.
+class TFtpClient {
+public:
+    explicit TFtpClient(TFtpLimits limits = {}) : Limits(limits) {}
+    ~TFtpClient();
+
+    void SetLogin(const TFtpLogin& login) { Login = login; }
+    const TFtpLogin& GetLogin() const { return Login; }
+
+    // Greeting 220, USER (and PASS on 331), TYPE A, SYST.
+    bool Connect();
+    bool ChangeDir(const std::string& directory);
+    // LIST with an option argument over a passive data connection; lines without ends.
+    bool List(const std::string& option, std::vector<std::string>& lines);
+    void Disconnect();
+
+    void Abort();
+    // Called before a new session, so an abort of the last one does not hit it.
+    void ClearAbort() { AbortSignal.Reset(); }
+
+    bool Connected() const { return IsConnected; }
+    int LastReplyCode() const { return Last.Code; }
+    void SetLastReplyCode(int code) { Last.Code = code; }
+    const TFtpReply& LastReply() const { return Last; }
+
+private:
+    bool Send(const std::string& command);
+    bool ReadReply();
+    bool Command(const std::string& command) { return Send(command) && ReadReply(); }
+    bool OpenDataConnection(TTcpSocket& data);
+    bool ReadListing(TTcpSocket& data, std::string& text);
+    void Refuse(const std::string& reason);
+    void Drop();
+
+    TFtpLimits Limits;
+    TFtpLogin Login;
+    TAbortSignal AbortSignal;
+    std::mutex ControlLock;  // the control socket's lifetime against Abort
+    TTcpSocket Control;
+    TLineSplitter Lines{0};
+    std::atomic<bool> IsConnected{false};
+    TFtpReply Last;
+};
+
+// The listing text cut into lines: at CR LF when it has any (a bare LF then belongs to
+// a name), else at LF.
+std::vector<std::string> SplitListing(const std::string& text);
+
+}  // namespace orlith
