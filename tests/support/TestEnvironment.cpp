@@ -1,6 +1,10 @@
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "store/SettingsStore.h"
 
@@ -59,6 +63,24 @@ void TEngineFixture::Restart() {
     View.Attach(Engine->Table);
     Engine->LoadPreferences();
     Engine->LoadSettings({});
+}
+
+void EnsureQtApplication() {
+    if (QCoreApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "orlith-tests";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);  // lives as long as the test process
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 TDb SampleConnection(const std::string& name) {

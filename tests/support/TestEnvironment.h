@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +85,12 @@ struct TEngineFixture {
     TIDDraw Draw;
     std::unique_ptr<TOrlith> Engine;
 };
+
+// Qt's event loop for tests that run the check cycle; made once per process.
+void EnsureQtApplication();
+
+// Lets Qt's events run until done() holds or the time is up; false on time-out.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
 // A filled-in record with no field at its zero value, so a lost value shows.
 TDb SampleConnection(const std::string& name);

@@ -1,0 +1,544 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "cli/CliCommands.h"
+#include "platform/InstanceLock.h"
+#include "store/RegistryKeys.h"
+#include "store/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct TRun {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+::testing::AssertionResult Holds(const std::string& text, const std::string& part) {
+    const bool held = text.find(part) != std::string::npos;
+    return (held ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << '"' << text << '"' << (held ? " holds " : " lacks ") << '"' << part << '"';
+}
+
+TRun Ctl(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = RunOrlithctl(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The built orlithctl with the test's environment; standard streams go through files so
+// neither side can block the other.
+TRun CtlProcess(const test::TTempHome& home, const std::vector<std::string>& args,
+                const std::string& input = "") {
+    const auto in = home.Root() / "stdin", out = home.Root() / "stdout",
+               err = home.Root() / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    std::vector<std::string> words{ORLITHCTL_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open(in.c_str(), O_RDONLY), 0);
+        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
+            ReadFile(err)};
+}
+
+// Another process holding the instance lock, as a running window does, until it is killed.
+class TLockHolder {
+public:
+    TLockHolder() {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        Pid = ::fork();
+        if (Pid == 0) {
+            auto lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile());
+            const char answer = lock ? '1' : '0';
+            (void)!::write(ready[1], &answer, 1);
+            while (lock) ::pause();
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char answer = '0';
+        Held = ::read(ready[0], &answer, 1) == 1 && answer == '1';
+        ::close(ready[0]);
+    }
+    ~TLockHolder() { Kill(); }
+
+    void Kill() {
+        if (Pid <= 0) return;
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+        Pid = -1;
+    }
+
+    bool Held = false;
+
+private:
+    pid_t Pid = -1;
+};
+
+// The engine over the test's store, opened as the window opens it, to read or plant what
+// the listing does not show.
+struct TStoreEngine {
+    explicit TStoreEngine(const test::TTempHome& home) {
+        std::string error;
+        Registry = OpenSettingsStore(home.StoreFile(), error);
+        if (!Registry) throw std::runtime_error(error);
+        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump},
+                                           LoadOrCreateScramblingKey(*Registry),
+                                           home.Root() / "bin" / "orlith");
+        Engine->LoadSettings({});
+    }
+    const TDb& Named(const std::string& name) const {
+        const auto& dbs = Engine->Table.Dbs;
+        const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
+        if (found == dbs.end()) throw std::runtime_error("no connection " + name);
+        return *found;
+    }
+
+    std::unique_ptr<TRegistry> Registry;
+    TMainView View;
+    test::TRecordingDialog Dialog;
+    TMessagePump Pump;
+    std::unique_ptr<TOrlith> Engine;
+};
+
+// Every stored value, read with SQLite itself, to tell whether a refused command wrote anything.
+std::map<std::string, std::string> StoreDump(const test::TTempHome& home) {
+    std::map<std::string, std::string> dump;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(home.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key || '|' || name, hex(data) FROM reg_values", -1, &stmt,
+                           nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            dump[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return dump;
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    for (const unsigned char c : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+Rows Split(const std::string& text) {
+    Rows rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) rows.back().push_back(field);
+        if (!line.empty() && line.back() == '\t') rows.back().emplace_back();
+    }
+    return rows;
+}
+
+class OrlithctlTest : public ::testing::Test {
+protected:
+    // Adds a connection that passes every check and returns its ID.
+    static std::string Add(const std::string& name) {
+        const TRun run = Ctl({"add", name, "ftp.example.org", "--user", "walter"});
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        return run.Out.empty() ? "" : run.Out.substr(0, run.Out.size() - 1);
+    }
+
+    static Rows List() {
+        const TRun run = Ctl({"list"});
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        return Split(run.Out);
+    }
+
+    static std::vector<std::string> Column(const Rows& rows, std::size_t column) {
+        std::vector<std::string> values;
+        for (const auto& row : rows) values.push_back(row.at(column));
+        return values;
+    }
+
+    static std::vector<std::string> Names() { return Column(List(), 1); }
+
+    test::TTempHome Home;
+};
+
+TEST_F(OrlithctlTest, AddedConnectionsListOneTabSeparatedLineEach) {
+    EXPECT_TRUE(List().empty());
+
+    const TRun first =
+        Ctl({"add", " alpha ", "my-ftp_1.example.org:2121", "--user", "walter", "--dir", "pub/"});
+    ASSERT_EQ(first.Exit, kExitOk) << first.Err;
+    EXPECT_TRUE(std::regex_match(first.Out, std::regex("[0-9A-F]{6}\n"))) << first.Out;
+    const std::string twentyCharacters(20, 'n');
+    const TRun second = Ctl({"add", twentyCharacters, "ftp.example.org", "--anonymous",
+                             "--recursive", "--initial-add"});
+    ASSERT_EQ(second.Exit, kExitOk) << second.Err;
+    const std::string firstID = first.Out.substr(0, 6), secondID = second.Out.substr(0, 6);
+    EXPECT_NE(firstID, secondID);
+
+    EXPECT_EQ(List(), (Rows{{firstID, "alpha", "my-ftp_1.example.org:2121", "/pub", "0", "0",
+                             kNotCheckedText, "0", "0", "0"},
+                            {secondID, twentyCharacters, "ftp.example.org", "/", "0", "0",
+                             kNotCheckedText, "0", "0", "0"}}));
+
+    TStoreEngine store(Home);
+    const TDb& alpha = store.Named("alpha");
+    EXPECT_FALSE(alpha.Anonymous);
+    EXPECT_EQ(alpha.FTPUsername, "walter");
+    EXPECT_FALSE(alpha.ScanRecursive);
+    EXPECT_FALSE(alpha.InitialAdd);
+    const TDb& anonymous = store.Named(twentyCharacters);
+    EXPECT_TRUE(anonymous.Anonymous);
+    EXPECT_EQ(anonymous.FTPUsername, "anonymous");
+    EXPECT_TRUE(anonymous.ScanRecursive);
+    EXPECT_TRUE(anonymous.InitialAdd);
+}
+
+TEST_F(OrlithctlTest, AddRefusesWhatTheDialogWouldRefuseAndStoresNothing) {
+    Add("alpha");
+    const auto before = StoreDump(Home);
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Error;
+        std::string Input = "";
+    };
+    const std::string user[] = {"--user", "walter"};
+    std::vector<TCase> cases = {
+        {{"", "h", user[0], user[1]}, "Connection Name is blank."},
+        {{"   ", "h", user[0], user[1]}, "Connection Name is blank."},
+        {{"alpha", "h", user[0], user[1]}, "Connection Name already in use."},
+        {{" alpha ", "h", user[0], user[1]}, "Connection Name already in use."},
+        {{std::string(21, 'n'), "h", user[0], user[1]},
+         "Connection Name is longer than 20 characters."},
+        {{"a\tb", "h", user[0], user[1]}, "Connection Name may not contain control characters."},
+        {{"n", "", user[0], user[1]}, "FTP Host is missing."},
+        {{"n", "host:", user[0], user[1]}, "An invalid port is specified."},
+        {{"n", "host:ftp", user[0], user[1]}, "An invalid port is specified."},
+        {{"n", "host:4294967317", user[0], user[1]}, "An invalid port is specified."},
+        {{"n", "ftp example.org", user[0], user[1]}, "FTP Host may hold only letters, digits"},
+        {{"n", "ftp://example.org", user[0], user[1]}, "FTP Host may hold only letters, digits"},
+        {{"n", "h\x7f", user[0], user[1]}, "FTP Host may not contain control characters."},
+        {{"n", "h"}, "Username is missing."},
+        {{"n", "h", "--user", "  "}, "Username is missing."},
+        {{"n", "h", "--user", "u\x1b"}, "Username may not contain control characters."},
+        {{"n", "h", user[0], user[1], "--dir", "/pub\n"},
+         "Remote Directory may not contain control characters."},
+        {{"n", "h", user[0], user[1], "--dir", std::string(256, 'd')},
+         "Remote Directory is longer than 255 characters."},
+        {{"n", "h", user[0], user[1], "--password-stdin"},
+         "Password may not contain control characters.",
+         "a\tb"},
+    };
+    for (const char forbidden : std::string("*?\"<>|"))
+        cases.push_back({{std::string("a") + forbidden + "b", "h", user[0], user[1]},
+                         "Connection Name may not contain any of * ? \" < > |."});
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
+        c.Args.insert(c.Args.begin(), "add");
+        const TRun run = Ctl(c.Args, c.Input);
+        EXPECT_EQ(run.Exit, kExitRefused);
+        EXPECT_TRUE(Holds(run.Err, c.Error));
+        EXPECT_TRUE(run.Out.empty());
+    }
+    EXPECT_EQ(StoreDump(Home), before);
+}
+
+TEST_F(OrlithctlTest, UsageErrorsExitTwoBeforeTouchingTheStore) {
+    Add("alpha");
+    const auto before = StoreDump(Home);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "Usage: orlithctl"},
+        {{"frobnicate"}, "orlithctl: unknown command frobnicate"},
+        {{"list", "alpha"}, "orlithctl: wrong number of arguments"},
+        {{"add", "n"}, "orlithctl: wrong number of arguments"},
+        {{"add", "n", "h", "extra", "--anonymous"}, "orlithctl: wrong number of arguments"},
+        {{"rename", "alpha"}, "orlithctl: wrong number of arguments"},
+        {{"passwd"}, "orlithctl: wrong number of arguments"},
+        {{"remove", "alpha", "beta"}, "orlithctl: wrong number of arguments"},
+        {{"add", "n", "h", "--bogus"}, "orlithctl: unknown option --bogus"},
+        {{"enable", "alpha", "--force"}, "orlithctl: unknown option --force"},
+        // A password on the command line would show in every process listing.
+        {{"add", "n", "h", "--user", "u", "--password", "secret"},
+         "orlithctl: unknown option --password"},
+        {{"add", "n", "h", "--user"}, "orlithctl: --user needs a value"},
+        {{"add", "n", "h", "--anonymous", "--user", "u"},
+         "orlithctl: --anonymous goes with neither"},
+        {{"add", "n", "h", "--anonymous", "--password-stdin"},
+         "orlithctl: --anonymous goes with neither"},
+    };
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TRun run = Ctl(args, "secret\n");
+        EXPECT_EQ(run.Exit, kExitUsage);
+        EXPECT_TRUE(Holds(run.Err, error));
+        EXPECT_TRUE(Holds(run.Err, "Usage: orlithctl COMMAND"));
+    }
+    EXPECT_EQ(StoreDump(Home), before);
+}
+
+TEST_F(OrlithctlTest, RenameChecksTheNewNameAgainstTheOtherConnections) {
+    struct TCase {
+        std::string NewName;
+        int Exit;
+        std::vector<std::string> Names;
+        std::string Error = "";
+    };
+    const TCase cases[] = {
+        {"alpha", kExitOk, {"alpha", "beta"}},
+        {"gamma", kExitOk, {"gamma", "beta"}},
+        {"BETA", kExitOk, {"BETA", "beta"}},
+        {"beta", kExitRefused, {"alpha", "beta"}, "Connection Name already in use."},
+        {"", kExitRefused, {"alpha", "beta"}, "Connection Name is blank."},
+        {"a|b", kExitRefused, {"alpha", "beta"}, "Connection Name may not contain any of"},
+        {std::string(21, 'n'),
+         kExitRefused,
+         {"alpha", "beta"},
+         "Connection Name is longer than 20 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.NewName);
+        test::TTempHome home;
+        const std::string id = Add("alpha");
+        Add("beta");
+        const TRun run = Ctl({"rename", "alpha", c.NewName});
+        EXPECT_EQ(run.Exit, c.Exit);
+        EXPECT_TRUE(Holds(run.Err, c.Error));
+        const Rows rows = List();
+        EXPECT_EQ(Column(rows, 1), c.Names);
+        EXPECT_EQ(rows.at(0).at(0), id);
+    }
+}
+
+TEST_F(OrlithctlTest, PasswdStoresTheTrimmedFirstLineOfStandardInput) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"s3cret\n", "s3cret"},
+        {"s3cret\r\n", "s3cret"},
+        {"  s3 cret  ", "s3 cret"},
+        {"   \n", ""},
+        {"", ""},
+    };
+    Add("alpha");
+    for (const auto& [input, stored] : cases) {
+        SCOPED_TRACE(input);
+        const TRun run = Ctl({"passwd", "alpha"}, input);
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        EXPECT_EQ(TStoreEngine(Home).Named("alpha").FTPPassword, stored);
+    }
+
+    const auto before = StoreDump(Home);
+    const TRun refused = Ctl({"passwd", "alpha"}, "two\nlines\n");
+    EXPECT_EQ(refused.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(refused.Err, "Password may not contain control characters."));
+    EXPECT_EQ(StoreDump(Home), before);
+}
+
+// Both ways in for a password, through the real program's standard input.
+TEST_F(OrlithctlTest, PasswordsReachTheStoreOnlyScrambled) {
+    const std::string added = "Added-Pa55word-x7", changed = "Changed-Pa55word-q9";
+    const TRun add = CtlProcess(Home, {"add", "alpha", "h", "--user", "walter", "--password-stdin"},
+                                added + "\n");
+    ASSERT_EQ(add.Exit, kExitOk) << add.Err;
+    EXPECT_EQ(TStoreEngine(Home).Named("alpha").FTPPassword, added);
+    const TRun passwd = CtlProcess(Home, {"passwd", "alpha"}, changed + "\n");
+    ASSERT_EQ(passwd.Exit, kExitOk) << passwd.Err;
+    EXPECT_EQ(TStoreEngine(Home).Named("alpha").FTPPassword, changed);
+
+    std::string bytes = ReadFile(Home.StoreFile());
+    ASSERT_FALSE(bytes.empty());
+    bytes += ReadFile(Home.StoreFile().string() + "-wal");
+    EXPECT_FALSE(Holds(bytes, added));
+    EXPECT_FALSE(Holds(bytes, changed));
+}
+
+TEST_F(OrlithctlTest, EnableAndDisableShowInTheListing) {
+    Add("alpha");
+    Add("beta");
+    const std::pair<std::vector<std::string>, std::vector<std::string>> steps[] = {
+        {{"enable", "beta"}, {"0", "1"}},  {{"enable", "beta"}, {"0", "1"}},
+        {{"enable", "alpha"}, {"1", "1"}}, {{"disable", "beta"}, {"1", "0"}},
+        {{"disable", "beta"}, {"1", "0"}},
+    };
+    for (const auto& [args, monitored] : steps) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TRun run = Ctl(args);
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        EXPECT_EQ(Column(List(), 4), monitored);
+    }
+}
+
+TEST_F(OrlithctlTest, ResetClearsTheCountersOfThatConnectionOnly) {
+    Add("alpha");
+    Add("beta");
+    {
+        TStoreEngine store(Home);
+        for (std::int32_t i = 0; i < 2; ++i) {
+            TDb& db = store.Engine->Table.Dbs[static_cast<std::size_t>(i)];
+            db.AddedFilesCount = 5;
+            db.ModifiedFilesCount = 6;
+            db.DeletedFilesCount = 7;
+            db.MarkStatus = true;
+            db.LastResetTimeStamp = 1.0;
+            store.Engine->SaveConnection(i);
+        }
+    }
+    const TRun run = Ctl({"reset", "beta"});
+    ASSERT_EQ(run.Exit, kExitOk) << run.Err;
+
+    const Rows rows = List();
+    EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).end()),
+              (std::vector<std::string>{"5", "6", "7"}));
+    EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).end()),
+              (std::vector<std::string>{"0", "0", "0"}));
+    TStoreEngine store(Home);
+    EXPECT_FALSE(store.Named("beta").MarkStatus);
+    EXPECT_GT(store.Named("beta").LastResetTimeStamp, 1.0);
+    EXPECT_TRUE(store.Named("alpha").MarkStatus);
+}
+
+TEST_F(OrlithctlTest, RemoveTakesTheRowItsSnapshotAndEventsAndMovesLaterRowsUp) {
+    const std::string alpha = Add("alpha"), beta = Add("beta"), gamma = Add("gamma");
+    const auto signatures = Home.DataHome() / "Orlith" / "Signatures";
+    const auto events = Home.DataHome() / "Orlith" / "Events";
+    std::filesystem::create_directories(signatures);
+    std::filesystem::create_directories(events);
+    for (const auto& id : {beta, gamma}) {
+        std::ofstream(signatures / (id + ".sign")) << "x";
+        std::ofstream(events / (id + "~20240101.evn")) << "x";
+        std::ofstream(events / (id + "~20240101.idx")) << "x";
+    }
+
+    ASSERT_EQ(Ctl({"remove", "beta"}).Exit, kExitOk);
+    EXPECT_EQ(Column(List(), 0), (std::vector{alpha, gamma}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"alpha", "gamma"}));
+    EXPECT_FALSE(std::filesystem::exists(signatures / (beta + ".sign")));
+    EXPECT_FALSE(std::filesystem::exists(events / (beta + "~20240101.evn")));
+    EXPECT_FALSE(std::filesystem::exists(events / (beta + "~20240101.idx")));
+    EXPECT_TRUE(std::filesystem::exists(signatures / (gamma + ".sign")));
+    EXPECT_TRUE(std::filesystem::exists(events / (gamma + "~20240101.evn")));
+    const auto dump = StoreDump(Home);
+    EXPECT_EQ(dump.at(std::string(kConnectionsKey) + "|" + kConnectionIDsValue),
+              Hex(alpha + " " + gamma + " "));
+    for (const auto& [name, value] : dump) EXPECT_FALSE(Holds(name, beta));
+
+    ASSERT_EQ(Ctl({"remove", "gamma"}).Exit, kExitOk);
+    ASSERT_EQ(Ctl({"remove", "alpha"}).Exit, kExitOk);
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(Ctl({"add", "beta", "h", "--anonymous"}).Exit, kExitOk);
+}
+
+TEST_F(OrlithctlTest, CommandsOnAnUnknownNameChangeNothing) {
+    Add("alpha");
+    const auto before = StoreDump(Home);
+    const std::vector<std::vector<std::string>> commands = {
+        {"rename", "Alpha", "beta"}, {"passwd", "nosuch"}, {"enable", "nosuch"},
+        {"disable", "nosuch"},       {"reset", "nosuch"},  {"remove", "alpha "},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TRun run = Ctl(args, "secret\n");
+        EXPECT_EQ(run.Exit, kExitRefused);
+        EXPECT_TRUE(Holds(run.Err, "No connection is named \"" + args[1] + "\"."));
+    }
+    EXPECT_EQ(StoreDump(Home), before);
+}
+
+TEST_F(OrlithctlTest, TheProgramExitsWithTheOutcome) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"add", "alpha", "h", "--anonymous"}, kExitOk},
+        {{"add", "alpha", "h", "--anonymous"}, kExitRefused},
+        {{"enable", "nosuch"}, kExitRefused},
+        {{"add", "alpha"}, kExitUsage},
+        {{}, kExitUsage},
+        {{"list"}, kExitOk},
+    };
+    for (const auto& [args, exit] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(CtlProcess(Home, args).Exit, exit);
+    }
+}
+
+TEST_F(OrlithctlTest, WhileAnotherProcessHoldsTheLockOnlyListRuns) {
+    Add("alpha");
+    Add("beta");
+    const std::string listed = Ctl({"list"}).Out;
+    const auto before = StoreDump(Home);
+    TLockHolder holder;
+    ASSERT_TRUE(holder.Held);
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"add", "gamma", "h", "--anonymous"},
+        {"rename", "alpha", "gamma"},
+        {"passwd", "alpha"},
+        {"enable", "alpha"},
+        {"disable", "alpha"},
+        {"reset", "alpha"},
+        {"remove", "alpha"},
+        {"remove", "nosuch"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const TRun run = CtlProcess(Home, args, "secret\n");
+        EXPECT_EQ(run.Exit, kExitRefused);
+        EXPECT_TRUE(Holds(run.Err, "Orlith is running"));
+        EXPECT_TRUE(run.Out.empty());
+    }
+    EXPECT_EQ(StoreDump(Home), before);
+
+    const TRun list = CtlProcess(Home, {"list"});
+    EXPECT_EQ(list.Exit, kExitOk) << list.Err;
+    EXPECT_EQ(list.Out, listed);
+}
+
+TEST_F(OrlithctlTest, TheLockOfAKilledProcessIsFree) {
+    TLockHolder holder;
+    ASSERT_TRUE(holder.Held);
+    EXPECT_EQ(CtlProcess(Home, {"add", "alpha", "h", "--anonymous"}).Exit, kExitRefused);
+    holder.Kill();
+    const TRun run = CtlProcess(Home, {"add", "alpha", "h", "--anonymous"});
+    EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+    EXPECT_EQ(Names(), std::vector<std::string>{"alpha"});
+}
+
+}  // namespace
+}  // namespace orlith

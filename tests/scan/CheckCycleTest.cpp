@@ -1,0 +1,205 @@
+#include "scan/CheckCycle.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+// A port that accepts connections (the kernel completes them) but never says a word,
+// so a check against it runs until the read time-out.
+class TSilentPort {
+public:
+    TSilentPort() : Fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(Fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(Fd, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&address), &length);
+        Port = ntohs(address.sin_port);
+    }
+    ~TSilentPort() { ::close(Fd); }
+    std::string HostPort() const { return "127.0.0.1:" + std::to_string(Port); }
+
+private:
+    int Fd;
+    int Port = 0;
+};
+
+// Port 1 on loopback refuses at once: a check that fails fast with "no response".
+constexpr const char* kRefusingHost = "127.0.0.1:1";
+constexpr int kWaitMs = 20'000;
+
+class CheckCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApplication();
+        F.Engine->State.ScanEnabled = true;
+    }
+
+    void Add(const std::string& name, const std::string& host, bool monitored) {
+        TDb db = test::SampleConnection(name);
+        db.FTPHost = host;
+        db.MonitoredConnection = monitored;
+        db.ErrorCode = crOK;
+        db.ErrorText = "OK.";
+        F.Engine->Table.Dbs.push_back(db);
+        F.Engine->Table.NewConnectionID(F.Draw);
+        F.Engine->SaveConnection(F.Engine->Table.ConnectionCount() - 1);
+    }
+
+    TCheckCycle& Start(int readTimeoutMs = 1'000) {
+        TFtpLimits limits;
+        limits.ConnectTimeoutMs = limits.ReadTimeoutMs = readTimeoutMs;
+        TCheckCycle& cycle = F.Engine->StartCheckCycle(Alerts, limits);
+        cycle.OnCheckFinished = [this](std::int32_t index) { Checked.push_back(index); };
+        return cycle;
+    }
+
+    bool WaitForCheckEnd() {
+        return test::WaitUntil([this] { return !F.Engine->CheckRunning; }, kWaitMs);
+    }
+
+    // Lets the five-second status message run out, as Timer3 would.
+    static void ExpireStatusMessage(TCheckCycle& cycle) {
+        for (int tick = 0; tick < 25; ++tick) cycle.Timer3Timer();
+    }
+
+    test::TEngineFixture F;
+    TAlertActions Alerts;
+    std::vector<std::int32_t> Checked;
+};
+
+TEST_F(CheckCycleTest, TicksCheckMonitoredConnectionsRoundRobin) {
+    Add("a", kRefusingHost, true);
+    Add("b", kRefusingHost, false);
+    Add("c", kRefusingHost, true);
+    TCheckCycle& cycle = Start();
+    for (int tick = 0; tick < 4; ++tick) {
+        cycle.Timer1Timer();
+        ASSERT_TRUE(WaitForCheckEnd());
+        ExpireStatusMessage(cycle);
+    }
+    EXPECT_EQ(Checked, (std::vector<std::int32_t>{0, 2, 0, 2}));
+    EXPECT_EQ(F.Engine->Table.Dbs[0].ErrorText, "No response from the FTP server.");
+    EXPECT_EQ(F.Engine->Table.Dbs[1].ErrorText, "OK.");  // never checked
+}
+
+TEST_F(CheckCycleTest, WithNothingMonitoredOrScanningOffTicksDoNothing) {
+    Add("a", kRefusingHost, false);
+    TCheckCycle& cycle = Start();
+    F.Engine->Table.ScannedConnection = 0;
+    cycle.Timer1Timer();
+    EXPECT_FALSE(F.Engine->CheckRunning);
+    EXPECT_EQ(F.Engine->Table.ScannedConnection, 0);
+
+    F.Engine->Table.Dbs[0].MonitoredConnection = true;
+    F.Engine->State.ScanEnabled = false;
+    cycle.Timer1Timer();
+    cycle.Timer2Timer();
+    EXPECT_FALSE(F.Engine->CheckRunning);
+    // A check asked for by hand still runs.
+    EXPECT_TRUE(F.Engine->CheckConnection(0));
+    ASSERT_TRUE(WaitForCheckEnd());
+    EXPECT_EQ(Checked, (std::vector<std::int32_t>{0}));
+}
+
+TEST_F(CheckCycleTest, ATickDuringACheckIsServedRightAfterIt) {
+    TSilentPort silent;
+    Add("slow", silent.HostPort(), true);
+    Add("next", kRefusingHost, true);
+    TCheckCycle& cycle = Start(1'500);
+    cycle.Timer1Timer();
+    ASSERT_TRUE(F.Engine->CheckRunning);
+    cycle.Timer1Timer();  // comes while "slow" is checked
+    EXPECT_TRUE(cycle.RetryTimerActive());
+    cycle.Timer2Timer();  // still running: the retry keeps waiting
+    EXPECT_TRUE(cycle.RetryTimerActive());
+    ASSERT_TRUE(WaitForCheckEnd());
+    ExpireStatusMessage(cycle);
+    cycle.Timer2Timer();
+    EXPECT_FALSE(cycle.RetryTimerActive());
+    ASSERT_TRUE(WaitForCheckEnd());
+    EXPECT_EQ(Checked, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST_F(CheckCycleTest, RealRetryTimerStartsTheNextCheckWithinASecond) {
+    TSilentPort silent;
+    Add("slow", silent.HostPort(), true);
+    Add("next", kRefusingHost, true);
+    Add("other", kRefusingHost, false);
+    TCheckCycle& cycle = Start(1'500);
+    cycle.Timer1Timer();
+    cycle.Timer1Timer();
+    ASSERT_TRUE(WaitForCheckEnd());
+    ExpireStatusMessage(cycle);  // as the running Timer3 would within five seconds
+    ASSERT_TRUE(test::WaitUntil([this] { return Checked.size() == 2; }, kWaitMs));
+    EXPECT_EQ(Checked[1], 1);
+}
+
+TEST_F(CheckCycleTest, TicksWhileAStatusMessageIsOnShowAreDropped) {
+    Add("a", kRefusingHost, true);
+    TCheckCycle& cycle = Start();
+    cycle.Timer1Timer();
+    ASSERT_TRUE(WaitForCheckEnd());
+    ASSERT_TRUE(cycle.MessageShown());  // "Error on server a..."
+    cycle.Timer1Timer();
+    EXPECT_FALSE(F.Engine->CheckRunning);
+    EXPECT_FALSE(cycle.RetryTimerActive());
+    for (int tick = 0; tick < 24; ++tick) cycle.Timer3Timer();
+    EXPECT_TRUE(cycle.MessageShown());
+    cycle.Timer3Timer();  // the 25th tick of 200 ms ends the five seconds
+    EXPECT_FALSE(cycle.MessageShown());
+    cycle.Timer1Timer();
+    EXPECT_TRUE(F.Engine->CheckRunning);
+    ASSERT_TRUE(WaitForCheckEnd());
+}
+
+TEST_F(CheckCycleTest, AnAbortedCheckKeepsThePreviousOutcome) {
+    TSilentPort silent;
+    Add("slow", silent.HostPort(), true);
+    F.Engine->Table.Dbs[0].ErrorCode = crListFailed;
+    F.Engine->Table.Dbs[0].ErrorText = "Transfer aborted.";
+    TCheckCycle& cycle = Start(10'000);
+    ASSERT_TRUE(F.Engine->CheckConnection(0));
+    test::WaitUntil([] { return false; }, 300);  // lets the worker reach its blocking read
+    cycle.AbortCheck();
+    ASSERT_TRUE(WaitForCheckEnd());
+    const TDb& db = F.Engine->Table.Dbs[0];
+    EXPECT_EQ(db.ErrorCode, crListFailed);
+    EXPECT_EQ(db.ErrorText, "Transfer aborted.");
+    EXPECT_GT(db.LastCheckTimeStamp, 0);
+    EXPECT_TRUE(F.Dialog.Shown.empty());
+}
+
+TEST_F(CheckCycleTest, ShuttingDownDuringACheckEndsIt) {
+    TSilentPort silent;
+    Add("slow", silent.HostPort(), true);
+    Start(30'000);
+    ASSERT_TRUE(F.Engine->CheckConnection(0));
+    F.Engine.reset();  // must not hang on the worker blocked in its session
+    SUCCEED();
+}
+
+TEST_F(CheckCycleTest, OutcomeIsStoredAndSaved) {
+    Add("a", kRefusingHost, true);
+    Add("b", kRefusingHost, true);
+    TCheckCycle& cycle = Start();
+    F.Engine->Table.ScannedConnection = 0;
+    cycle.Timer1Timer();
+    ASSERT_TRUE(WaitForCheckEnd());
+    F.Restart();
+    const TDb& db = F.Engine->Table.Dbs[1];
+    EXPECT_EQ(db.ErrorCode, crNoResponse);
+    EXPECT_EQ(db.IconID, 2);
+    EXPECT_GT(db.LastCheckTimeStamp, 0);
+}
+
+}  // namespace
+}  // namespace orlith
