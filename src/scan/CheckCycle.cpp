@@ -155,7 +155,7 @@ void TCheckCycle::ClearStatusText() { Env.View.SetStatusText(""); }
 
 void TCheckCycle::FinishCheck() {
     const std::int32_t index = Env.Table.ScannedConnection;
-    ListingBuffer.clear();
+    ListingBuffer.Clear();
     Env.View.SetProgressActive(false);
     Env.Snapshot.CommitAfterCheck();
     TDb& db = Checked();

@@ -107,7 +107,7 @@ private:
     std::string StatusText;
     TDateTime CheckStartTime = 0;
     TCheckCounts Counts;
-    std::vector<std::string> ListingBuffer;
+    TTextLines ListingBuffer;
 
     std::unique_ptr<TFTPThread> Worker;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/TextLines.h"
 #include "scan/CheckContext.h"
 #include "scan/CheckOutcome.h"
 
@@ -20,12 +21,12 @@ struct TCheckCounts {
 };
 
 // The parse, compare and event-writing part of a check, and the commit of its events.
-// The default treats every listing as unchanged.
+// The listing may be consumed. The default treats every listing as unchanged.
 class TSnapshotStep {
 public:
     virtual ~TSnapshotStep() = default;
     virtual TCompareOutcome ParseAndCompare(const TCheckContext& /*context*/, std::int32_t /*connection*/,
-                                            TDateTime /*checkStart*/, const std::vector<std::string>& /*listing*/,
+                                            TDateTime /*checkStart*/, TTextLines& /*listing*/,
                                             TCheckCounts& /*counts*/) {
         return coUnchanged;
     }

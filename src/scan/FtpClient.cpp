@@ -161,8 +161,8 @@ bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
     }
 }
 
-bool TFtpClient::List(const std::string& option, std::vector<std::string>& lines) {
-    lines.clear();
+bool TFtpClient::List(const std::string& option, TTextLines& lines) {
+    lines.Clear();
     if (!IsConnected) return false;
     TTcpSocket data;
     if (!OpenDataConnection(data)) return false;
@@ -176,7 +176,8 @@ bool TFtpClient::List(const std::string& option, std::vector<std::string>& lines
     }
     data.Close();
     if (!ReadReply()) return false;
-    lines = SplitListing(text);
+    // At CR LF when the text has any: a bare LF then belongs to a name.
+    lines = TTextLines::Split(std::move(text));
     return Last.Code == 225 || Last.Code == 226 || Last.Code == 250 || Last.Code == 426 || Last.Code == 450;
 }
 
@@ -197,20 +198,6 @@ void TFtpClient::Abort() {
     AbortSignal.Raise();
     std::lock_guard lock(ControlLock);
     if (IsConnected) Control.SendNow("ABOR\r\n");
-}
-
-std::vector<std::string> SplitListing(const std::string& text) {
-    std::vector<std::string> lines;
-    const bool crlf = text.find("\r\n") != std::string::npos;
-    const std::string_view end = crlf ? "\r\n" : "\n";
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find(end, start);
-        if (stop == std::string::npos) stop = text.size();
-        lines.emplace_back(text, start, stop - start);
-        start = stop + end.size();
-    }
-    return lines;
 }
 
 }  // namespace orlith

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextLines.h"
 #include "platform/TcpSocket.h"
 #include "scan/FtpReply.h"
 
@@ -46,7 +47,7 @@ public:
     bool Connect();
     bool ChangeDir(const std::string& directory);
     // LIST with an option argument over a passive data connection; lines without ends.
-    bool List(const std::string& option, std::vector<std::string>& lines);
+    bool List(const std::string& option, TTextLines& lines);
     void Disconnect();
 
     void Abort();
@@ -76,9 +77,5 @@ private:
     std::atomic<bool> IsConnected{false};
     TFtpReply Last;
 };
-
-// The listing text cut into lines: at CR LF when it has any (a bare LF then belongs to
-// a name), else at LF.
-std::vector<std::string> SplitListing(const std::string& text);
 
 }  // namespace orlith

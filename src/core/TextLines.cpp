@@ -1,0 +1,51 @@
+#include "core/TextLines.h"
+
+#include <algorithm>
+
+namespace orlith {
+
+TTextLines TTextLines::Split(std::string text) {
+    TTextLines lines;
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    const std::string_view end = crlf ? "\r\n" : "\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = text.find(end, start);
+        if (stop == std::string::npos) stop = text.size();
+        lines.Spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
+        start = stop + end.size();
+    }
+    lines.Text = std::move(text);
+    return lines;
+}
+
+void TTextLines::Reserve(std::size_t bytes, std::size_t lines) {
+    Text.reserve(bytes);
+    Spans.reserve(lines);
+}
+
+void TTextLines::Append(std::string_view line) { AppendParts(line); }
+
+void TTextLines::Clear() {
+    std::string().swap(Text);
+    std::vector<TSpan>().swap(Spans);
+}
+
+void TTextLines::SortOrdinal() {
+    const char* base = Text.data();
+    std::sort(Spans.begin(), Spans.end(), [base](const TSpan& a, const TSpan& b) {
+        return std::string_view(base + a.Offset, a.Length) < std::string_view(base + b.Offset, b.Length);
+    });
+}
+
+std::string TTextLines::Joined(std::string_view lineEnd) const {
+    std::string joined;
+    joined.reserve(Text.size() + Spans.size() * lineEnd.size());
+    for (std::size_t i = 0; i < Spans.size(); ++i) {
+        joined.append((*this)[i]);
+        joined.append(lineEnd);
+    }
+    return joined;
+}
+
+}  // namespace orlith

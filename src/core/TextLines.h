@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlith {
+
+// Many lines in one block of text: a listing or a snapshot of a million lines costs one
+// allocation and eight bytes of bookkeeping per line.
+class TTextLines {
+public:
+    TTextLines() = default;
+
+    // Takes text and cuts it into lines at CR LF when it holds any (a bare LF then stays
+    // inside its line), else at LF. A final line break adds no empty line.
+    static TTextLines Split(std::string text);
+
+    void Reserve(std::size_t bytes, std::size_t lines);
+    void Append(std::string_view line);
+    // Appends a line made of parts, without a temporary string.
+    template <typename... Parts>
+    void AppendParts(const Parts&... parts) {
+        const std::size_t start = Text.size();
+        (Text.append(parts), ...);
+        Spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(Text.size() - start)});
+    }
+    void Clear();
+
+    std::size_t Count() const { return Spans.size(); }
+    bool Empty() const { return Spans.empty(); }
+    std::string_view operator[](std::size_t i) const { return {Text.data() + Spans[i].Offset, Spans[i].Length}; }
+    std::size_t TextBytes() const { return Text.size(); }
+
+    // Byte-wise order of the whole line; a line sorts before a longer one it begins.
+    void SortOrdinal();
+    // Every line followed by lineEnd.
+    std::string Joined(std::string_view lineEnd) const;
+
+private:
+    struct TSpan {
+        std::uint32_t Offset;
+        std::uint32_t Length;
+    };
+    std::string Text;
+    std::vector<TSpan> Spans;
+};
+
+}  // namespace orlith
