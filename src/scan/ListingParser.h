@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/DateTime.h"
+#include "core/TextLines.h"
+
+namespace orlith {
+
+// The type-and-permission test of a long-listing line, on its upper-cased form.
+bool IsListingItemLine(std::string_view upperCased);
+
+// What one Unix long-listing entry line holds.
+struct TEntryColumns {
+    std::string_view Name;
+    std::string_view Target;  // of a link
+    std::int64_t Size = 0;
+    TDateTime Modified = 0;
+};
+
+// Splits an entry line into its columns. today supplies the year of "hh:mm" dates and
+// stands in for a day or year that is not a number. False when the line cannot be read.
+bool ParseEntryColumns(std::string_view line, const TDateParts& today, TEntryColumns& columns);
+
+// Days with exactly eight decimals and the user's decimal separator.
+std::string FormatSnapshotDate(TDateTime value, char decimalSeparator);
+
+inline constexpr char kSizeSeparator = '\x08';
+inline constexpr char kDateSeparator = '\x09';
+
+// The snapshot lines (kind and path, 0x08, size, 0x09, date) of a listing, "-la" or
+// "-laR", unsorted. pump runs before every hundredth line. False when an entry line
+// cannot be read: the listing is of an unknown structure.
+bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char decimalSeparator,
+                        TTextLines& snapshot, const std::function<void()>& pump);
+
+}  // namespace orlith
