@@ -75,7 +75,9 @@ bool HasControlCharacter(const std::string& text) {
 // What the window's fields would refuse to take, said instead of silently dropped.
 void CheckTextField(const std::string& label, const std::string& text, std::size_t maxLength) {
     if (HasControlCharacter(text)) throw TRefused{label + " may not contain control characters."};
-    if (text.size() > maxLength)
+    // Characters, not bytes: a UTF-8 name of 20 letters is 20 long.
+    const auto characters = std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (static_cast<std::size_t>(characters) > maxLength)
         throw TRefused{label + " is longer than " + std::to_string(maxLength) + " characters."};
 }
 

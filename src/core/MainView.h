@@ -20,8 +20,6 @@ public:
     virtual void RefreshSettingsTitle(std::int32_t /*index*/) {}
     virtual void RefreshResultsTitle(std::int32_t /*index*/) {}
     virtual void ShowTodayEvents() {}
-    // Lets go of the event files of the day on show, before they are deleted.
-    virtual void CloseShownEvents() {}
     virtual void UpdateTrayIcon() {}
     virtual void SetStatusText(const std::string& /*text*/) {}
     virtual void SetProgressActive(bool /*active*/) {}

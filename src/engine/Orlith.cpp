@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "platform/Autostart.h"
 #include "store/ConnectionFiles.h"
+#include "store/EventDayFiles.h"
 #include "store/RegistryKeys.h"
 
 namespace orlith {
@@ -14,7 +15,10 @@ TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem:
       ScramblingKey(std::move(scramblingKey)),
       ProgramFile(std::move(programFile)),
       DrawID(std::move(drawID)),
-      Store({Services.Registry, Table, ScramblingKey, Folders, Busy, Services.View, Services.Pump}) {}
+      Store({Services.Registry, Table, ScramblingKey, Folders, Busy, Services.View, Services.Pump}),
+      Events({Folders, ScramblingKey, Busy, Services.Dialog, Services.Pump}),
+      Signatures(Folders, ScramblingKey, Services.Dialog),
+      Snapshots({Table, Format, Signatures, Events, Services.Pump}) {}
 
 void TOrlith::LoadPreferences() {
     Preferences = orlith::LoadPreferences(Services.Registry, ProgramFile.parent_path());
@@ -206,7 +210,7 @@ bool TOrlith::DeleteSelectedConnection() {
             mkInformation);
         return false;
     }
-    Services.View.CloseShownEvents();
+    Events.CloseShownDay();
     DeleteEventFiles(Folders, Table.GetConnectionID(Table.SelectedConnection));
     Store.RemoveConnection();
     if (Table.ConnectionCount() > 0 && Table.SelectedConnection < Table.ConnectionCount()) {
@@ -219,7 +223,7 @@ bool TOrlith::DeleteSelectedConnection() {
 TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) {
     Cycle = std::make_unique<TCheckCycle>(
         TCheckEnvironment{Table, Busy, CheckRunning, State.ScanEnabled, Preferences, Folders, Services.View,
-                          Services.Dialog, [this](std::int32_t index) { SaveConnection(index); }, NoSnapshotStep,
+                          Services.Dialog, [this](std::int32_t index) { SaveConnection(index); }, Snapshots,
                           alerts},
         limits);
     return *Cycle;

@@ -12,6 +12,10 @@
 #include "core/MessagePump.h"
 #include "scan/CheckCycle.h"
 #include "scan/CheckSteps.h"
+#include "scan/SignatureFile.h"
+#include "scan/SnapshotPipeline.h"
+#include "store/EventStore.h"
+#include "core/FormatSettings.h"
 #include "store/ConnectionStore.h"
 #include "store/DataFolders.h"
 #include "store/Preferences.h"
@@ -102,7 +106,14 @@ private:
     std::filesystem::path ProgramFile;
     TIDDraw DrawID;
     TConnectionStore Store;
-    TSnapshotStep NoSnapshotStep;
+
+public:
+    TFormatSettings Format = TFormatSettings::FromSystemLocale();
+    TEventStore Events;
+
+private:
+    TSignatureFile Signatures;
+    TSnapshotPipeline Snapshots;
     std::unique_ptr<TCheckCycle> Cycle;
 };
 

@@ -12,7 +12,4 @@ std::string SignatureFilePath(const TDataFolders& folders, const std::string& id
 // Deletes the snapshot file of the ID; silent either way.
 void DeleteSignatureFile(const TDataFolders& folders, const std::string& id);
 
-// Deletes every day's ".evn" and ".idx" file of the ID and no other file.
-void DeleteEventFiles(const TDataFolders& folders, const std::string& id);
-
 }  // namespace orlith

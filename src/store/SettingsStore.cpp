@@ -42,11 +42,14 @@ std::unique_ptr<TRegistry> OpenSettingsStore(const std::filesystem::path& file, 
 }
 
 std::string LoadOrCreateScramblingKey(TRegistry& registry) {
+    // Two programs starting at once must not each draw a key: the read and the write
+    // of the first start are one transaction.
+    TRegistry::TTransaction transaction(registry);
     auto key = registry.OpenKey(kInstallationKey, true);
     if (!key) return {};
     if (auto stored = key->ReadString(kScramblingKeyValue); stored && !stored->empty()) return *stored;
     std::string fresh = DrawScramblingKey();
-    if (fresh.empty() || !key->WriteString(kScramblingKeyValue, fresh)) return {};
+    if (fresh.empty() || !key->WriteString(kScramblingKeyValue, fresh) || !transaction.Commit()) return {};
     return fresh;
 }
 

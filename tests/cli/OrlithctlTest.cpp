@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -12,9 +13,9 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/CliCommands.h"
-#include "platform/InstanceLock.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -75,38 +76,53 @@ TRun CtlProcess(const test::TTempHome& home, const std::vector<std::string>& arg
             ReadFile(err)};
 }
 
-// Another process holding the instance lock, as a running window does, until it is killed.
-class TLockHolder {
+// A running "orlithctl watch": another instance, holding the lock until it is killed.
+class TWatchProcess {
 public:
-    TLockHolder() {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
+    TWatchProcess() {
+        int err[2];
+        if (::pipe2(err, O_CLOEXEC) != 0) return;
         Pid = ::fork();
         if (Pid == 0) {
-            auto lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile());
-            const char answer = lock ? '1' : '0';
-            (void)!::write(ready[1], &answer, 1);
-            while (lock) ::pause();
-            ::_exit(1);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(err[1], 2);
+            ::execl(ORLITHCTL_PATH, ORLITHCTL_PATH, "watch", nullptr);
+            ::_exit(127);
         }
-        ::close(ready[1]);
-        char answer = '0';
-        Held = ::read(ready[0], &answer, 1) == 1 && answer == '1';
-        ::close(ready[0]);
+        ::close(err[1]);
+        Err = err[0];
+        // Its first line comes once it holds the lock. The poll only keeps a broken
+        // program from hanging the test.
+        pollfd ready{Err, POLLIN, 0};
+        char buffer[256];
+        while (Said.find('\n') == std::string::npos && ::poll(&ready, 1, 60'000) > 0) {
+            const ssize_t n = ::read(Err, buffer, sizeof buffer);
+            if (n <= 0) break;
+            Said.append(buffer, static_cast<std::size_t>(n));
+        }
     }
-    ~TLockHolder() { Kill(); }
+    ~TWatchProcess() { Kill(); }
+
+    bool Running() const { return Said.rfind("Watching", 0) == 0; }
 
     void Kill() {
-        if (Pid <= 0) return;
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
-        Pid = -1;
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+            Pid = -1;
+        }
+        // Open until the end, so a later message cannot kill it by SIGPIPE.
+        if (Err >= 0) ::close(Err);
+        Err = -1;
     }
 
-    bool Held = false;
+    std::string Said;
 
 private:
     pid_t Pid = -1;
+    int Err = -1;
 };
 
 // The engine over the test's store, opened as the window opens it, to read or plant what
@@ -139,17 +155,20 @@ struct TStoreEngine {
 std::map<std::string, std::string> StoreDump(const test::TTempHome& home) {
     std::map<std::string, std::string> dump;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(home.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(home.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(db, "SELECT key || '|' || name, hex(data) FROM reg_values", -1, &stmt,
-                           nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            dump[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        }
-        sqlite3_finalize(stmt);
+                           nullptr) != SQLITE_OK) {
+        const std::string error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(error);
     }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        dump[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return dump;
 }
@@ -498,13 +517,13 @@ TEST_F(OrlithctlTest, TheProgramExitsWithTheOutcome) {
     }
 }
 
-TEST_F(OrlithctlTest, WhileAnotherProcessHoldsTheLockOnlyListRuns) {
+TEST_F(OrlithctlTest, WhileWatchRunsOnlyListWorks) {
     Add("alpha");
     Add("beta");
     const std::string listed = Ctl({"list"}).Out;
+    TWatchProcess watch;
+    ASSERT_TRUE(watch.Running()) << watch.Said;
     const auto before = StoreDump(Home);
-    TLockHolder holder;
-    ASSERT_TRUE(holder.Held);
 
     const std::vector<std::vector<std::string>> commands = {
         {"add", "gamma", "h", "--anonymous"},
@@ -530,11 +549,11 @@ TEST_F(OrlithctlTest, WhileAnotherProcessHoldsTheLockOnlyListRuns) {
     EXPECT_EQ(list.Out, listed);
 }
 
-TEST_F(OrlithctlTest, TheLockOfAKilledProcessIsFree) {
-    TLockHolder holder;
-    ASSERT_TRUE(holder.Held);
+TEST_F(OrlithctlTest, AKilledWatchLeavesTheLockFree) {
+    TWatchProcess watch;
+    ASSERT_TRUE(watch.Running()) << watch.Said;
     EXPECT_EQ(CtlProcess(Home, {"add", "alpha", "h", "--anonymous"}).Exit, kExitRefused);
-    holder.Kill();
+    watch.Kill();
     const TRun run = CtlProcess(Home, {"add", "alpha", "h", "--anonymous"});
     EXPECT_EQ(run.Exit, kExitOk) << run.Err;
     EXPECT_EQ(Names(), std::vector<std::string>{"alpha"});

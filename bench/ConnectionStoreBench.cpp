@@ -1,0 +1,146 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Orlith.h"
+#include "store/ConnectionRecord.h"
+#include "store/RegistryKeys.h"
+#include "store/SettingsStore.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::int32_t kConnections = 10'000;
+
+// A home of the run's own, so the user's settings are never read or touched.
+class TBenchHome {
+public:
+    TBenchHome() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orlith-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        Root = pattern;
+        ::setenv("HOME", Root.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
+    }
+    TBenchHome(const TBenchHome&) = delete;
+    TBenchHome& operator=(const TBenchHome&) = delete;
+    ~TBenchHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+
+    std::filesystem::path Root;
+};
+
+// The engine over the settings store, opened as a front end opens it.
+struct TBenchEngine {
+    TBenchEngine() {
+        std::string error;
+        Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
+        if (!Registry) throw std::runtime_error(error);
+        Key = LoadOrCreateScramblingKey(*Registry);
+        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
+                                           "/nonexistent/orlith");
+    }
+
+    struct TSilentDialog : TMessageDialog {
+        TModalResult ShowMessageDialog(const std::string&, const std::string&,
+                                       TMessageKind) override {
+            return mrOk;
+        }
+    };
+
+    std::unique_ptr<TRegistry> Registry;
+    std::string Key;
+    TMainView View;
+    TSilentDialog Dialog;
+    TMessagePump Pump;
+    std::unique_ptr<TOrlith> Engine;
+};
+
+// Every field filled, so each record costs what a real one does.
+TDb BenchConnection(std::int32_t i) {
+    TDb db;
+    db.ConnectionName = "Connection " + std::to_string(i);
+    db.FTPHost = "ftp" + std::to_string(i % 97) + ".example.org:2121";
+    db.FTPUsername = "user" + std::to_string(i);
+    db.FTPPassword = "password-" + std::to_string(i);
+    db.RemoteDirectory = "/pub/incoming/" + std::to_string(i);
+    db.ScanRecursive = db.InitialAdd = db.AlertOnAdded = db.AlertOnDeleted = true;
+    db.NotifySound = "/usr/share/sounds/freedesktop/stereo/bell.oga";
+    db.FileFilter = ".txt\r\n.zip\r\n.tar.gz";
+    db.DirectoryFilter = "/pub/old\r\n/tmp";
+    db.AddedFilesCount = i;
+    db.LastResetTimeStamp = 45'000.5;
+    db.LastCheckTimeStamp = 45'001.25;
+    db.ErrorText = kNotCheckedText;
+    db.MonitoredConnection = i % 2 == 0;
+    return db;
+}
+
+// Written straight into the store in one transaction, once for all benchmarks.
+void PopulateStore() {
+    static const TBenchHome home;
+    static const bool populated = [] {
+        TBenchEngine store;
+        TConnectionTable& table = store.Engine->Table;
+        const TIDDraw draw = ClockSeededIDDraw();
+        TRegistry::TTransaction transaction(*store.Registry);
+        for (std::int32_t i = 0; i < kConnections; ++i) {
+            const std::string id = table.NewConnectionID(draw);
+            if (auto key = store.Registry->OpenKey(ConnectionKeyPath(id), true))
+                WriteConnectionRecord(*key, BenchConnection(i), store.Key);
+        }
+        if (auto key = store.Registry->OpenKey(kConnectionsKey, true))
+            key->WriteString(kConnectionIDsValue, table.ConnectionIDs);
+        return transaction.Commit();
+    }();
+    if (!populated) throw std::runtime_error("populating the store failed");
+}
+
+void BM_LoadSettings(benchmark::State& state) {
+    PopulateStore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TBenchEngine>();
+        state.ResumeTiming();
+        store->Engine->LoadSettings({});
+        state.PauseTiming();
+        if (store->Engine->Table.ConnectionCount() != kConnections)
+            state.SkipWithError("not every connection loaded");
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kConnections);
+}
+BENCHMARK(BM_LoadSettings)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One transaction per call, as every change in the program saves its one record.
+void BM_SaveEachConnection(benchmark::State& state) {
+    PopulateStore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<TBenchEngine>();
+        store->Engine->LoadSettings({});
+        if (store->Engine->Table.ConnectionCount() != kConnections)
+            state.SkipWithError("not every connection loaded");
+        state.ResumeTiming();
+        for (std::int32_t i = 0; i < kConnections; ++i) store->Engine->SaveConnection(i);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kConnections);
+}
+BENCHMARK(BM_SaveEachConnection)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orlith
+
+BENCHMARK_MAIN();

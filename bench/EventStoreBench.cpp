@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Crypt32.h"
+#include "store/EventStore.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::uint32_t kEvents = kMaxEventsPerDayFile;
+constexpr const char* kId = "000001";
+
+// An events folder of the run's own on a real disk, so the fsyncs cost what they cost.
+class TBenchFolder {
+public:
+    TBenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orlith-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        Root = pattern;
+        Folders.EventsFolder = (Root / "Events").string() + "/";
+    }
+    TBenchFolder(const TBenchFolder&) = delete;
+    TBenchFolder& operator=(const TBenchFolder&) = delete;
+    ~TBenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Root, ec);
+    }
+
+    std::filesystem::path Root;
+    TDataFolders Folders;
+};
+
+// A store as the check cycle uses it, with a clock fixed on one day.
+struct TBenchStore {
+    TBenchStore() {
+        for (std::size_t i = 0; i < kScrambleKeyLength; ++i) Key += static_cast<char>(i * 37 + 11);
+        Store = std::make_unique<TEventStore>(TEventStore::TContext{
+            Folder.Folders, Key, Busy, Dialog, Pump, [] { return Day + 0.5; }});
+    }
+
+    struct TSilentDialog : TMessageDialog {
+        TModalResult ShowMessageDialog(const std::string&, const std::string&,
+                                       TMessageKind) override {
+            return mrOk;
+        }
+    };
+
+    static constexpr TDateTime Day = 39'156;  // 15 March 2007
+    TBenchFolder Folder;
+    std::string Key;
+    TBusyFlags Busy;
+    TSilentDialog Dialog;
+    TMessagePump Pump;
+    std::unique_ptr<TEventStore> Store;
+
+    std::string Base() const { return EventFileBaseName(kId, Day); }
+};
+
+// Items as a listing of a large tree gives them, of varying length.
+const std::vector<std::string>& Items() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> all;
+        all.reserve(kEvents);
+        for (std::uint32_t n = 0; n < kEvents; ++n)
+            all.push_back("wpub/releases/" + std::to_string(n % 997) + "/archive-" +
+                          std::to_string(n) + ".tar.gz");
+        return all;
+    }();
+    return items;
+}
+
+bool AppendDay(TEventStore& store) {
+    store.BeginAppend(kId, TBenchStore::Day + 0.25);
+    for (const std::string& item : Items())
+        if (store.AppendEvent('A', item, "1048576", "39156.50000000") != TAppendResult::Appended)
+            return false;
+    return store.FinishAppend(true) && store.CommitAfterCheck();
+}
+
+void BM_AppendMillionEventsInOneCheck(benchmark::State& state) {
+    Items();
+    TBenchStore b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(b.Folder.Folders.EventsFolder);
+        state.ResumeTiming();
+        if (!AppendDay(*b.Store)) {
+            state.SkipWithError("append failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(BM_AppendMillionEventsInOneCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadRandomRecordOfMillionEventDay(benchmark::State& state) {
+    TBenchStore b;
+    if (!AppendDay(*b.Store) || !b.Store->ShowEventDay(b.Base()) ||
+        b.Store->ShownDayCount() != kEvents) {
+        state.SkipWithError("day not built");
+        return;
+    }
+    std::mt19937 random(20070315);
+    std::uniform_int_distribution<std::uint32_t> pick(0, kEvents - 1);
+    std::vector<std::uint32_t> positions(1 << 16);
+    for (auto& p : positions) p = pick(random);
+
+    std::size_t next = 0;
+    std::string text;
+    for (auto _ : state) {
+        if (!b.Store->ReadDayEvent(positions[next++ & (positions.size() - 1)], text) ||
+            text.empty()) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ReadRandomRecordOfMillionEventDay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orlith
+
+BENCHMARK_MAIN();

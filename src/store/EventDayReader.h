@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/EventDayFiles.h"
+#include "store/EventFileIO.h"
+
+namespace orlith {
+
+// A committed day held open for reading one record at a time. A commit renames new
+// files into place, so what is open here stays as it was when opened.
+class TEventDayReader {
+public:
+    // False leaves the day empty: a file missing, unopenable or of size 0.
+    bool Open(const TEventDayPaths& day);
+    void Close();
+    std::uint32_t Count() const { return Records; }
+    // The record's bytes as stored; false when out of range or unreadable.
+    bool ReadStored(std::uint32_t record, std::string& stored) const;
+
+private:
+    TEventFileHandle Index;
+    TEventFileHandle Data;
+    std::uint32_t Records = 0;
+    std::uint64_t DataSize = 0;
+};
+
+}  // namespace orlith

@@ -1,0 +1,195 @@
+#include "store/EventStore.h"
+
+#include "core/Crypt32.h"
+#include "store/EventAppend.h"
+#include "store/EventCommit.h"
+#include "store/EventDayReader.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::uint64_t kEventsBetweenMessages = 100;
+
+// Where the pending pair of the latest check stands.
+enum class TPendingStage {
+    None,
+    Open,          // the check is appending to it
+    Finished,      // complete and closed, waiting for CommitAfterCheck
+    Committed,     // committed early by ShowEventDay
+    CommitFailed,  // dropped by ShowEventDay's commit
+};
+
+}  // namespace
+
+struct TEventStore::TState {
+    // The check's appending.
+    bool Appending = false;
+    bool Opened = false;
+    bool Failed = false;
+    std::string Id;
+    TDateTime CheckStart = 0;
+    std::string TimeStamp;
+    TEventAppend Append;
+
+    TPendingStage Stage = TPendingStage::None;
+    std::string PendingBase;
+    TEventDayPaths PendingDay;
+
+    std::string ShownBase;
+    TDateTime ShownDay = 0;
+    TEventDayReader Shown;
+
+    void CommitFinishedPair(TBusyFlags& busy) {
+        TFlagGuard guard(busy.CommitInProgress);
+        Stage =
+            CommitPendingPair(PendingDay) ? TPendingStage::Committed : TPendingStage::CommitFailed;
+    }
+};
+
+namespace {
+
+bool Recover(TBusyFlags& busy, const TEventDayPaths& day) {
+    TFlagGuard guard(busy.CommitInProgress);
+    return RecoverPendingPair(day);
+}
+
+}  // namespace
+
+TEventStore::TEventStore(TContext context)
+    : Ctx(std::move(context)), State(std::make_unique<TState>()) {}
+
+TEventStore::~TEventStore() {
+    // A check cut short leaves nothing behind; a finished one is dropped by the next
+    // check or reader of its day, as nobody was told it was committed.
+    if (State->Appending && State->Opened) State->Append.Finish(false);
+}
+
+void TEventStore::BeginAppend(const std::string& id, TDateTime checkStart) {
+    TState& s = *State;
+    if (s.Appending) FinishAppend(false);
+    if (s.Stage == TPendingStage::Finished) Recover(Ctx.Busy, s.PendingDay);
+    s.Stage = TPendingStage::None;
+    s.Appending = true;
+    s.Opened = false;
+    s.Failed = false;
+    s.Id = id;
+    s.CheckStart = checkStart;
+}
+
+bool TEventStore::Appending() const {
+    return State->Appending;
+}
+
+TAppendResult TEventStore::AppendEvent(char status, std::string_view item, std::string_view size,
+                                       std::string_view date) {
+    TState& s = *State;
+    if (!s.Appending || s.Failed) return TAppendResult::IOFailure;
+    if (!s.Opened) {
+        s.Opened = true;
+        s.Failed = true;
+        if (!ForceFolder(Ctx.Folders.EventsFolder, "", Ctx.Dialog)) return TAppendResult::IOFailure;
+        const std::string base = EventFileBaseName(s.Id, Ctx.Clock());
+        if (base.empty()) return TAppendResult::IOFailure;
+        s.PendingBase = base;
+        s.PendingDay = TEventDayPaths::Of(Ctx.Folders.EventsFolder, base);
+        s.Stage = TPendingStage::Open;
+        // Whatever an earlier run left of this day is settled before it is copied.
+        if (!Recover(Ctx.Busy, s.PendingDay)) return TAppendResult::IOFailure;
+        if (!s.Append.Open(s.PendingDay)) return TAppendResult::IOFailure;
+        s.TimeStamp = EventTimeStampText(s.CheckStart);
+        s.Failed = false;
+    }
+    if (s.Append.EventsInDay() >= kMaxEventsPerDayFile) return TAppendResult::DayFull;
+    if (s.Append.AppendedCount() % kEventsBetweenMessages == 0) Ctx.Pump.ProcessMessages();
+
+    const TAppendResult result = s.Append.Add(
+        Scramble(EventRecordText(s.TimeStamp, status, item, size, date), Ctx.ScramblingKey));
+    if (result == TAppendResult::IOFailure) s.Failed = true;
+    return result;
+}
+
+bool TEventStore::FinishAppend(bool commit) {
+    TState& s = *State;
+    if (!s.Appending) return true;
+    s.Appending = false;
+    if (!s.Opened) return true;
+    if (s.Stage != TPendingStage::Open) {
+        // Opening stopped before the pair was made: nothing of this check is on disk.
+        return !commit;
+    }
+    const bool keep = commit && !s.Failed;
+    const bool finished = s.Append.Finish(keep);
+    s.Stage = keep && finished ? TPendingStage::Finished : TPendingStage::None;
+    return !commit || s.Stage == TPendingStage::Finished;
+}
+
+bool TEventStore::CommitAfterCheck() {
+    TState& s = *State;
+    switch (s.Stage) {
+        case TPendingStage::Open:
+            return false;
+        case TPendingStage::None:
+            return true;
+        case TPendingStage::Committed:
+            s.Stage = TPendingStage::None;
+            return true;
+        case TPendingStage::CommitFailed:
+            s.Stage = TPendingStage::None;
+            return false;
+        case TPendingStage::Finished:
+            break;
+    }
+    // The day on show is closed, committed and read again.
+    if (s.ShownBase == s.PendingBase) {
+        ShowEventDay(s.ShownBase);
+    } else {
+        s.CommitFinishedPair(Ctx.Busy);
+    }
+    const bool committed = s.Stage == TPendingStage::Committed;
+    s.Stage = TPendingStage::None;
+    return committed;
+}
+
+bool TEventStore::ShowEventDay(const std::string& base) {
+    TState& s = *State;
+    s.Shown.Close();
+    const auto date = ParseEventFileBaseName(base);
+    if (!date) return false;
+    if (s.Stage == TPendingStage::Finished) s.CommitFinishedPair(Ctx.Busy);
+    const TEventDayPaths day = TEventDayPaths::Of(Ctx.Folders.EventsFolder, base);
+    // The pair of a check still appending is that check's own, not a leftover.
+    if (!(s.Stage == TPendingStage::Open && base == s.PendingBase)) Recover(Ctx.Busy, day);
+    s.ShownBase = base;
+    s.ShownDay = EncodeDateTime(*date);
+    s.Shown.Open(day);
+    return true;
+}
+
+void TEventStore::CloseShownDay() {
+    State->Shown.Close();
+    State->ShownBase.clear();
+    State->ShownDay = 0;
+}
+
+const std::string& TEventStore::ShownDayBaseName() const {
+    return State->ShownBase;
+}
+
+TDateTime TEventStore::ShownDay() const {
+    return State->ShownDay;
+}
+
+std::uint32_t TEventStore::ShownDayCount() const {
+    return State->Shown.Count();
+}
+
+bool TEventStore::ReadDayEvent(std::uint32_t record, std::string& text) {
+    text.clear();
+    WaitWhileBusy(Ctx.Pump, [this] { return Ctx.Busy.CommitInProgress; });
+    std::string stored;
+    if (!State->Shown.ReadStored(record, stored)) return false;
+    text = Unscramble(stored, Ctx.ScramblingKey);
+    return true;
+}
+
+}  // namespace orlith

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orlith::test {
+
+// A fresh folder under the system's temporary folder, readable by every user (servers
+// drop to an unprivileged one), removed with everything in it at the end.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return Root; }
+
+private:
+    std::filesystem::path Root;
+};
+
+// A server process started by a test. The destructor ends its whole process group
+// (SIGTERM, then SIGKILL) and reaps it, also when the test failed half-way.
+class TServerProcess {
+public:
+    virtual ~TServerProcess();
+    TServerProcess(const TServerProcess&) = delete;
+    TServerProcess& operator=(const TServerProcess&) = delete;
+
+    int Port() const { return ServerPort; }
+    std::string HostPort() const { return "127.0.0.1:" + std::to_string(ServerPort); }
+    // What the server wrote so far, for failure messages.
+    std::string Output() const;
+
+protected:
+    TServerProcess() = default;
+    // Starts argv in its own process group; its output goes to a file in Dir.
+    bool Spawn(const std::vector<std::string>& argv, const std::string& libraryPath,
+               bool portOnStdout, std::string& error);
+    // Reads the port the child prints as its first line.
+    bool ReadPortLine(std::string& error);
+    // Waits until the port accepts connections, or the child died.
+    bool WaitUntilListening(std::string& error);
+    void Stop();
+
+    TTempDir Dir;
+    pid_t Pid = -1;
+    int PortPipe = -1;
+    int ServerPort = 0;
+};
+
+enum class TServerKind { Pyftpdlib, Vsftpd, Proftpd, PureFtpd };
+
+std::string KindName(TServerKind kind);
+
+// One of Debian's FTP servers serving a folder read-only on 127.0.0.1, anonymous
+// login allowed, and the user "tester" with password "secret" except on vsftpd.
+class TTestFtpServer : public TServerProcess {
+public:
+    static std::unique_ptr<TTestFtpServer> Start(TServerKind kind,
+                                                 const std::filesystem::path& root,
+                                                 std::string& error);
+    static bool Available(TServerKind kind) { return WhyUnavailable(kind).empty(); }
+    // Empty when the server can run here, else the reason it cannot.
+    static std::string WhyUnavailable(TServerKind kind);
+    static bool HasUser(TServerKind kind) { return kind != TServerKind::Vsftpd; }
+
+private:
+    TTestFtpServer() = default;
+    bool Launch(TServerKind kind, const std::filesystem::path& root, std::string& error);
+};
+
+// tests/ftp/scripted_ftp_server.py playing one scenario.
+class TScriptedFtpServer : public TServerProcess {
+public:
+    static std::unique_ptr<TScriptedFtpServer> Start(const std::string& scenario,
+                                                     std::string& error,
+                                                     const std::string& listingFile = "",
+                                                     const std::string& recordFile = "");
+
+private:
+    TScriptedFtpServer() = default;
+};
+
+// A loopback port that nothing listens on at the moment of the call.
+int FreePort();
+
+}  // namespace orlith::test

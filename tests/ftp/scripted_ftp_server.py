@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""An FTP server that misbehaves on purpose, in the ways real servers rarely do.
+
+Usage: scripted_ftp_server.py --port 0 --scenario NAME [--listing-file F] [--record F]
+
+Listens on 127.0.0.1, prints the port as its first line and serves until killed,
+one thread per connection. Each scenario changes one thing about the default
+exchange. With --record every command line received is appended to a file.
+"""
+import argparse
+import socket
+import socketserver
+import threading
+
+SCENARIOS = {
+    "default", "greeting-421", "login-refused", "cwd-200", "cwd-550-multiline",
+    "list-450", "list-550", "list-never-ends", "data-stalls", "long-reply-line",
+    "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
+    "login-injection-probe",
+}
+
+DEFAULT_LISTING = (
+    b"drwxr-xr-x    2 ftp      ftp          4096 Jan 01  2024 pub\r\n"
+    b"-rw-r--r--    1 ftp      ftp           120 Mar 05 10:15 readme.txt\r\n"
+    b"lrwxrwxrwx    1 ftp      ftp            10 Mar 05 10:15 latest -> readme.txt\r\n"
+)
+
+# Ten digits over and over, so a test can tell whether any piece went missing.
+LONG_TEXT = "0123456789" * 10_000
+
+USERS = {"tester": "secret"}
+ANONYMOUS = {"anonymous", "ftp"}
+
+
+class Session(socketserver.StreamRequestHandler):
+    def reply(self, *lines):
+        self.wfile.write("".join(line + "\r\n" for line in lines).encode("latin-1"))
+
+    def handle(self):
+        self.scenario = self.server.scenario
+        self.user = None
+        self.passive = None
+        self.data = None  # a data connection left open on purpose
+        try:
+            if self.greet():
+                self.serve()
+        except OSError:
+            pass  # the client went away
+        finally:
+            for sock in (self.passive, self.data):
+                if sock is not None:
+                    sock.close()
+
+    def greet(self):
+        if self.scenario == "greeting-421":
+            self.reply("421 Too many users")
+            return False
+        if self.scenario == "close-mid-reply":
+            self.wfile.write(b"220 Wel")
+            return False
+        if self.scenario == "multiline-greeting":
+            # proftpd's style first (middle lines start with a blank), then pure-ftpd's.
+            self.reply("220-Scripted FTP server", " a line in between", " and one more",
+                       "220-every line coded", "220-like this one", "220 Ready")
+        else:
+            self.reply("220 Scripted FTP server ready")
+        return True
+
+    def serve(self):
+        for raw in self.rfile:
+            line = raw.decode("latin-1").rstrip("\r\n")
+            self.server.record(line)
+            verb, _, argument = line.partition(" ")
+            handler = getattr(self, "ftp_" + verb.upper(), None)
+            if handler is None:
+                self.reply("502 Command not implemented")
+            elif handler(argument) is False:
+                return
+
+    def ftp_USER(self, name):
+        self.user = name
+        self.reply("331 Password required")
+
+    def ftp_PASS(self, password):
+        known = self.user in ANONYMOUS or USERS.get(self.user) == password
+        if self.scenario == "login-refused" or not known:
+            self.reply("530 Login incorrect")
+        elif self.scenario == "long-reply-line":
+            self.reply("230 " + LONG_TEXT)
+        else:
+            self.reply("230 Logged in")
+
+    def ftp_TYPE(self, _):
+        self.reply("200 Type set")
+
+    def ftp_SYST(self, _):
+        # The long line again, so that it is the last reply after login.
+        self.reply("215 " + LONG_TEXT if self.scenario == "long-reply-line" else "215 UNIX Type: L8")
+
+    def ftp_CWD(self, _):
+        if self.scenario == "cwd-200":
+            self.reply("200 Directory changed")
+        elif self.scenario == "cwd-550-multiline":
+            self.reply("550-Failed to change directory:", " the folder is missing", "550 Try another one.")
+        else:
+            self.reply("250 Directory changed")
+
+    def ftp_PASV(self, _):
+        if self.passive is not None:
+            self.passive.close()
+        self.passive = socket.create_server(("127.0.0.1", 0))
+        self.passive.settimeout(10)
+        port = self.passive.getsockname()[1]
+        # A client that obeys this address reaches nothing: only 127.0.0.1 listens.
+        host = "127,0,0,2" if self.scenario == "pasv-other-address" else "127,0,0,1"
+        self.reply(f"227 Entering Passive Mode ({host},{port // 256},{port % 256}).")
+
+    def ftp_LIST(self, _):
+        if self.passive is None:
+            self.reply("425 Use PASV first")
+            return
+        passive, self.passive = self.passive, None
+        if self.scenario == "list-550":
+            passive.close()
+            self.reply("550 No such file or directory")
+            return
+        try:
+            data, _ = passive.accept()
+        except OSError:
+            self.reply("425 Cannot open data connection")
+            return
+        finally:
+            passive.close()
+        self.reply("150 Opening ASCII mode data connection for file list")
+        listing = self.server.listing
+        if self.scenario == "list-450":
+            data.close()
+            self.reply("450 No files found")
+        elif self.scenario == "list-never-ends":
+            self.data = data
+        elif self.scenario == "data-stalls":
+            data.sendall(listing[: len(listing) // 2])
+            self.data = data
+        elif self.scenario == "list-huge":
+            threading.Thread(target=flood, args=(data,), daemon=True).start()
+        else:
+            data.sendall(listing)
+            data.close()
+            self.reply("226 Transfer complete")
+
+    def ftp_ABOR(self, _):
+        if self.data is not None:
+            self.data.close()
+            self.data = None
+        self.reply("226 Abort successful")
+
+    def ftp_QUIT(self, _):
+        self.reply("221 Goodbye")
+        return False
+
+
+def flood(data):
+    chunk = b"-rw-r--r--    1 ftp      ftp             0 Jan 01  2024 again.txt\r\n" * 1000
+    try:
+        while True:
+            data.sendall(chunk)
+    except OSError:
+        pass
+    finally:
+        data.close()
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port, scenario, listing, record_file):
+        super().__init__(("127.0.0.1", port), Session)
+        self.scenario = scenario
+        self.listing = listing
+        self.record_file = record_file
+        self.record_lock = threading.Lock()
+
+    def record(self, line):
+        if self.record_file:
+            with self.record_lock, open(self.record_file, "a", encoding="latin-1", newline="") as out:
+                out.write(line + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS))
+    parser.add_argument("--listing-file")
+    parser.add_argument("--record")
+    args = parser.parse_args()
+    listing = DEFAULT_LISTING
+    if args.listing_file:
+        with open(args.listing_file, "rb") as source:
+            listing = source.read()
+    server = Server(args.port, args.scenario, listing, args.record)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
