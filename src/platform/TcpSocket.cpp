@@ -137,6 +137,8 @@ TIoResult TTcpSocket::Connect(const TSocketAddress& address, int timeoutMs, cons
 
 TIoResult TTcpSocket::SendAll(std::string_view data, int timeoutMs, const TAbortSignal& abort) {
     while (!data.empty()) {
+        // A peer that keeps the pipe full must not keep an abort waiting.
+        if (abort.Raised()) return TIoResult::Aborted;
         const ssize_t sent = ::send(Fd, data.data(), data.size(), MSG_NOSIGNAL);
         if (sent > 0) {
             data.remove_prefix(static_cast<std::size_t>(sent));
@@ -157,6 +159,7 @@ TIoResult TTcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& r
                               const TAbortSignal& abort) {
     received = 0;
     for (;;) {
+        if (abort.Raised()) return TIoResult::Aborted;
         const ssize_t got = ::recv(Fd, buffer, capacity, 0);
         if (got > 0) {
             received = static_cast<std::size_t>(got);
