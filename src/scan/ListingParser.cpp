@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 namespace orlith {
@@ -12,7 +11,8 @@ constexpr std::array<std::string_view, 10> kAllowedAt = {
     "-BCDLPS", "-RSTWX", "-ARSTWX", "-RSTWX", "-HRSTWX", "-RSTWX", "-RSTWXY", "-ARSTWX", "-RSTWX", "-RSTWX",
 };
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// ASCII only, as listings' type letters and month names are; no locale look-up per byte.
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool SameLetters(std::string_view text, std::string_view upper) {
