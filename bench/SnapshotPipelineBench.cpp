@@ -32,7 +32,8 @@ std::string MakeListing(bool changed) {
     char line[160];
     text += ".:\r\n";
     for (int d = 0; d < kDirectories; ++d) {
-        std::snprintf(line, sizeof line, "drwxr-xr-x    2 1000     1000         4096 Mar 03  2025 dir%04d\r\n", d);
+        std::snprintf(line, sizeof line,
+                      "drwxr-xr-x    2 1000     1000         4096 Mar 03  2025 dir%04d\r\n", d);
         text += line;
     }
     for (int d = 0; d < kDirectories; ++d) {
@@ -40,7 +41,8 @@ std::string MakeListing(bool changed) {
         text += line;
         for (int f = 0; f < kFilesPerDirectory; ++f) {
             const long size = 1000 + f * 7 + ((changed && f % 100 == 0) ? 1 : 0);
-            std::snprintf(line, sizeof line, "-rw-r--r--    1 1000     1000     %8ld Nov 20 10:30 file-%04d.dat\r\n",
+            std::snprintf(line, sizeof line,
+                          "-rw-r--r--    1 1000     1000     %8ld Nov 20 10:30 file-%04d.dat\r\n",
                           size, f);
             text += line;
         }
@@ -53,7 +55,9 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 // The check in a child process of its own, so its peak memory is its own.
 void RunCheck(const std::string& folder, const std::string& listingFile, int reportFd) {
@@ -67,7 +71,8 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     table.ConnectionIDs = "00BE4C ";
     TBusyFlags busy;
     struct : TMessageDialog {
-        TModalResult ShowMessageDialog(const std::string&, const std::string& text, TMessageKind) override {
+        TModalResult ShowMessageDialog(const std::string&, const std::string& text,
+                                       TMessageKind) override {
             std::fprintf(stderr, "%s\n", text.c_str());
             return mrOk;
         }
@@ -76,7 +81,9 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     TFormatSettings format;
     TEventStore events({folders, key, busy, dialog, pump});
     TSignatureFile signatures(folders, key, dialog);
-    TSnapshotPipeline pipeline({table, format, signatures, events, pump, [] { return EncodeDateTime({2026, 12, 16, 9}); }});
+    TSnapshotPipeline pipeline({table, format, signatures, events, pump, [] {
+                                    return EncodeDateTime({2026, 12, 16, 9});
+                                }});
     TCheckContext context;
     context.AlertOnAdded = context.AlertOnDeleted = context.AlertOnModified = true;
 
@@ -89,9 +96,11 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     char report[200];
-    const int length = std::snprintf(report, sizeof report, "%f %ld %d %d\n", seconds, usage.ru_maxrss * 1024L,
-                                     static_cast<int>(outcome), counts.Modified);
-    [[maybe_unused]] const auto written = ::write(reportFd, report, static_cast<std::size_t>(length));
+    const int length =
+        std::snprintf(report, sizeof report, "%f %ld %d %d\n", seconds, usage.ru_maxrss * 1024L,
+                      static_cast<int>(outcome), counts.Modified);
+    [[maybe_unused]] const auto written =
+        ::write(reportFd, report, static_cast<std::size_t>(length));
 }
 
 struct TCheckFigures {
@@ -116,7 +125,8 @@ TCheckFigures CheckInChild(const std::string& folder, const std::string& listing
     ::close(pipeFds[0]);
     ::waitpid(child, nullptr, 0);
     TCheckFigures figures;
-    std::sscanf(buffer, "%lf %ld %d %d", &figures.Seconds, &figures.PeakBytes, &figures.Outcome, &figures.Modified);
+    std::sscanf(buffer, "%lf %ld %d %d", &figures.Seconds, &figures.PeakBytes, &figures.Outcome,
+                &figures.Modified);
     return figures;
 }
 
@@ -139,7 +149,8 @@ int main() {
     const auto listingBytes = std::filesystem::file_size(after);
 
     CheckInChild(folder, before);  // stores the first snapshot
-    std::printf("listing: %d entries, %.1f MB\n", kDirectories * (kFilesPerDirectory + 1), listingBytes / 1e6);
+    std::printf("listing: %d entries, %.1f MB\n", kDirectories * (kFilesPerDirectory + 1),
+                listingBytes / 1e6);
     std::printf("%-34s %10s %10s\n", "round", "check s", "sort s");
     double bestCheck = 1e9, bestSort = 1e9;
     long peak = 0;
@@ -152,15 +163,15 @@ int main() {
                                    std::filesystem::copy_options::overwrite_existing);
         const TCheckFigures check = CheckInChild(folder, after);
         const double sort = SortSeconds(after);
-        std::printf("round %d (outcome %d, %d modified)%*s %10.3f %10.3f\n", round, check.Outcome, check.Modified, 4, "",
-                    check.Seconds, sort);
+        std::printf("round %d (outcome %d, %d modified)%*s %10.3f %10.3f\n", round, check.Outcome,
+                    check.Modified, 4, "", check.Seconds, sort);
         bestCheck = std::min(bestCheck, check.Seconds);
         bestSort = std::min(bestSort, sort);
         peak = std::max(peak, check.PeakBytes);
     }
     std::printf("best check / best sort: %.2f (target 2.5 at most)\n", bestCheck / bestSort);
-    std::printf("peak memory of the check: %.1f MB = %.2f x the listing (target 4 at most)\n", peak / 1e6,
-                static_cast<double>(peak) / static_cast<double>(listingBytes));
+    std::printf("peak memory of the check: %.1f MB = %.2f x the listing (target 4 at most)\n",
+                peak / 1e6, static_cast<double>(peak) / static_cast<double>(listingBytes));
     std::filesystem::remove_all(folder);
     return 0;
 }

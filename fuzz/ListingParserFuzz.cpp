@@ -6,8 +6,10 @@
 #include "scan/ListingParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orlith::TTextLines listing = orlith::TTextLines::Split(std::string(reinterpret_cast<const char*>(data), size));
+    orlith::TTextLines listing =
+        orlith::TTextLines::Split(std::string(reinterpret_cast<const char*>(data), size));
     orlith::TTextLines snapshot;
-    if (orlith::BuildSnapshotLines(listing, {2026, 12, 16}, '.', snapshot, nullptr)) snapshot.SortOrdinal();
+    if (orlith::BuildSnapshotLines(listing, {2026, 12, 16}, '.', snapshot, nullptr))
+        snapshot.SortOrdinal();
     return 0;
 }

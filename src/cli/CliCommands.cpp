@@ -45,7 +45,8 @@ struct TArguments {
     bool Has(const std::string& option) const { return Options.contains(option); }
 };
 
-TArguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+TArguments ParseArguments(const std::vector<std::string>& args,
+                          const std::vector<std::string>& flags,
                           const std::vector<std::string>& valued) {
     TArguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -69,14 +70,16 @@ void ExpectWords(const TArguments& arguments, std::size_t count) {
 }
 
 bool HasControlCharacter(const std::string& text) {
-    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+    return std::ranges::any_of(
+        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
 }
 
 // What the window's fields would refuse to take, said instead of silently dropped.
 void CheckTextField(const std::string& label, const std::string& text, std::size_t maxLength) {
     if (HasControlCharacter(text)) throw TRefused{label + " may not contain control characters."};
     // Characters, not bytes: a UTF-8 name of 20 letters is 20 long.
-    const auto characters = std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto characters = std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     if (static_cast<std::size_t>(characters) > maxLength)
         throw TRefused{label + " is longer than " + std::to_string(maxLength) + " characters."};
 }
@@ -103,7 +106,8 @@ std::string ReadPassword(std::istream& in) {
 
 class TCommands {
 public:
-    TCommands(std::istream& in, std::ostream& out, std::ostream& err) : In(in), Out(out), Err(err) {}
+    TCommands(std::istream& in, std::ostream& out, std::ostream& err)
+        : In(in), Out(out), Err(err) {}
 
     int Run(const std::vector<std::string>& args) {
         if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
@@ -116,18 +120,19 @@ public:
         }
         const std::string command = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        const std::map<std::string, std::function<void(const std::vector<std::string>&)>> commands = {
-            {"list", [this](const auto& a) { List(a); }},
-            {"add", [this](const auto& a) { Add(a); }},
-            {"rename", [this](const auto& a) { Rename(a); }},
-            {"passwd", [this](const auto& a) { ChangePassword(a); }},
-            {"enable", [this](const auto& a) { SetMonitored(a, true); }},
-            {"disable", [this](const auto& a) { SetMonitored(a, false); }},
-            {"reset", [this](const auto& a) { Reset(a); }},
-            {"remove", [this](const auto& a) { Remove(a); }},
-            {"check", [this](const auto& a) { Check(a); }},
-            {"watch", [this](const auto& a) { Watch(a); }},
-        };
+        const std::map<std::string, std::function<void(const std::vector<std::string>&)>> commands =
+            {
+                {"list", [this](const auto& a) { List(a); }},
+                {"add", [this](const auto& a) { Add(a); }},
+                {"rename", [this](const auto& a) { Rename(a); }},
+                {"passwd", [this](const auto& a) { ChangePassword(a); }},
+                {"enable", [this](const auto& a) { SetMonitored(a, true); }},
+                {"disable", [this](const auto& a) { SetMonitored(a, false); }},
+                {"reset", [this](const auto& a) { Reset(a); }},
+                {"remove", [this](const auto& a) { Remove(a); }},
+                {"check", [this](const auto& a) { Check(a); }},
+                {"watch", [this](const auto& a) { Watch(a); }},
+            };
         const auto found = commands.find(command);
         try {
             if (found == commands.end()) throw TUsageError{"unknown command " + command};
@@ -148,16 +153,18 @@ private:
         TOrlith& engine = OpenSession(false);
         for (std::int32_t i = 0; i < engine.Table.ConnectionCount(); ++i) {
             const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(i)];
-            Out << engine.Table.GetConnectionID(i) << '\t' << db.ConnectionName << '\t' << db.FTPHost << '\t'
-                << db.RemoteDirectory << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode)
-                << '\t' << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount << '\t'
-                << db.DeletedFilesCount << '\n';
+            Out << engine.Table.GetConnectionID(i) << '\t' << db.ConnectionName << '\t'
+                << db.FTPHost << '\t' << db.RemoteDirectory << '\t'
+                << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
+                << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount
+                << '\t' << db.DeletedFilesCount << '\n';
         }
     }
 
     void Add(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
-                                      {"--user", "--dir"});
+        const auto a = ParseArguments(
+            args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
+            {"--user", "--dir"});
         ExpectWords(a, 2);
         if (a.Has("--anonymous") && (a.Has("--user") || a.Has("--password-stdin")))
             throw TUsageError{"--anonymous goes with neither --user nor --password-stdin"};
@@ -165,7 +172,8 @@ private:
         fields.ConnectionName = a.Words[0];
         fields.FTPHost = a.Words[1];
         fields.Anonymous = a.Has("--anonymous");
-        fields.FTPUsername = fields.Anonymous ? "anonymous" : (a.Has("--user") ? a.Options.at("--user") : "");
+        fields.FTPUsername =
+            fields.Anonymous ? "anonymous" : (a.Has("--user") ? a.Options.at("--user") : "");
         fields.RemoteDirectory = a.Has("--dir") ? a.Options.at("--dir") : "";
         fields.ScanRecursive = a.Has("--recursive");
         fields.InitialAdd = a.Has("--initial-add");
@@ -233,7 +241,8 @@ private:
         std::optional<std::int32_t> interval;
         if (a.Has("--interval")) {
             interval = ParseInt32(a.Options.at("--interval"));
-            if (!interval || *interval < 1) throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
+            if (!interval || *interval < 1)
+                throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
         }
         TOrlith& engine = OpenSession(true);
         // The monitor starts as the program does: renew the start-up entry, make the folders.
@@ -247,8 +256,9 @@ private:
         if (changesData) {
             Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile());
             if (!Lock)
-                throw TRefused{"Orlith is running (its window or \"orlithctl watch\"); make the change there, "
-                               "or stop it and try again."};
+                throw TRefused{
+                    "Orlith is running (its window or \"orlithctl watch\"); make the change there, "
+                    "or stop it and try again."};
         }
         Session = TCliSession::Open(Err);
         if (!Session) throw TRefused{};
@@ -274,7 +284,8 @@ private:
 
 }  // namespace
 
-int RunOrlithctl(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunOrlithctl(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
     return TCommands(in, out, err).Run(args);
 }
 

@@ -11,6 +11,7 @@ inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
 // orlithctl's commands; args excludes the program name. Passwords come from in.
-int RunOrlithctl(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunOrlithctl(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err);
 
 }  // namespace orlith

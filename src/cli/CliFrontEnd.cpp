@@ -8,7 +8,8 @@
 
 namespace orlith {
 
-TModalResult TCliDialog::ShowMessageDialog(const std::string&, const std::string& text, TMessageKind kind) {
+TModalResult TCliDialog::ShowMessageDialog(const std::string&, const std::string& text,
+                                           TMessageKind kind) {
     std::string lines = text;
     std::ranges::replace(lines, '\r', '\n');
     Err << lines << '\n';
@@ -32,8 +33,8 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     // The window is the program that starts at login; it lives beside orlithctl.
     const auto programFile = ProgramFile().parent_path() / "orlith";
     session->Program = std::make_unique<TOrlith>(
-        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump}, std::move(key),
-        programFile);
+        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump},
+        std::move(key), programFile);
     auto& engine = *session->Program;
     // Read only: the start-at-login entry is the window's (and the monitor's) to renew.
     engine.Preferences = LoadPreferences(*session->Registry, programFile.parent_path());

@@ -17,7 +17,8 @@ namespace orlith {
 class TCliDialog : public TMessageDialog {
 public:
     explicit TCliDialog(std::ostream& err) : Err(err) {}
-    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override;
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text,
+                                   TMessageKind kind) override;
 
 private:
     std::ostream& Err;

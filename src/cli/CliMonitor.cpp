@@ -1,15 +1,14 @@
 #include "cli/CliMonitor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
-
-#include <fcntl.h>
-
 #include <csignal>
 #include <memory>
 #include <ostream>
-#include <unistd.h>
 
 #include "core/FormatSettings.h"
 
@@ -59,7 +58,8 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 }
 
 void PrintOutcome(const TDb& db, const TCheckCounts& counts, std::ostream& out) {
-    out << db.ErrorText << '\t' << counts.Added << '\t' << counts.Modified << '\t' << counts.Deleted << '\n';
+    out << db.ErrorText << '\t' << counts.Added << '\t' << counts.Modified << '\t' << counts.Deleted
+        << '\n';
 }
 
 // Prints nothing: orlithctl has no sound, balloon or program yet.
@@ -74,7 +74,8 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out) {
     cycle.OnCheckFinished = [&loop](std::int32_t) { loop.quit(); };
     TStopSignals stop;
     if (stop.Notifier)
-        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&cycle] { cycle.AbortCheck(); });
+        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated,
+                         [&cycle] { cycle.AbortCheck(); });
     if (!engine.CheckConnection(index)) return 1;
     loop.exec();
     const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(engine.Table.ScannedConnection)];
@@ -91,7 +92,8 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
     bool stopping = false;
     cycle.OnCheckFinished = [&](std::int32_t index) {
         const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(index)];
-        out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t' << db.ConnectionName << '\t';
+        out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t'
+            << db.ConnectionName << '\t';
         PrintOutcome(db, cycle.LastCounts(), out);
         out.flush();
         if (stopping) loop.quit();

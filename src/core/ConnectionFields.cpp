@@ -5,8 +5,11 @@
 namespace orlith {
 namespace {
 
-std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet, TMessageDialog& dialog) {
-    if (!quiet) dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine), mkWarning);
+std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
+                   TMessageDialog& dialog) {
+    if (!quiet)
+        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
+                                 mkWarning);
     return std::string(error);
 }
 
@@ -22,34 +25,42 @@ std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mo
     return kept;
 }
 
-bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name, bool importInProgress) {
-    const std::int32_t skipped = importInProgress ? table.ConnectionCount() - 1 : table.SelectedConnection;
+bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
+                          bool importInProgress) {
+    const std::int32_t skipped =
+        importInProgress ? table.ConnectionCount() - 1 : table.SelectedConnection;
     for (std::int32_t i = 0; i < table.ConnectionCount(); ++i) {
-        if (i != skipped && table.Dbs[static_cast<std::size_t>(i)].ConnectionName == name) return false;
+        if (i != skipped && table.Dbs[static_cast<std::size_t>(i)].ConnectionName == name)
+            return false;
     }
     return true;
 }
 
-std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress, std::string_view name,
-                                   bool quiet, TMessageDialog& dialog) {
-    if (name.empty()) return Refuse("Connection Name is blank.", "\rPlease enter a Connection Name", quiet, dialog);
+std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,
+                                   std::string_view name, bool quiet, TMessageDialog& dialog) {
+    if (name.empty())
+        return Refuse("Connection Name is blank.", "\rPlease enter a Connection Name", quiet,
+                      dialog);
     if (!IsConnectionNameFree(table, name, importInProgress))
-        return Refuse("Connection Name already in use.", "\rPlease enter an unique Connection Name.", quiet, dialog);
+        return Refuse("Connection Name already in use.",
+                      "\rPlease enter an unique Connection Name.", quiet, dialog);
     return {};
 }
 
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog) {
-    if (host.empty()) return Refuse("FTP Host is missing.", "\rPlease enter a FTP Host", quiet, dialog);
+    if (host.empty())
+        return Refuse("FTP Host is missing.", "\rPlease enter a FTP Host", quiet, dialog);
     std::string name;
     std::int32_t port = 0;
     if (!SplitHostPort(host, name, port))
-        return Refuse("An invalid port is specified.", "\rPlease select a valid port or leave it as default.", quiet,
-                      dialog);
+        return Refuse("An invalid port is specified.",
+                      "\rPlease select a valid port or leave it as default.", quiet, dialog);
     return {};
 }
 
 std::string ValidateUsername(std::string_view username, bool quiet, TMessageDialog& dialog) {
-    if (username.empty()) return Refuse("Username is missing.", "\rPlease enter a Username", quiet, dialog);
+    if (username.empty())
+        return Refuse("Username is missing.", "\rPlease enter a Username", quiet, dialog);
     return {};
 }
 

@@ -23,12 +23,13 @@ std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mo
 
 // True when no other connection bears exactly this name. "Other" skips the connection
 // being renamed (SelectedConnection) or, during an import, the one just appended.
-bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name, bool importInProgress);
+bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
+                          bool importInProgress);
 
 // Each check returns its error text, empty when the value passes; unless quiet, a failure
 // is also shown as an "Invalid Data" warning.
-std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress, std::string_view name,
-                                   bool quiet, TMessageDialog& dialog);
+std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,
+                                   std::string_view name, bool quiet, TMessageDialog& dialog);
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog);
 std::string ValidateUsername(std::string_view username, bool quiet, TMessageDialog& dialog);
 

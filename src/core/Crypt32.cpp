@@ -14,11 +14,13 @@ namespace {
 // Same result as subtracting or adding the step one at a time, without the loop.
 std::uint32_t FoldIntoRange(std::uint32_t acc) {
     if (acc > kCheckNumberHigh) {
-        const std::uint32_t steps = (acc - kCheckNumberHigh + kCheckNumberStep - 1) / kCheckNumberStep;
+        const std::uint32_t steps =
+            (acc - kCheckNumberHigh + kCheckNumberStep - 1) / kCheckNumberStep;
         acc -= steps * kCheckNumberStep;
     }
     if (acc < kCheckNumberLow) {
-        const std::uint32_t steps = (kCheckNumberLow - acc + kCheckNumberStep - 1) / kCheckNumberStep;
+        const std::uint32_t steps =
+            (kCheckNumberLow - acc + kCheckNumberStep - 1) / kCheckNumberStep;
         acc += steps * kCheckNumberStep;
     }
     return acc;

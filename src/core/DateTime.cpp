@@ -35,11 +35,10 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 }  // namespace
 
 TDateTime EncodeDateTime(const TDateParts& p) {
-    const long long days = DaysFromCivil(p.Year, static_cast<unsigned>(p.Month),
-                                         static_cast<unsigned>(p.Day)) +
-                           kUnixEpochDay;
-    const long long ms =
-        ((p.Hour * 60LL + p.Minute) * 60LL + p.Second) * 1000LL + p.Millisecond;
+    const long long days =
+        DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)) +
+        kUnixEpochDay;
+    const long long ms = ((p.Hour * 60LL + p.Minute) * 60LL + p.Second) * 1000LL + p.Millisecond;
     return static_cast<double>(days) + static_cast<double>(ms) / kMillisecondsPerDay;
 }
 

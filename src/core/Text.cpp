@@ -5,8 +5,12 @@
 namespace orlith {
 namespace {
 
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool IsReplySpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsReplySpace(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 

@@ -12,7 +12,8 @@ TTextLines TTextLines::Split(std::string text) {
     while (start < text.size()) {
         std::size_t stop = text.find(end, start);
         if (stop == std::string::npos) stop = text.size();
-        lines.Spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
+        lines.Spans.push_back(
+            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start)});
         start = stop + end.size();
     }
     lines.Text = std::move(text);
@@ -24,7 +25,9 @@ void TTextLines::Reserve(std::size_t bytes, std::size_t lines) {
     Spans.reserve(lines);
 }
 
-void TTextLines::Append(std::string_view line) { AppendParts(line); }
+void TTextLines::Append(std::string_view line) {
+    AppendParts(line);
+}
 
 void TTextLines::Clear() {
     std::string().swap(Text);
@@ -34,7 +37,8 @@ void TTextLines::Clear() {
 void TTextLines::SortOrdinal() {
     const char* base = Text.data();
     std::sort(Spans.begin(), Spans.end(), [base](const TSpan& a, const TSpan& b) {
-        return std::string_view(base + a.Offset, a.Length) < std::string_view(base + b.Offset, b.Length);
+        return std::string_view(base + a.Offset, a.Length) <
+               std::string_view(base + b.Offset, b.Length);
     });
 }
 

@@ -24,13 +24,16 @@ public:
     void AppendParts(const Parts&... parts) {
         const std::size_t start = Text.size();
         (Text.append(parts), ...);
-        Spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(Text.size() - start)});
+        Spans.push_back(
+            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(Text.size() - start)});
     }
     void Clear();
 
     std::size_t Count() const { return Spans.size(); }
     bool Empty() const { return Spans.empty(); }
-    std::string_view operator[](std::size_t i) const { return {Text.data() + Spans[i].Offset, Spans[i].Length}; }
+    std::string_view operator[](std::size_t i) const {
+        return {Text.data() + Spans[i].Offset, Spans[i].Length};
+    }
     std::size_t TextBytes() const { return Text.size(); }
 
     // Byte-wise order of the whole line; a line sorts before a longer one it begins.

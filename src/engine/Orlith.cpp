@@ -9,7 +9,8 @@
 
 namespace orlith {
 
-TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem::path programFile, TIDDraw drawID)
+TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem::path programFile,
+                 TIDDraw drawID)
     : Preferences(DefaultPreferences(programFile.parent_path())),
       Services(services),
       ScramblingKey(std::move(scramblingKey)),
@@ -52,7 +53,9 @@ bool TOrlith::ForceDataFolders() {
            ForceFolder(Folders.EventsFolder, kCannotContinueMessage, Services.Dialog);
 }
 
-void TOrlith::SavePreferences() { orlith::SavePreferences(Services.Registry, Preferences); }
+void TOrlith::SavePreferences() {
+    orlith::SavePreferences(Services.Registry, Preferences);
+}
 
 void TOrlith::SaveProgramState() {
     State.SelectedConnection = Table.SelectedConnection;
@@ -80,7 +83,9 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
     // A new connection is not in the table yet, so no entry is skipped as "itself".
     Table.SelectedConnection = -1;
     auto& dialog = Services.Dialog;
-    if (!ValidateConnectionName(Table, ImportInProgress, fields.ConnectionName, false, dialog).empty()) return false;
+    if (!ValidateConnectionName(Table, ImportInProgress, fields.ConnectionName, false, dialog)
+             .empty())
+        return false;
     if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return false;
     if (!ValidateUsername(fields.FTPUsername, false, dialog).empty()) return false;
     fields.RemoteDirectory = NormalizeRemoteDirectory(fields.RemoteDirectory);
@@ -125,7 +130,8 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
 bool TOrlith::RenameConnection(const std::string& newName) {
     const std::int32_t index = Table.SelectedConnection;
     if (!Table.IsValidIndex(index)) return false;
-    if (!ValidateConnectionName(Table, ImportInProgress, newName, false, Services.Dialog).empty()) return false;
+    if (!ValidateConnectionName(Table, ImportInProgress, newName, false, Services.Dialog).empty())
+        return false;
     Connection(index).ConnectionName = newName;
     Services.View.RefreshConnectionItem(index);
     Services.View.RefreshResultsTitle(index);
@@ -156,7 +162,8 @@ bool TOrlith::DisableMonitoring(std::int32_t index) {
     if (index == Table.ScannedConnection && CheckRunning) {
         Services.Dialog.ShowMessageDialog(
             "Action not allowed",
-            "The checking for this connection is currently in progress and you cannot disable it at this "
+            "The checking for this connection is currently in progress and you cannot disable it "
+            "at this "
             "moment.\rPlease wait until checking finish and try again.",
             mkInformation);
         return false;
@@ -189,7 +196,8 @@ bool TOrlith::ResetSelectedConnection() {
     const std::int32_t index = Table.SelectedConnection;
     if (!Table.IsValidIndex(index)) return false;
     if (Preferences.ConfirmationOnReset && StartupComplete &&
-        !Confirm("Are you sure you want to reset connection " + Connection(index).ConnectionName + "?"))
+        !Confirm("Are you sure you want to reset connection " + Connection(index).ConnectionName +
+                 "?"))
         return false;
     ResetConnectionCounters(index);
     return true;
@@ -199,13 +207,15 @@ bool TOrlith::DeleteSelectedConnection() {
     const std::int32_t index = Table.SelectedConnection;
     if (!Table.IsValidIndex(index)) return false;
     if (Preferences.ConfirmationOnDelete && StartupComplete &&
-        !Confirm("Are you sure you want to delete connection " + Connection(index).ConnectionName + "?"))
+        !Confirm("Are you sure you want to delete connection " + Connection(index).ConnectionName +
+                 "?"))
         return false;
     WaitWhileBusy(Services.Pump, [this] { return Busy.SelectingNext; });
     if (Table.SelectedConnection == Table.ScannedConnection && CheckRunning) {
         Services.Dialog.ShowMessageDialog(
             "Action not allowed",
-            "The checking for this connection is currently in progress and you cannot delete it at this "
+            "The checking for this connection is currently in progress and you cannot delete it at "
+            "this "
             "moment.\rPlease wait until checking finish and try again.",
             mkInformation);
         return false;
@@ -222,9 +232,9 @@ bool TOrlith::DeleteSelectedConnection() {
 
 TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) {
     Cycle = std::make_unique<TCheckCycle>(
-        TCheckEnvironment{Table, Busy, CheckRunning, State.ScanEnabled, Preferences, Folders, Services.View,
-                          Services.Dialog, [this](std::int32_t index) { SaveConnection(index); }, Snapshots,
-                          alerts},
+        TCheckEnvironment{Table, Busy, CheckRunning, State.ScanEnabled, Preferences, Folders,
+                          Services.View, Services.Dialog,
+                          [this](std::int32_t index) { SaveConnection(index); }, Snapshots, alerts},
         limits);
     return *Cycle;
 }

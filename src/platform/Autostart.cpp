@@ -22,7 +22,9 @@ std::string QuotedExec(const std::string& path) {
 
 }  // namespace
 
-std::filesystem::path AutostartEntryFile() { return ConfigHome() / "autostart" / "orlith.desktop"; }
+std::filesystem::path AutostartEntryFile() {
+    return ConfigHome() / "autostart" / "orlith.desktop";
+}
 
 bool WriteAutostartEntry(const std::filesystem::path& programFile) {
     const auto file = AutostartEntryFile();
@@ -35,7 +37,9 @@ bool WriteAutostartEntry(const std::filesystem::path& programFile) {
                "Type=Application\n"
                "Name=Orlith\n"
                "Comment=Watches FTP directories for changes\n"
-               "Exec=" << QuotedExec(programFile.string()) << "\n"
+               "Exec="
+            << QuotedExec(programFile.string())
+            << "\n"
                "Terminal=false\n"
                "X-GNOME-Autostart-enabled=true\n";
         if (!out.flush()) return false;

@@ -31,14 +31,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, TWriteStage& stage, int& errorNumber) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, TWriteStage& stage,
+                         int& errorNumber) {
     const std::string temporary = path + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -60,7 +62,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, TWrite
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed, int& errorNumber) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed,
+                   int& errorNumber) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     openFailed = fd < 0;

@@ -8,7 +8,9 @@
 
 namespace orlith {
 
-std::filesystem::path TInstanceLock::DefaultFile() { return ConfigHome() / "Orlith" / "instance.lock"; }
+std::filesystem::path TInstanceLock::DefaultFile() {
+    return ConfigHome() / "Orlith" / "instance.lock";
+}
 
 std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::path& file) {
     std::error_code ec;

@@ -13,7 +13,9 @@ public:
     static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file);
     static std::filesystem::path DefaultFile();  // beside the settings store
 
-    TInstanceLock(TInstanceLock&& other) noexcept : Descriptor(other.Descriptor) { other.Descriptor = -1; }
+    TInstanceLock(TInstanceLock&& other) noexcept : Descriptor(other.Descriptor) {
+        other.Descriptor = -1;
+    }
     TInstanceLock& operator=(TInstanceLock&& other) noexcept {
         std::swap(Descriptor, other.Descriptor);
         return *this;

@@ -24,7 +24,8 @@ TIoResult WaitFor(int fd, short events, int timeoutMs, const TAbortSignal& abort
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pollfd fds[2] = {{fd, events, 0}, {abort.Descriptor(), POLLIN, 0}};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return TIoResult::TimedOut;
         const int ready = ::poll(fds, 2, static_cast<int>(left));
         if (ready < 0) {
@@ -61,14 +62,18 @@ bool TAbortSignal::Raised() const {
 TSocketAddress TSocketAddress::WithPort(int port) const {
     TSocketAddress copy = *this;
     if (Family() == AF_INET6) {
-        reinterpret_cast<sockaddr_in6*>(&copy.Storage)->sin6_port = htons(static_cast<std::uint16_t>(port));
+        reinterpret_cast<sockaddr_in6*>(&copy.Storage)->sin6_port =
+            htons(static_cast<std::uint16_t>(port));
     } else {
-        reinterpret_cast<sockaddr_in*>(&copy.Storage)->sin_port = htons(static_cast<std::uint16_t>(port));
+        reinterpret_cast<sockaddr_in*>(&copy.Storage)->sin_port =
+            htons(static_cast<std::uint16_t>(port));
     }
     return copy;
 }
 
-TTcpSocket::TTcpSocket(TTcpSocket&& other) noexcept : Fd(other.Fd) { other.Fd = -1; }
+TTcpSocket::TTcpSocket(TTcpSocket&& other) noexcept : Fd(other.Fd) {
+    other.Fd = -1;
+}
 
 TTcpSocket& TTcpSocket::operator=(TTcpSocket&& other) noexcept {
     if (this != &other) {
@@ -79,10 +84,12 @@ TTcpSocket& TTcpSocket::operator=(TTcpSocket&& other) noexcept {
     return *this;
 }
 
-TTcpSocket::~TTcpSocket() { Close(); }
+TTcpSocket::~TTcpSocket() {
+    Close();
+}
 
-TIoResult TTcpSocket::Connect(const std::string& host, int port, int timeoutMs, const TAbortSignal& abort,
-                              TTcpSocket& socket, std::string& error) {
+TIoResult TTcpSocket::Connect(const std::string& host, int port, int timeoutMs,
+                              const TAbortSignal& abort, TTcpSocket& socket, std::string& error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -104,14 +111,15 @@ TIoResult TTcpSocket::Connect(const std::string& host, int port, int timeoutMs, 
     return result;
 }
 
-TIoResult TTcpSocket::Connect(const TSocketAddress& address, int timeoutMs, const TAbortSignal& abort,
-                              TTcpSocket& socket, std::string& error) {
+TIoResult TTcpSocket::Connect(const TSocketAddress& address, int timeoutMs,
+                              const TAbortSignal& abort, TTcpSocket& socket, std::string& error) {
     TTcpSocket candidate(::socket(address.Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!candidate.IsOpen()) {
         error = SystemErrorText(errno);
         return TIoResult::Failed;
     }
-    if (::connect(candidate.Fd, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length) != 0) {
+    if (::connect(candidate.Fd, reinterpret_cast<const sockaddr*>(&address.Storage),
+                  address.Length) != 0) {
         if (errno != EINPROGRESS) {
             error = SystemErrorText(errno);
             return TIoResult::Failed;
@@ -146,7 +154,8 @@ TIoResult TTcpSocket::SendAll(std::string_view data, int timeoutMs, const TAbort
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (const TIoResult waited = WaitFor(Fd, POLLOUT, timeoutMs, abort); waited != TIoResult::Ok)
+            if (const TIoResult waited = WaitFor(Fd, POLLOUT, timeoutMs, abort);
+                waited != TIoResult::Ok)
                 return waited;
             continue;
         }
@@ -155,8 +164,8 @@ TIoResult TTcpSocket::SendAll(std::string_view data, int timeoutMs, const TAbort
     return TIoResult::Ok;
 }
 
-TIoResult TTcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& received, int timeoutMs,
-                              const TAbortSignal& abort) {
+TIoResult TTcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& received,
+                              int timeoutMs, const TAbortSignal& abort) {
     received = 0;
     for (;;) {
         if (abort.Raised()) return TIoResult::Aborted;
@@ -168,12 +177,14 @@ TIoResult TTcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& r
         if (got == 0) return TIoResult::Closed;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return TIoResult::Failed;
-        if (const TIoResult waited = WaitFor(Fd, POLLIN, timeoutMs, abort); waited != TIoResult::Ok) return waited;
+        if (const TIoResult waited = WaitFor(Fd, POLLIN, timeoutMs, abort); waited != TIoResult::Ok)
+            return waited;
     }
 }
 
 void TTcpSocket::SendNow(std::string_view data) {
-    if (IsOpen()) [[maybe_unused]] const auto sent = ::send(Fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (IsOpen()) [[maybe_unused]]
+        const auto sent = ::send(Fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 void TTcpSocket::Shutdown() {
@@ -188,7 +199,8 @@ void TTcpSocket::Close() {
 TSocketAddress TTcpSocket::PeerAddress() const {
     TSocketAddress address;
     address.Length = sizeof address.Storage;
-    if (::getpeername(Fd, reinterpret_cast<sockaddr*>(&address.Storage), &address.Length) != 0) address.Length = 0;
+    if (::getpeername(Fd, reinterpret_cast<sockaddr*>(&address.Storage), &address.Length) != 0)
+        address.Length = 0;
     return address;
 }
 

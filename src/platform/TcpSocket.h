@@ -46,10 +46,10 @@ public:
     ~TTcpSocket();
 
     // Tries each address of host in turn.
-    static TIoResult Connect(const std::string& host, int port, int timeoutMs, const TAbortSignal& abort,
-                             TTcpSocket& socket, std::string& error);
-    static TIoResult Connect(const TSocketAddress& address, int timeoutMs, const TAbortSignal& abort,
-                             TTcpSocket& socket, std::string& error);
+    static TIoResult Connect(const std::string& host, int port, int timeoutMs,
+                             const TAbortSignal& abort, TTcpSocket& socket, std::string& error);
+    static TIoResult Connect(const TSocketAddress& address, int timeoutMs,
+                             const TAbortSignal& abort, TTcpSocket& socket, std::string& error);
 
     bool IsOpen() const { return Fd >= 0; }
     TIoResult SendAll(std::string_view data, int timeoutMs, const TAbortSignal& abort);

@@ -22,7 +22,8 @@ std::filesystem::path DocumentsFromUserDirs() {
     std::ifstream file(ConfigHome() / "user-dirs.dirs");
     const std::string prefix = "XDG_DOCUMENTS_DIR=\"";
     for (std::string line; std::getline(file, line);) {
-        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+            continue;
         std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
         if (value.rfind("$HOME", 0) == 0) return HomeFolder().string() + value.substr(5);
         if (!value.empty() && value[0] == '/') return value;

@@ -13,7 +13,8 @@ bool InsideIgnoredDirectory(std::string_view line, const std::string& directory)
     if (line.size() < directory.size() + 2) return false;
     const std::string_view path = line.substr(1, directory.size() + 1);
     if (path.substr(0, directory.size()) == directory && path.back() == '/') return true;
-    return line[0] == 'd' && line.substr(1, directory.size()) == directory && line[directory.size() + 1] == kSizeSeparator;
+    return line[0] == 'd' && line.substr(1, directory.size()) == directory &&
+           line[directory.size() + 1] == kSizeSeparator;
 }
 
 bool EndsWithAny(std::string_view key, const std::vector<std::string>& extensions) {
@@ -45,10 +46,14 @@ bool SplitSnapshotLine(std::string_view line, TSnapshotEntry& entry) {
 bool KindEnabled(const TCheckContext& context, std::string_view key) {
     if (key.empty()) return false;
     switch (key[0]) {
-        case 'd': return !context.FilterDirItems;
-        case 'l': return !context.FilterLinkItems;
-        case 'w': return true;
-        default: return false;
+        case 'd':
+            return !context.FilterDirItems;
+        case 'l':
+            return !context.FilterLinkItems;
+        case 'w':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -62,8 +67,8 @@ bool ExcludedByFilters(const TCheckContext& context, std::string_view line) {
 }
 
 TMergeResult MergeSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
-                            const TCheckContext& context, const TEmitEvent& emit, TCheckCounts& counts,
-                            const std::function<void()>& pump) {
+                            const TCheckContext& context, const TEmitEvent& emit,
+                            TCheckCounts& counts, const std::function<void()>& pump) {
     std::size_t o = 0;
     std::size_t n = 0;
     bool written = false;
@@ -112,8 +117,10 @@ TMergeResult MergeSnapshots(const TTextLines& oldSnapshot, const TTextLines& new
                 ++*count;
                 written = true;
                 break;
-            case TAppendResult::IOFailure: return TMergeResult::WriteFailure;
-            case TAppendResult::DayFull: return TMergeResult::LimitReached;
+            case TAppendResult::IOFailure:
+                return TMergeResult::WriteFailure;
+            case TAppendResult::DayFull:
+                return TMergeResult::LimitReached;
         }
     }
     return written ? TMergeResult::Written : TMergeResult::NoneWritten;

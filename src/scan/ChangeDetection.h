@@ -35,7 +35,7 @@ using TEmitEvent = std::function<TAppendResult(char status, const TSnapshotEntry
 // Walks both sorted snapshots side by side and emits every difference that the filters
 // and alert switches let through.
 TMergeResult MergeSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
-                            const TCheckContext& context, const TEmitEvent& emit, TCheckCounts& counts,
-                            const std::function<void()>& pump);
+                            const TCheckContext& context, const TEmitEvent& emit,
+                            TCheckCounts& counts, const std::function<void()>& pump);
 
 }  // namespace orlith

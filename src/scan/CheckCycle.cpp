@@ -1,7 +1,6 @@
 #include "scan/CheckCycle.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <limits>
 
@@ -119,17 +118,19 @@ void TCheckCycle::ShowStatusText() {
 }
 
 void TCheckCycle::ParseAndCompare() {
-    CompareOutcome = Env.Snapshot.ParseAndCompare(CheckContext, Env.Table.ScannedConnection, CheckStartTime,
-                                                  ListingBuffer, Counts);
+    CompareOutcome = Env.Snapshot.ParseAndCompare(CheckContext, Env.Table.ScannedConnection,
+                                                  CheckStartTime, ListingBuffer, Counts);
 }
 
 void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
-    const std::string text = OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text());
+    const std::string text =
+        OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text());
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
-    if (CheckResult != crOK) ShowStatusMessage("Error on server " + CheckContext.ConnectionName + "...");
+    if (CheckResult != crOK)
+        ShowStatusMessage("Error on server " + CheckContext.ConnectionName + "...");
     db.ErrorText = text;
     db.ErrorCode = CheckResult;
 }
@@ -143,7 +144,8 @@ void TCheckCycle::ShowStatusMessage(const std::string& text) {
 }
 
 void TCheckCycle::RaiseAlert() {
-    if (!IsMessageShown) ShowStatusMessage("Alert on server " + CheckContext.ConnectionName + "...");
+    if (!IsMessageShown)
+        ShowStatusMessage("Alert on server " + CheckContext.ConnectionName + "...");
     const TDb& db = Checked();
     const TAlert alert{Env.Table.ScannedConnection, Counts, CompareOutcome, ErrorAlert};
     if (db.NotifySoundChecked) Env.Alerts.PlayAlertSound(alert);
@@ -151,7 +153,9 @@ void TCheckCycle::RaiseAlert() {
     if (db.NotifyLaunchAppChecked) Env.Alerts.LaunchAlertProgram(alert);
 }
 
-void TCheckCycle::ClearStatusText() { Env.View.SetStatusText(""); }
+void TCheckCycle::ClearStatusText() {
+    Env.View.SetStatusText("");
+}
 
 void TCheckCycle::FinishCheck() {
     const std::int32_t index = Env.Table.ScannedConnection;
@@ -172,10 +176,11 @@ void TCheckCycle::FinishCheck() {
     Env.View.RefreshSummary();
     Env.SaveConnection(index);
     Env.View.RefreshResultsHeader(index);
-    const auto message = ResultAssigned ? SeriousOutcomeMessage(db.ErrorCode, db.ConnectionName,
-                                                                Env.Folders.DataFolder,
-                                                                MountPointOf(Env.Folders.DataFolder))
-                                        : std::nullopt;
+    const auto message =
+        ResultAssigned
+            ? SeriousOutcomeMessage(db.ErrorCode, db.ConnectionName, Env.Folders.DataFolder,
+                                    MountPointOf(Env.Folders.DataFolder))
+            : std::nullopt;
     if (message) Env.Dialog.ShowMessageDialog(message->Caption, message->Text, mkError);
     Env.CheckRunning = false;
     Env.View.UpdateTrayIcon();

@@ -6,78 +6,103 @@ namespace orlith {
 
 TCheckResult ResultOfComparison(TCompareOutcome outcome) {
     switch (outcome) {
-        case coEventLimit: return crMaxEvents;
-        case coInvalidSignature: return crInvalidSignature;
-        case coIOError: return crIOError;
-        case coUnknownStructure: return crUnknownStructure;
+        case coEventLimit:
+            return crMaxEvents;
+        case coInvalidSignature:
+            return crInvalidSignature;
+        case coIOError:
+            return crIOError;
+        case coUnknownStructure:
+            return crUnknownStructure;
         case coChanged:
-        case coUnchanged: return crOK;
+        case coUnchanged:
+            return crOK;
     }
     return crOK;
 }
 
-std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode, const std::string& replyText) {
+std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
+                              const std::string& replyText) {
     switch (result) {
-        case crOK: return storedErrorCode != crOK ? "No longer in error." : "OK.";
-        case crNoResponse: return "No response from the FTP server.";
+        case crOK:
+            return storedErrorCode != crOK ? "No longer in error." : "OK.";
+        case crNoResponse:
+            return "No response from the FTP server.";
         case crConnectFailed:
-        case crDirectoryFailed: return CollapseReplyText(replyText);
+        case crDirectoryFailed:
+            return CollapseReplyText(replyText);
         case crListFailed: {
             std::string text = CollapseReplyText(replyText);
-            if (text.starts_with("Opening ASCII mode data")) return "Error receiving data or connection timeout";
+            if (text.starts_with("Opening ASCII mode data"))
+                return "Error receiving data or connection timeout";
             return text;
         }
-        case crUnknownStructure: return "Unknown directory server structure!";
-        case crIOError: return "I/O Error!";
-        case crMaxEvents: return "Maximum number of events reached!";
-        case crInvalidSignature: return "Invalid Signature File!";
+        case crUnknownStructure:
+            return "Unknown directory server structure!";
+        case crIOError:
+            return "I/O Error!";
+        case crMaxEvents:
+            return "Maximum number of events reached!";
+        case crInvalidSignature:
+            return "Invalid Signature File!";
     }
     return {};
 }
 
 std::uint8_t OutcomeIconID(TCheckResult result) {
     switch (result) {
-        case crOK: return 1;
-        case crNoResponse: return 2;
-        case crConnectFailed: return 3;
+        case crOK:
+            return 1;
+        case crNoResponse:
+            return 2;
+        case crConnectFailed:
+            return 3;
         case crDirectoryFailed:
-        case crListFailed: return 4;
-        default: return 5;
+        case crListFailed:
+            return 4;
+        default:
+            return 5;
     }
 }
 
-TErrorAlert DecideErrorAlert(const TCheckContext& context, TCheckResult result, std::uint8_t storedErrorCode,
-                             const std::string& storedErrorText, const std::string& newStatusText) {
+TErrorAlert DecideErrorAlert(const TCheckContext& context, TCheckResult result,
+                             std::uint8_t storedErrorCode, const std::string& storedErrorText,
+                             const std::string& newStatusText) {
     if (!context.AlertOnErrorRaising) return eaNone;
     if (result != crOK && storedErrorText != newStatusText) return eaRaised;
-    if (context.AlertOnErrorFixing && result == crOK && storedErrorCode != crOK && storedErrorText != newStatusText)
+    if (context.AlertOnErrorFixing && result == crOK && storedErrorCode != crOK &&
+        storedErrorText != newStatusText)
         return eaFixed;
     return eaNone;
 }
 
-std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCode, const std::string& name,
+std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCode,
+                                                            const std::string& name,
                                                             const std::string& dataFolder,
                                                             const std::string& dataVolume) {
     switch (errorCode) {
         case crUnknownStructure:
             return TSeriousOutcomeMessage{"Unknown directory server structure!",
-                                          "Sorry, the server directory structure for connection " + name +
-                                              " is unknown.\rPlease contact support."};
+                                          "Sorry, the server directory structure for connection " +
+                                              name + " is unknown.\rPlease contact support."};
         case crIOError: {
             std::string folder = dataFolder;
             if (!folder.empty() && folder.back() == '/') folder.pop_back();
             return TSeriousOutcomeMessage{
                 "I/O Error!", "An I/O error occurs during checking connection " + name +
                                   "!\rPlease check the free space on drive " + dataVolume +
-                                  " and make sure that you have read/write access to folder \r" + folder};
+                                  " and make sure that you have read/write access to folder \r" +
+                                  folder};
         }
         case crMaxEvents:
-            return TSeriousOutcomeMessage{"Maximum number of events reached!",
-                                          "The maximum number of events (" + std::to_string(kMaxEventsPerDay) +
-                                              ") for connection " + name + " is reached!\rConnection will be disabled."};
+            return TSeriousOutcomeMessage{
+                "Maximum number of events reached!",
+                "The maximum number of events (" + std::to_string(kMaxEventsPerDay) +
+                    ") for connection " + name + " is reached!\rConnection will be disabled."};
         case crInvalidSignature:
-            return TSeriousOutcomeMessage{"Invalid signature file!", "The signature file for connection " + name +
-                                                                         " is corrupted!\rPlease contact support."};
+            return TSeriousOutcomeMessage{"Invalid signature file!",
+                                          "The signature file for connection " + name +
+                                              " is corrupted!\rPlease contact support."};
         default:
             return std::nullopt;
     }

@@ -28,12 +28,14 @@ inline constexpr std::int32_t kMaxEventsPerDay = 1'000'000;
 TCheckResult ResultOfComparison(TCompareOutcome outcome);
 
 // The status text stored as ErrorText; replyText is the last reply's lines joined by CR LF.
-std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode, const std::string& replyText);
+std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
+                              const std::string& replyText);
 std::uint8_t OutcomeIconID(TCheckResult result);
 
 // Compared with what the previous check left: a new failure text raises, a recovery fixes.
-TErrorAlert DecideErrorAlert(const TCheckContext& context, TCheckResult result, std::uint8_t storedErrorCode,
-                             const std::string& storedErrorText, const std::string& newStatusText);
+TErrorAlert DecideErrorAlert(const TCheckContext& context, TCheckResult result,
+                             std::uint8_t storedErrorCode, const std::string& storedErrorText,
+                             const std::string& newStatusText);
 
 struct TSeriousOutcomeMessage {
     std::string Caption;
@@ -41,7 +43,8 @@ struct TSeriousOutcomeMessage {
 };
 
 // The dialog for the four outcomes the user must hear of; dataFolder ends with "/".
-std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCode, const std::string& name,
+std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCode,
+                                                            const std::string& name,
                                                             const std::string& dataFolder,
                                                             const std::string& dataVolume);
 

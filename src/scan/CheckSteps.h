@@ -25,9 +25,9 @@ struct TCheckCounts {
 class TSnapshotStep {
 public:
     virtual ~TSnapshotStep() = default;
-    virtual TCompareOutcome ParseAndCompare(const TCheckContext& /*context*/, std::int32_t /*connection*/,
-                                            TDateTime /*checkStart*/, TTextLines& /*listing*/,
-                                            TCheckCounts& /*counts*/) {
+    virtual TCompareOutcome ParseAndCompare(const TCheckContext& /*context*/,
+                                            std::int32_t /*connection*/, TDateTime /*checkStart*/,
+                                            TTextLines& /*listing*/, TCheckCounts& /*counts*/) {
         return coUnchanged;
     }
     virtual void CommitAfterCheck() {}

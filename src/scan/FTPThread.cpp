@@ -1,7 +1,6 @@
 #include "scan/FTPThread.h"
 
 #include <QMetaObject>
-
 #include <chrono>
 
 #include "scan/CheckCycle.h"
@@ -44,8 +43,9 @@ void TFTPThread::Execute() {
         RunSession();
         // The end of the check, whatever happened in the session.
         RunOnMain([this] { Cycle.RecordOutcome(); });
-        const bool alert = Cycle.CompareOutcome == coChanged || Cycle.CompareOutcome == coEventLimit ||
-                           Cycle.ErrorAlert == eaFixed || Cycle.ErrorAlert == eaRaised;
+        const bool alert = Cycle.CompareOutcome == coChanged ||
+                           Cycle.CompareOutcome == coEventLimit || Cycle.ErrorAlert == eaFixed ||
+                           Cycle.ErrorAlert == eaRaised;
         if (alert) RunOnMain([this] { Cycle.RaiseAlert(); });
         RunOnMain([this] {
             if (!Cycle.MessageShown()) Cycle.ClearStatusText();
@@ -76,10 +76,12 @@ void TFTPThread::RunSession() {
             assign(client.LastReplyCode() == 200 ? crNoResponse : crConnectFailed);
         } else if (!client.ChangeDir(c.CheckContext.RemoteDirectory)) {
             assign(crDirectoryFailed);
-        } else if (!c.CheckContext.AlertOnAdded && !c.CheckContext.AlertOnDeleted && !c.CheckContext.AlertOnModified) {
+        } else if (!c.CheckContext.AlertOnAdded && !c.CheckContext.AlertOnDeleted &&
+                   !c.CheckContext.AlertOnModified) {
             assign(crOK);  // reachability only; the snapshot stays as it is
         } else {
-            if (client.List(c.CheckContext.ScanRecursive ? "-laR" : "-la", c.ListingBuffer)) assign(crOK);
+            if (client.List(c.CheckContext.ScanRecursive ? "-laR" : "-la", c.ListingBuffer))
+                assign(crOK);
             if (client.LastReplyCode() == 226) {
                 RunOnMain([this] { Cycle.ParseAndCompare(); });
                 assign(ResultOfComparison(c.CompareOutcome));

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kQuitTimeoutMs = 2'000;
 
-bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HoldsLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 // The port of a 227 reply "(h1,h2,h3,h4,p1,p2)"; the address part is not used.
 int PassivePort(const std::string& text) {
@@ -18,8 +20,8 @@ int PassivePort(const std::string& text) {
         if (!std::isdigit(static_cast<unsigned char>(text[at]))) continue;
         unsigned h[6];
         int used = 0;
-        if (std::sscanf(text.c_str() + at, "%u,%u,%u,%u,%u,%u%n", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5], &used) ==
-                6 &&
+        if (std::sscanf(text.c_str() + at, "%u,%u,%u,%u,%u,%u%n", &h[0], &h[1], &h[2], &h[3], &h[4],
+                        &h[5], &used) == 6 &&
             h[4] < 256 && h[5] < 256)
             return static_cast<int>(h[4] * 256 + h[5]);
     }
@@ -32,15 +34,21 @@ int ExtendedPassivePort(const std::string& text) {
     if (open == std::string::npos) return -1;
     unsigned port = 0;
     char close = 0;
-    if (std::sscanf(text.c_str() + open + 4, "%u%c", &port, &close) != 2 || close != '|' || port > 65535) return -1;
+    if (std::sscanf(text.c_str() + open + 4, "%u%c", &port, &close) != 2 || close != '|' ||
+        port > 65535)
+        return -1;
     return static_cast<int>(port);
 }
 
 }  // namespace
 
-TFtpClient::~TFtpClient() { Drop(); }
+TFtpClient::~TFtpClient() {
+    Drop();
+}
 
-void TFtpClient::Refuse(const std::string& reason) { Last = {0, {reason}}; }
+void TFtpClient::Refuse(const std::string& reason) {
+    Last = {0, {reason}};
+}
 
 void TFtpClient::Drop() {
     IsConnected = false;
@@ -49,7 +57,8 @@ void TFtpClient::Drop() {
 }
 
 bool TFtpClient::Send(const std::string& command) {
-    if (Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal) == TIoResult::Ok) return true;
+    if (Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal) == TIoResult::Ok)
+        return true;
     Drop();
     return false;
 }
@@ -85,7 +94,8 @@ bool TFtpClient::ReadReply() {
                 break;
         }
         std::size_t got = 0;
-        if (Control.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal) != TIoResult::Ok) {
+        if (Control.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal) !=
+            TIoResult::Ok) {
             Drop();
             return false;
         }
@@ -96,7 +106,8 @@ bool TFtpClient::ReadReply() {
 bool TFtpClient::Connect() {
     if (IsConnected) return true;
     // A line break would smuggle a command of its own onto the control connection.
-    if (HoldsLineBreak(Login.Username) || HoldsLineBreak(Login.Password) || HoldsLineBreak(Login.Host)) {
+    if (HoldsLineBreak(Login.Username) || HoldsLineBreak(Login.Password) ||
+        HoldsLineBreak(Login.Host)) {
         Refuse("The login holds a line break and was not sent.");
         return false;
     }
@@ -104,7 +115,8 @@ bool TFtpClient::Connect() {
     const int port = Login.UseProxy ? Login.ProxyPort : Login.Port;
     TTcpSocket socket;
     std::string error;
-    if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) != TIoResult::Ok)
+    if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) !=
+        TIoResult::Ok)
         return false;
     {
         std::lock_guard lock(ControlLock);
@@ -146,15 +158,16 @@ bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
     if (port <= 0) return false;
     std::string error;
-    return TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, data, error) ==
-           TIoResult::Ok;
+    return TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, data,
+                               error) == TIoResult::Ok;
 }
 
 bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
     char buffer[64 * 1024];
     for (;;) {
         std::size_t got = 0;
-        const TIoResult result = data.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal);
+        const TIoResult result =
+            data.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal);
         if (result == TIoResult::Closed) return true;
         if (result != TIoResult::Ok || text.size() + got > Limits.MaxListingBytes) return false;
         text.append(buffer, got);
@@ -178,7 +191,8 @@ bool TFtpClient::List(const std::string& option, TTextLines& lines) {
     if (!ReadReply()) return false;
     // At CR LF when the text has any: a bare LF then belongs to a name.
     lines = TTextLines::Split(std::move(text));
-    return Last.Code == 225 || Last.Code == 226 || Last.Code == 250 || Last.Code == 426 || Last.Code == 450;
+    return Last.Code == 225 || Last.Code == 226 || Last.Code == 250 || Last.Code == 426 ||
+           Last.Code == 450;
 }
 
 void TFtpClient::Disconnect() {

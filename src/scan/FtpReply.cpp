@@ -8,10 +8,13 @@ namespace {
 
 bool StartsWithCode(std::string_view line) {
     return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+           std::isdigit(static_cast<unsigned char>(line[1])) &&
+           std::isdigit(static_cast<unsigned char>(line[2]));
 }
 
-int CodeOf(std::string_view line) { return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0'); }
+int CodeOf(std::string_view line) {
+    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
 
 }  // namespace
 
@@ -26,7 +29,8 @@ std::string TFtpReply::Text() const {
 
 TReplyAssembler::TState TReplyAssembler::Add(std::string_view line) {
     if (!MultiLine) {
-        if (!StartsWithCode(line) || (line.size() > 3 && line[3] != ' ' && line[3] != '-')) return TState::Malformed;
+        if (!StartsWithCode(line) || (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
+            return TState::Malformed;
         Current.Code = CodeOf(line);
         Current.Lines.emplace_back(line.size() > 4 ? line.substr(4) : std::string_view());
         MultiLine = line.size() > 3 && line[3] == '-';
@@ -49,7 +53,8 @@ void TReplyAssembler::Clear() {
 
 TLineSplitter::TState TLineSplitter::NextLine(std::string& line) {
     const std::size_t end = Buffer.find('\n', Start);
-    if (end == std::string::npos) return Buffer.size() - Start > MaxLine ? TState::TooLong : TState::NeedMore;
+    if (end == std::string::npos)
+        return Buffer.size() - Start > MaxLine ? TState::TooLong : TState::NeedMore;
     if (end - Start > MaxLine + 1) return TState::TooLong;
     std::size_t length = end - Start;
     if (length > 0 && Buffer[end - 1] == '\r') --length;

@@ -8,12 +8,17 @@ namespace orlith {
 namespace {
 
 constexpr std::array<std::string_view, 10> kAllowedAt = {
-    "-BCDLPS", "-RSTWX", "-ARSTWX", "-RSTWX", "-HRSTWX", "-RSTWX", "-RSTWXY", "-ARSTWX", "-RSTWX", "-RSTWX",
+    "-BCDLPS", "-RSTWX",  "-ARSTWX", "-RSTWX", "-HRSTWX",
+    "-RSTWX",  "-RSTWXY", "-ARSTWX", "-RSTWX", "-RSTWX",
 };
 
 // ASCII only, as listings' type letters and month names are; no locale look-up per byte.
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool SameLetters(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -63,8 +68,8 @@ bool ReadNumber(std::string_view text, Number& value) {
 }
 
 int MonthNumber(std::string_view column) {
-    static constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static constexpr std::array<std::string_view, 12> kMonths = {
+        "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     for (std::size_t m = 0; m < kMonths.size(); ++m) {
         if (SameLetters(column, kMonths[m])) return static_cast<int>(m) + 1;
     }
@@ -103,8 +108,9 @@ bool ReadDate(TColumnReader& reader, const TDateParts& today, TDateTime& modifie
     int hour = 0;
     int minute = 0;
     if (const std::size_t colon = yearOrTime.find(':'); colon != std::string_view::npos) {
-        if (!ReadNumber(yearOrTime.substr(0, colon), hour) || !ReadNumber(yearOrTime.substr(colon + 1), minute) ||
-            hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        if (!ReadNumber(yearOrTime.substr(0, colon), hour) ||
+            !ReadNumber(yearOrTime.substr(colon + 1), minute) || hour < 0 || hour > 23 ||
+            minute < 0 || minute > 59)
             return false;
         if (today.Month < month) --year;
     } else if (!ReadNumber(yearOrTime, year)) {
@@ -117,7 +123,9 @@ bool ReadDate(TColumnReader& reader, const TDateParts& today, TDateTime& modifie
 
 }  // namespace
 
-bool IsListingItemLine(std::string_view upperCased) { return PassesItemTest(upperCased); }
+bool IsListingItemLine(std::string_view upperCased) {
+    return PassesItemTest(upperCased);
+}
 
 bool ParseEntryColumns(std::string_view line, const TDateParts& today, TEntryColumns& columns) {
     TColumnReader reader(line);
@@ -127,7 +135,8 @@ bool ParseEntryColumns(std::string_view line, const TDateParts& today, TEntryCol
         ReadSize(reader, columns.Size);  // no owner and group
     } else {
         // "0owner": only the zero is the count, the rest starts the next column.
-        if (links.size() > 3 && links[0] == '0') reader.Reposition(line.substr(links.data() + 1 - line.data()));
+        if (links.size() > 3 && links[0] == '0')
+            reader.Reposition(line.substr(links.data() + 1 - line.data()));
         reader.Next();  // owner
         const std::string_view group = reader.Next();
         if (IsLetter(reader.Peek())) {
@@ -145,10 +154,12 @@ bool ParseEntryColumns(std::string_view line, const TDateParts& today, TEntryCol
 
 std::string FormatSnapshotDate(TDateTime value, char decimalSeparator) {
     char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
     if (error != std::errc()) return {};
     std::string formatted(text, end);
-    if (const std::size_t point = formatted.find('.'); point != std::string::npos) formatted[point] = decimalSeparator;
+    if (const std::size_t point = formatted.find('.'); point != std::string::npos)
+        formatted[point] = decimalSeparator;
     return formatted;
 }
 
@@ -178,17 +189,20 @@ bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char
             if (name.empty()) return false;
             const std::string date = FormatSnapshotDate(columns.Modified, decimalSeparator);
             if (date.empty()) return false;
-            const auto sizeEnd = std::to_chars(size, size + sizeof size, kind == 'd' ? 0 : columns.Size).ptr;
+            const auto sizeEnd =
+                std::to_chars(size, size + sizeof size, kind == 'd' ? 0 : columns.Size).ptr;
             const std::string_view sizeText(size, static_cast<std::size_t>(sizeEnd - size));
             const char kindText[1] = {kind};
             const char separators[2] = {kSizeSeparator, kDateSeparator};
             if (kind == 'l') {
-                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name, std::string_view(" -> "), target,
-                                     std::string_view(separators, 1), sizeText, std::string_view(separators + 1, 1),
-                                     date);
+                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
+                                     std::string_view(" -> "), target,
+                                     std::string_view(separators, 1), sizeText,
+                                     std::string_view(separators + 1, 1), date);
             } else {
-                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name, std::string_view(separators, 1),
-                                     sizeText, std::string_view(separators + 1, 1), date);
+                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
+                                     std::string_view(separators, 1), sizeText,
+                                     std::string_view(separators + 1, 1), date);
             }
             continue;
         }

@@ -9,9 +9,11 @@
 
 namespace orlith {
 
-void TSignatureFile::ShowFailure(const char* caption, const char* what, const std::string& path, int errorNumber) {
-    Dialog.ShowMessageDialog(caption, std::string(what) + "\r" + path + "\rReason: " + SystemErrorText(errorNumber),
-                             mkError);
+void TSignatureFile::ShowFailure(const char* caption, const char* what, const std::string& path,
+                                 int errorNumber) {
+    Dialog.ShowMessageDialog(
+        caption, std::string(what) + "\r" + path + "\rReason: " + SystemErrorText(errorNumber),
+        mkError);
 }
 
 bool TSignatureFile::WriteSignature(const std::string& id, const std::string& text) {

@@ -10,7 +10,8 @@ namespace orlith {
 // A connection's last snapshot, scrambled, in SignaturesFolder + ID + ".sign".
 class TSignatureFile {
 public:
-    TSignatureFile(const TDataFolders& folders, const std::string& scramblingKey, TMessageDialog& dialog)
+    TSignatureFile(const TDataFolders& folders, const std::string& scramblingKey,
+                   TMessageDialog& dialog)
         : Folders(folders), ScramblingKey(scramblingKey), Dialog(dialog) {}
 
     // Replaces the file atomically: a crash never leaves a cut file that would read as
@@ -20,7 +21,8 @@ public:
     bool ReadSignature(const std::string& id, std::string& text);
 
 private:
-    void ShowFailure(const char* caption, const char* what, const std::string& path, int errorNumber);
+    void ShowFailure(const char* caption, const char* what, const std::string& path,
+                     int errorNumber);
 
     const TDataFolders& Folders;
     const std::string& ScramblingKey;

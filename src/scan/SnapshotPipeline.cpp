@@ -6,8 +6,9 @@
 namespace orlith {
 
 TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
-                                 const TCheckContext& context, TEventStore& events, const std::string& id,
-                                 TDateTime checkStart, TCheckCounts& counts, const std::function<void()>& pump) {
+                                 const TCheckContext& context, TEventStore& events,
+                                 const std::string& id, TDateTime checkStart, TCheckCounts& counts,
+                                 const std::function<void()>& pump) {
     events.BeginAppend(id, checkStart);
     TCheckCounts merged;
     const auto emit = [&events](char status, const TSnapshotEntry& entry) {
@@ -35,14 +36,14 @@ TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines
     return coUnchanged;
 }
 
-TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context, std::int32_t connection,
-                                                   TDateTime checkStart, TTextLines& listing,
-                                                   TCheckCounts& counts) {
+TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
+                                                   std::int32_t connection, TDateTime checkStart,
+                                                   TTextLines& listing, TCheckCounts& counts) {
     PendingSnapshot.reset();
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
     TTextLines newSnapshot;
-    const bool parsed =
-        BuildSnapshotLines(listing, DecodeDateTime(Ctx.Clock()), Ctx.Format.DecimalSeparator, newSnapshot, pump);
+    const bool parsed = BuildSnapshotLines(listing, DecodeDateTime(Ctx.Clock()),
+                                           Ctx.Format.DecimalSeparator, newSnapshot, pump);
     listing.Clear();  // a large listing is not needed any more
     if (!parsed) return coUnknownStructure;
     newSnapshot.SortOrdinal();
@@ -52,7 +53,8 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     TCompareOutcome outcome = coUnchanged;
     if (Ctx.Signatures.ReadSignature(id, stored) || context.InitialAdd) {
         const TTextLines oldSnapshot = TTextLines::Split(std::move(stored));
-        outcome = CompareSnapshots(oldSnapshot, newSnapshot, context, Ctx.Events, id, checkStart, counts, pump);
+        outcome = CompareSnapshots(oldSnapshot, newSnapshot, context, Ctx.Events, id, checkStart,
+                                   counts, pump);
     }
     if (outcome != coInvalidSignature) {
         PendingID = id;

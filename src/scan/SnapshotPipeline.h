@@ -16,8 +16,9 @@ namespace orlith {
 // The merge with its events appended to the connection's pending day files, then
 // finished; counts are only given out once the events are safely written.
 TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
-                                 const TCheckContext& context, TEventStore& events, const std::string& id,
-                                 TDateTime checkStart, TCheckCounts& counts, const std::function<void()>& pump);
+                                 const TCheckContext& context, TEventStore& events,
+                                 const std::string& id, TDateTime checkStart, TCheckCounts& counts,
+                                 const std::function<void()>& pump);
 
 // A check's listing turned into a snapshot, compared with the stored one, its changes
 // appended as events; at the check's end the events are committed before the new
@@ -36,8 +37,9 @@ public:
 
     explicit TSnapshotPipeline(TContext context) : Ctx(std::move(context)) {}
 
-    TCompareOutcome ParseAndCompare(const TCheckContext& context, std::int32_t connection, TDateTime checkStart,
-                                    TTextLines& listing, TCheckCounts& counts) override;
+    TCompareOutcome ParseAndCompare(const TCheckContext& context, std::int32_t connection,
+                                    TDateTime checkStart, TTextLines& listing,
+                                    TCheckCounts& counts) override;
     void CommitAfterCheck() override;
 
 private:

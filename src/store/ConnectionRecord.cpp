@@ -10,21 +10,21 @@ namespace orlith {
 namespace {
 
 enum class TValueKind {
-    Name,         // text; empty drops the record
+    Name,  // text; empty drops the record
     Text,
-    Password,     // binary, scrambled
-    Flag,         // integer, non-zero = 1
-    OptionalFlag, // integer, missing = 0
-    FilterMode,   // integer, low 8 bits
-    IconID,       // integer 0..5, else the record drops
-    Counter,      // integer, signed 32 bits
-    TimeStamp,    // binary, 8-byte little-endian double
-    ErrorCode,    // integer 0..8, else 0
-    ErrorText,    // text, collapsed to one line
+    Password,      // binary, scrambled
+    Flag,          // integer, non-zero = 1
+    OptionalFlag,  // integer, missing = 0
+    FilterMode,    // integer, low 8 bits
+    IconID,        // integer 0..5, else the record drops
+    Counter,       // integer, signed 32 bits
+    TimeStamp,     // binary, 8-byte little-endian double
+    ErrorCode,     // integer 0..8, else 0
+    ErrorText,     // text, collapsed to one line
 };
 
-using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::*, std::int32_t TDb::*,
-                             TDateTime TDb::*>;
+using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::*,
+                             std::int32_t TDb::*, TDateTime TDb::*>;
 
 struct TRecordValue {
     const char* Name;
@@ -79,7 +79,8 @@ const T& Field(const TDb& record, const TMember& member) {
     return record.*std::get<T TDb::*>(member);
 }
 
-void WriteValue(TRegistryKey& key, const TRecordValue& value, const TDb& record, const std::string& scramblingKey) {
+void WriteValue(TRegistryKey& key, const TRecordValue& value, const TDb& record,
+                const std::string& scramblingKey) {
     switch (value.Kind) {
         case TValueKind::Name:
         case TValueKind::Text:
@@ -87,7 +88,8 @@ void WriteValue(TRegistryKey& key, const TRecordValue& value, const TDb& record,
             key.WriteString(value.Name, Field<std::string>(record, value.Member));
             return;
         case TValueKind::Password:
-            key.WriteBinary(value.Name, Scramble(Field<std::string>(record, value.Member), scramblingKey));
+            key.WriteBinary(value.Name,
+                            Scramble(Field<std::string>(record, value.Member), scramblingKey));
             return;
         case TValueKind::Flag:
         case TValueKind::OptionalFlag:
@@ -118,7 +120,8 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             if (!text) return false;
             if (value.Kind == TValueKind::ErrorText) *text = CollapseReplyText(*text);
             Field<std::string>(record, value.Member) = std::move(*text);
-            return value.Kind != TValueKind::Name || !Field<std::string>(record, value.Member).empty();
+            return value.Kind != TValueKind::Name ||
+                   !Field<std::string>(record, value.Member).empty();
         }
         case TValueKind::Password: {
             const auto bytes = values.ReadBinary(value.Name);
@@ -154,8 +157,9 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             Field<std::uint8_t>(record, value.Member) = static_cast<std::uint8_t>(*number);
             return true;
         case TValueKind::ErrorCode:
-            Field<std::uint8_t>(record, value.Member) =
-                (*number < 0 || *number > kLastCheckResult) ? std::uint8_t{crOK} : static_cast<std::uint8_t>(*number);
+            Field<std::uint8_t>(record, value.Member) = (*number < 0 || *number > kLastCheckResult)
+                                                            ? std::uint8_t{crOK}
+                                                            : static_cast<std::uint8_t>(*number);
             return true;
         case TValueKind::Counter:
             Field<std::int32_t>(record, value.Member) = *number;
@@ -171,7 +175,8 @@ void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::stri
     for (const auto& value : kRecordValues) WriteValue(key, value, record, scramblingKey);
 }
 
-bool ReadConnectionRecord(const TRegistryValues& values, TDb& record, const std::string& scramblingKey) {
+bool ReadConnectionRecord(const TRegistryValues& values, TDb& record,
+                          const std::string& scramblingKey) {
     for (const auto& value : kRecordValues) {
         if (!ReadValue(values, value, record, scramblingKey)) return false;
     }

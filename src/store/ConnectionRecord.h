@@ -14,6 +14,7 @@ void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::stri
 
 // Reads a connection's key into record. False when the record must not be loaded: a
 // required value missing or of the wrong type, an empty name, an icon out of range.
-bool ReadConnectionRecord(const TRegistryValues& values, TDb& record, const std::string& scramblingKey);
+bool ReadConnectionRecord(const TRegistryValues& values, TDb& record,
+                          const std::string& scramblingKey);
 
 }  // namespace orlith

@@ -21,10 +21,13 @@ bool IsWellFormedID(const std::string& id) {
 
 }  // namespace
 
-std::string ConnectionKeyPath(const std::string& id) { return std::string(kConnectionsKey) + "\\" + id; }
+std::string ConnectionKeyPath(const std::string& id) {
+    return std::string(kConnectionsKey) + "\\" + id;
+}
 
 void TConnectionStore::WaitForOtherWriters() {
-    WaitWhileBusy(Ctx.Pump, [this] { return Ctx.Busy.SavingConnection || Ctx.Busy.RemovingConnection; });
+    WaitWhileBusy(Ctx.Pump,
+                  [this] { return Ctx.Busy.SavingConnection || Ctx.Busy.RemovingConnection; });
 }
 
 void TConnectionStore::WriteConnectionIDs() {
@@ -40,7 +43,8 @@ void TConnectionStore::SaveConnection(std::int32_t index) {
     const std::string id = Ctx.Table.GetConnectionID(index);
     if (Ctx.Table.IsValidIndex(index) && !id.empty()) {
         if (auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), true))
-            WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)], Ctx.ScramblingKey);
+            WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)],
+                                  Ctx.ScramblingKey);
     }
     transaction.Commit();
 }
@@ -57,7 +61,8 @@ void TConnectionStore::RemoveConnection() {
     DeleteSignatureFile(Ctx.Folders, id);
     table.RemoveConnectionID(removed);
     table.Dbs.erase(table.Dbs.begin() + removed);
-    for (std::int32_t k = removed; k < table.ConnectionCount(); ++k) Ctx.View.RefreshConnectionItem(k);
+    for (std::int32_t k = removed; k < table.ConnectionCount(); ++k)
+        Ctx.View.RefreshConnectionItem(k);
     Ctx.View.DeleteLastConnectionItem();
     Ctx.View.RefreshTotalConnections();
     WriteConnectionIDs();
@@ -90,7 +95,8 @@ void TConnectionStore::LoadConnections() {
         auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
         if (!key) continue;
         TDb record;
-        if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record, Ctx.ScramblingKey)) continue;
+        if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record, Ctx.ScramblingKey))
+            continue;
 
         loadedIDs.insert(id);
         table.Dbs.push_back(std::move(record));

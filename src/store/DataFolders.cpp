@@ -17,7 +17,8 @@ std::string WithTrailingSlash(std::string folder) {
 bool CreateFolder(const std::string& path, std::error_code& ec) {
     if (std::filesystem::is_directory(path, ec)) return true;
     std::filesystem::create_directories(path, ec);
-    if (!ec && !std::filesystem::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && !std::filesystem::is_directory(path, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
     return !ec;
 }
 
@@ -39,7 +40,8 @@ TDataFolders ResolveDataFolders(TRegistry& registry) {
 bool ForceFolder(const std::string& path, const std::string& extraMessage, TMessageDialog& dialog) {
     std::error_code ec;
     if (CreateFolder(path, ec)) return true;
-    std::string text = "Cannot create directory\r" + path + "\rReason: " + SystemErrorText(ec.value());
+    std::string text =
+        "Cannot create directory\r" + path + "\rReason: " + SystemErrorText(ec.value());
     if (!extraMessage.empty()) text += "\r\r" + extraMessage;
     dialog.ShowMessageDialog("Error: Directory creation failed", text, mkError);
     return false;

@@ -21,7 +21,8 @@ struct TDataFolders {
 // folder the paths are relative to the current directory. Nothing is created here.
 TDataFolders ResolveDataFolders(TRegistry& registry);
 
-inline constexpr const char* kCannotContinueMessage = "Orlith cannot continue and will be shut down.";
+inline constexpr const char* kCannotContinueMessage =
+    "Orlith cannot continue and will be shut down.";
 
 // Makes sure the folder and its parents exist. On failure shows the reason (and the
 // extra message when there is one) and returns false.

@@ -36,7 +36,8 @@ std::string TPreferences::AnonymousPassword() const {
 
 TPreferences DefaultPreferences(const std::filesystem::path& programFolder) {
     TPreferences preferences;
-    preferences.DefaultSoundFile = (programFolder / "Notification Sounds" / "RedAlert1.wav").string();
+    preferences.DefaultSoundFile =
+        (programFolder / "Notification Sounds" / "RedAlert1.wav").string();
     return preferences;
 }
 
@@ -47,7 +48,8 @@ TPreferences LoadPreferences(TRegistry& registry, const std::filesystem::path& p
     const TRegistryValues values(key->ReadAllValues());
     for (const auto& field : kFields) {
         if (field.Text) {
-            if (auto text = values.ReadString(field.Name)) preferences.*field.Text = std::move(*text);
+            if (auto text = values.ReadString(field.Name))
+                preferences.*field.Text = std::move(*text);
         } else if (auto number = values.ReadInteger(field.Name)) {
             if (field.Integer) preferences.*field.Integer = *number;
             if (field.Flag) preferences.*field.Flag = *number != 0;

@@ -8,9 +8,12 @@
 namespace orlith {
 namespace {
 
-constexpr std::array<std::int32_t, kResultColumnCount> kDefaultColumnWidths{121, 43, 52, 129, 61, 103};
+constexpr std::array<std::int32_t, kResultColumnCount> kDefaultColumnWidths{121, 43, 52,
+                                                                            129, 61, 103};
 
-std::string ColumnValueName(int column) { return "EGC" + std::to_string(column) + "W"; }
+std::string ColumnValueName(int column) {
+    return "EGC" + std::to_string(column) + "W";
+}
 
 }  // namespace
 
@@ -30,7 +33,8 @@ std::optional<TProgramState> LoadProgramState(TRegistry& registry, std::int32_t 
     state.ScanEnabled = read("Scan Enabled", 1) != 0;
     state.SoundEnabled = read("Sound Enabled", 1) != 0;
     for (int column = 0; column < kResultColumnCount; ++column)
-        state.ColumnWidths[column] = read(ColumnValueName(column).c_str(), kDefaultColumnWidths[column]);
+        state.ColumnWidths[column] =
+            read(ColumnValueName(column).c_str(), kDefaultColumnWidths[column]);
     state.AutoSize = read("EGCAS", 1) != 0;
     TWindowPlacement window;
     window.Width = read("Main Form Width", screen.MinimumWidth);

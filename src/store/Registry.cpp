@@ -55,7 +55,8 @@ public:
 
 private:
     void BindText(int index, std::string_view text) {
-        sqlite3_bind_text(Handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(Handle, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 };
 
@@ -67,7 +68,9 @@ std::string ColumnBlob(sqlite3_stmt* stmt, int column) {
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        };
         return lower(x) == lower(y);
     });
 }
@@ -99,9 +102,9 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
         ::chmod(file.parent_path().c_str(), 0700);
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -126,21 +129,29 @@ TRegistry::~TRegistry() {
     sqlite3_close(Db);
 }
 
-bool TRegistry::Exec(const char* sql) { return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool TRegistry::Exec(const char* sql) {
+    return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool TRegistry::Prepare(std::string& error) {
     auto& s = *Statements;
     return s.KeyExists.Prepare(Db, "SELECT 1 FROM reg_keys WHERE path = ?1", error) &&
            s.InsertKey.Prepare(Db, "INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)", error) &&
-           s.DeleteKeys.Prepare(Db, "DELETE FROM reg_keys WHERE " + SubtreeCondition("path"), error) &&
-           s.DeleteKeyValues.Prepare(Db, "DELETE FROM reg_values WHERE " + SubtreeCondition("key"), error) &&
-           s.ReadValue.Prepare(Db, "SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2", error) &&
-           s.WriteValue.Prepare(Db,
-                                "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-                                " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
+           s.DeleteKeys.Prepare(Db, "DELETE FROM reg_keys WHERE " + SubtreeCondition("path"),
                                 error) &&
-           s.DeleteValue.Prepare(Db, "DELETE FROM reg_values WHERE key = ?1 AND name = ?2", error) &&
-           s.ReadValues.Prepare(Db, "SELECT name, type, data FROM reg_values WHERE key = ?1", error);
+           s.DeleteKeyValues.Prepare(Db, "DELETE FROM reg_values WHERE " + SubtreeCondition("key"),
+                                     error) &&
+           s.ReadValue.Prepare(Db, "SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2",
+                               error) &&
+           s.WriteValue.Prepare(
+               Db,
+               "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+               " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
+               error) &&
+           s.DeleteValue.Prepare(Db, "DELETE FROM reg_values WHERE key = ?1 AND name = ?2",
+                                 error) &&
+           s.ReadValues.Prepare(Db, "SELECT name, type, data FROM reg_values WHERE key = ?1",
+                                error);
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
@@ -153,7 +164,7 @@ std::optional<TRegistryKey> TRegistry::OpenKey(std::string_view key, bool canCre
     if (KeyExists(path)) return TRegistryKey(*this, std::move(path));
     if (!canCreate) return std::nullopt;
     TTransaction transaction(*this);
-    for (std::size_t at = path.find('\\'); ; at = path.find('\\', at + 1)) {
+    for (std::size_t at = path.find('\\');; at = path.find('\\', at + 1)) {
         const std::string prefix = path.substr(0, at);
         if (sqlite3_step(Statements->InsertKey.Bind(prefix)) != SQLITE_DONE) return std::nullopt;
         if (at == std::string::npos) break;
@@ -206,7 +217,8 @@ std::vector<TRegistryValue> TRegistry::ReadValues(const std::string& key) {
 // others that group theirs.
 TRegistry::TTransaction::TTransaction(TRegistry& registry)
     : Registry(registry),
-      Active(registry.Exec(registry.TransactionDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested")) {
+      Active(
+          registry.Exec(registry.TransactionDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested")) {
     if (Active) ++Registry.TransactionDepth;
 }
 
@@ -228,7 +240,9 @@ bool TRegistry::TTransaction::Commit() {
     return false;
 }
 
-bool TRegistryKey::ValueExists(std::string_view name) { return Registry->ReadValue(KeyPath, name).has_value(); }
+bool TRegistryKey::ValueExists(std::string_view name) {
+    return Registry->ReadValue(KeyPath, name).has_value();
+}
 
 std::optional<std::size_t> TRegistryKey::GetDataSize(std::string_view name) {
     const auto value = Registry->ReadValue(KeyPath, name);
@@ -266,9 +280,13 @@ bool TRegistryKey::WriteBinary(std::string_view name, std::string_view bytes) {
     return Registry->WriteValue(KeyPath, name, TRegType::Binary, bytes);
 }
 
-bool TRegistryKey::DeleteValue(std::string_view name) { return Registry->DeleteValue(KeyPath, name); }
+bool TRegistryKey::DeleteValue(std::string_view name) {
+    return Registry->DeleteValue(KeyPath, name);
+}
 
-std::vector<TRegistryValue> TRegistryKey::ReadAllValues() { return Registry->ReadValues(KeyPath); }
+std::vector<TRegistryValue> TRegistryKey::ReadAllValues() {
+    return Registry->ReadValues(KeyPath);
+}
 
 const TRegistryValue* TRegistryValues::Find(std::string_view name, TRegType type) const {
     for (const auto& value : Values) {

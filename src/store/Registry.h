@@ -95,7 +95,8 @@ public:
 
 private:
     friend class TRegistry;
-    TRegistryKey(TRegistry& registry, std::string path) : Registry(&registry), KeyPath(std::move(path)) {}
+    TRegistryKey(TRegistry& registry, std::string path)
+        : Registry(&registry), KeyPath(std::move(path)) {}
 
     TRegistry* Registry;
     std::string KeyPath;

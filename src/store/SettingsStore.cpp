@@ -20,7 +20,8 @@ std::string DrawScramblingKey() {
         unsigned char bytes[64];
         if (!FillSecureRandom(bytes, sizeof bytes)) return {};
         for (const unsigned char b : bytes) {
-            if (b < kLimit && key.size() < kScrambleKeyLength) key += static_cast<char>('!' + b % kAlphabet);
+            if (b < kLimit && key.size() < kScrambleKeyLength)
+                key += static_cast<char>('!' + b % kAlphabet);
         }
     }
     return key;
@@ -28,9 +29,12 @@ std::string DrawScramblingKey() {
 
 }  // namespace
 
-std::filesystem::path DefaultSettingsStoreFile() { return ConfigHome() / "Orlith" / "registry.sqlite3"; }
+std::filesystem::path DefaultSettingsStoreFile() {
+    return ConfigHome() / "Orlith" / "registry.sqlite3";
+}
 
-std::unique_ptr<TRegistry> OpenSettingsStore(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<TRegistry> OpenSettingsStore(const std::filesystem::path& file,
+                                             std::string& error) {
     auto registry = TRegistry::Open(file, error);
     if (registry && registry->WasCreated()) {
         if (auto key = registry->OpenKey(kShellFoldersKey, true)) {
@@ -47,9 +51,11 @@ std::string LoadOrCreateScramblingKey(TRegistry& registry) {
     TRegistry::TTransaction transaction(registry);
     auto key = registry.OpenKey(kInstallationKey, true);
     if (!key) return {};
-    if (auto stored = key->ReadString(kScramblingKeyValue); stored && !stored->empty()) return *stored;
+    if (auto stored = key->ReadString(kScramblingKeyValue); stored && !stored->empty())
+        return *stored;
     std::string fresh = DrawScramblingKey();
-    if (fresh.empty() || !key->WriteString(kScramblingKeyValue, fresh) || !transaction.Commit()) return {};
+    if (fresh.empty() || !key->WriteString(kScramblingKeyValue, fresh) || !transaction.Commit())
+        return {};
     return fresh;
 }
 

@@ -1,15 +1,16 @@
-#include "core/ConnectionFields.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "core/ConnectionFields.h"
 
 namespace orlith {
 namespace {
 
 class TLastMessage : public TMessageDialog {
 public:
-    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override {
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text,
+                                   TMessageKind kind) override {
         Caption = caption;
         Text = text;
         Kind = kind;
@@ -40,17 +41,18 @@ TEST(ValidateConnectionName, RefusesBlankAndNamesOfOtherConnections) {
     const Case cases[] = {
         {"", -1, false, "Connection Name is blank."},
         {"alpha", -1, false, "Connection Name already in use."},
-        {"Alpha", -1, false, ""},                               // other letter case is another name
-        {"beta", 1, false, ""},                                 // renaming to its own name
-        {"gamma", 1, false, "Connection Name already in use."}, // the last one counts too
-        {"gamma", -1, true, ""},                                // an import skips its own new entry
+        {"Alpha", -1, false, ""},  // other letter case is another name
+        {"beta", 1, false, ""},    // renaming to its own name
+        {"gamma", 1, false, "Connection Name already in use."},  // the last one counts too
+        {"gamma", -1, true, ""},  // an import skips its own new entry
         {"alpha", -1, true, "Connection Name already in use."},
     };
     for (const auto& c : cases) {
         TConnectionTable table = TableOf({"alpha", "beta", "gamma"});
         table.SelectedConnection = c.Selected;
         TLastMessage dialog;
-        EXPECT_EQ(ValidateConnectionName(table, c.Importing, c.Name, true, dialog), c.Error) << c.Name;
+        EXPECT_EQ(ValidateConnectionName(table, c.Importing, c.Name, true, dialog), c.Error)
+            << c.Name;
         EXPECT_EQ(dialog.Count, 0);
     }
 }
@@ -64,10 +66,12 @@ TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
     const Case cases[] = {
         {[&](TMessageDialog& d) { return ValidateConnectionName(table, false, "", false, d); },
          "Connection Name is blank.\rPlease enter a Connection Name"},
-        {[](TMessageDialog& d) { return ValidateFTPHost("", false, d); }, "FTP Host is missing.\rPlease enter a FTP Host"},
+        {[](TMessageDialog& d) { return ValidateFTPHost("", false, d); },
+         "FTP Host is missing.\rPlease enter a FTP Host"},
         {[](TMessageDialog& d) { return ValidateFTPHost("host:", false, d); },
          "An invalid port is specified.\rPlease select a valid port or leave it as default."},
-        {[](TMessageDialog& d) { return ValidateUsername("", false, d); }, "Username is missing.\rPlease enter a Username"},
+        {[](TMessageDialog& d) { return ValidateUsername("", false, d); },
+         "Username is missing.\rPlease enter a Username"},
     };
     for (const auto& c : cases) {
         TLastMessage dialog;
@@ -87,15 +91,19 @@ TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAnyWholePort) {
 
 TEST(NormalizeRemoteDirectory, GivesOneLeadingAndNoTrailingSlash) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "/"}, {"/", "/"}, {"//", "/"}, {"pub", "/pub"}, {"pub/", "/pub"}, {"/pub/sub", "/pub/sub"}, {"a//", "/a/"},
+        {"", "/"},       {"/", "/"},       {"//", "/"},
+        {"pub", "/pub"}, {"pub/", "/pub"}, {"/pub/sub", "/pub/sub"},
+        {"a//", "/a/"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NormalizeRemoteDirectory(in), out) << in;
 }
 
 TEST(FilterKeys, DropsRefusedCharactersFromPastedText) {
     EXPECT_EQ(FilterKeys("a*b", kConnectionNameForbiddenKeys, TKeyMode::Forbidden), "ab");
-    EXPECT_EQ(FilterKeys("my \"site\" <1>|?", kConnectionNameForbiddenKeys, TKeyMode::Forbidden), "my site 1");
-    EXPECT_EQ(FilterKeys("ftp.ex ample.org:21/x", kHostAllowedKeys, TKeyMode::Allowed), "ftp.example.org:21x");
+    EXPECT_EQ(FilterKeys("my \"site\" <1>|?", kConnectionNameForbiddenKeys, TKeyMode::Forbidden),
+              "my site 1");
+    EXPECT_EQ(FilterKeys("ftp.ex ample.org:21/x", kHostAllowedKeys, TKeyMode::Allowed),
+              "ftp.example.org:21x");
 }
 
 }  // namespace

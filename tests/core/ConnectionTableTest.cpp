@@ -1,15 +1,17 @@
-#include "core/ConnectionTable.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "core/ConnectionTable.h"
 
 namespace orlith {
 namespace {
 
 // Hands out the given numbers in turn.
 TIDDraw Sequence(std::vector<std::uint32_t> values) {
-    return [values = std::move(values), next = std::size_t{0}]() mutable { return values[next++ % values.size()]; };
+    return [values = std::move(values), next = std::size_t{0}]() mutable {
+        return values[next++ % values.size()];
+    };
 }
 
 TEST(ConnectionTable, NewIDIsSixUpperCaseDigitsAndAppended) {

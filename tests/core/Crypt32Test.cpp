@@ -1,9 +1,9 @@
-#include "core/Crypt32.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "core/Crypt32.h"
 
 namespace orlith {
 namespace {
@@ -15,8 +15,8 @@ TEST(Crypt32, RoundTripsEveryKindOfText) {
         "",
         "a",
         std::string("\0\xff\0\xff", 4),
-        std::string(57, 'x'),           // exactly one key length
-        std::string(58, 'y'),           // key repeats from its first character
+        std::string(57, 'x'),  // exactly one key length
+        std::string(58, 'y'),  // key repeats from its first character
         std::string(1000, '\x80'),
         "w\bsub/file name.txt\t1234\t44000.50000000",
     };

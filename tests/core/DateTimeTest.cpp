@@ -1,8 +1,8 @@
-#include "core/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "core/DateTime.h"
 
 namespace orlith {
 namespace {
@@ -15,7 +15,8 @@ TEST(DateTime, CountsDaysFromTheEndOf1899) {
 }
 
 TEST(DateTime, DecodeRoundTripsToTheMillisecond) {
-    const TDateParts cases[] = {{1970, 1, 1, 0, 0, 0, 0}, {2024, 2, 29, 23, 59, 59, 999}, {1899, 12, 29, 12, 0, 0, 0}};
+    const TDateParts cases[] = {
+        {1970, 1, 1, 0, 0, 0, 0}, {2024, 2, 29, 23, 59, 59, 999}, {1899, 12, 29, 12, 0, 0, 0}};
     for (const auto& parts : cases) {
         const TDateParts back = DecodeDateTime(EncodeDateTime(parts));
         EXPECT_EQ(back.Year, parts.Year);

@@ -1,6 +1,6 @@
-#include "core/Text.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Text.h"
 
 namespace orlith {
 namespace {
@@ -14,10 +14,10 @@ TEST(SplitHostPort, SplitsTrimsAndRefusesBadPorts) {
     };
     const Case cases[] = {
         {"ftp.example.org", true, "ftp.example.org", 21},
-        {" spaced ", true, " spaced ", 21},          // no colon: taken whole, untrimmed
-        {":2121", true, ":2121", 21},                // colon first: a bare host
+        {" spaced ", true, " spaced ", 21},  // no colon: taken whole, untrimmed
+        {":2121", true, ":2121", 21},        // colon first: a bare host
         {" host : 2121 ", true, "host", 2121},
-        {"host:0", true, "host", 0},                 // no range check
+        {"host:0", true, "host", 0},  // no range check
         {"host:99999", true, "host", 99999},
         {"host:", false, "host", 21},
         {"host:  ", false, "host", 21},
@@ -46,7 +46,8 @@ TEST(CollapseReplyText, MakesOneLineOfAReply) {
         {"tab\tstays", "tab\tstays"},
         {"\r\n \r\n", ""},
     };
-    for (const auto& [text, collapsed] : cases) EXPECT_EQ(CollapseReplyText(text), collapsed) << text;
+    for (const auto& [text, collapsed] : cases)
+        EXPECT_EQ(CollapseReplyText(text), collapsed) << text;
 }
 
 TEST(Trim, DropsBlanksAndControlCharactersAtBothEnds) {

@@ -1,10 +1,9 @@
-#include "engine/Orlith.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 
+#include "engine/Orlith.h"
 #include "store/ConnectionFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -46,9 +45,9 @@ TEST_F(OrlithTest, NewConnectionGetsTheDefaultsAndIsSaved) {
     EXPECT_EQ(db.FTPPassword, " secret ");  // taken as typed
     EXPECT_TRUE(db.ScanRecursive);
     EXPECT_TRUE(db.InitialAdd);
-    EXPECT_TRUE(db.AlertOnAdded && db.AlertOnDeleted && db.AlertOnModified && db.AlertOnErrorRaising &&
-                db.AlertOnErrorFixing && db.FilterDirItems && db.FilterLinkItems && db.NotifyPopupChecked &&
-                db.NotifySoundChecked);
+    EXPECT_TRUE(db.AlertOnAdded && db.AlertOnDeleted && db.AlertOnModified &&
+                db.AlertOnErrorRaising && db.AlertOnErrorFixing && db.FilterDirItems &&
+                db.FilterLinkItems && db.NotifyPopupChecked && db.NotifySoundChecked);
     EXPECT_FALSE(db.NotifyLaunchAppChecked || db.MonitoredConnection || db.MarkStatus);
     EXPECT_EQ(db.IconID, 0);
     EXPECT_EQ(db.ErrorText, "Connection not checked");
@@ -81,11 +80,25 @@ TEST_F(OrlithTest, NewConnectionDoesNotInheritAStaleSnapshot) {
 TEST_F(OrlithTest, RefusedFieldsCreateNothing) {
     Add(Fields("taken"));
     const std::pair<TNewConnectionFields, std::string> cases[] = {
-        {[] { auto f = Fields("   "); return f; }(), "Connection Name is blank.\rPlease enter a Connection Name"},
-        {Fields("taken"), "Connection Name already in use.\rPlease enter an unique Connection Name."},
-        {[] { auto f = Fields("x"); f.FTPHost = "h: "; return f; }(),
+        {[] {
+             auto f = Fields("   ");
+             return f;
+         }(),
+         "Connection Name is blank.\rPlease enter a Connection Name"},
+        {Fields("taken"),
+         "Connection Name already in use.\rPlease enter an unique Connection Name."},
+        {[] {
+             auto f = Fields("x");
+             f.FTPHost = "h: ";
+             return f;
+         }(),
          "An invalid port is specified.\rPlease select a valid port or leave it as default."},
-        {[] { auto f = Fields("x"); f.FTPUsername = "  "; return f; }(), "Username is missing.\rPlease enter a Username"},
+        {[] {
+             auto f = Fields("x");
+             f.FTPUsername = "  ";
+             return f;
+         }(),
+         "Username is missing.\rPlease enter a Username"},
     };
     for (auto [fields, text] : cases) {
         F.Dialog.Shown.clear();
@@ -172,9 +185,11 @@ TEST_F(OrlithTest, DeletingRemovesOnlyThatConnectionsEventFiles) {
     F.Engine->Table.SelectedConnection = 0;
     EXPECT_TRUE(F.Engine->DeleteSelectedConnection());
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(events)) left.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(events))
+        left.push_back(entry.path().filename());
     std::ranges::sort(left);
-    EXPECT_EQ(left, (std::vector<std::string>{"000001~20261216.~id", "000002~20261216.evn", "000002~20261216.idx"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"000001~20261216.~id", "000002~20261216.evn",
+                                              "000002~20261216.idx"}));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "scan/ChangeDetection.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "scan/ChangeDetection.h"
 
 namespace orlith {
 namespace {
@@ -37,8 +37,8 @@ TMerge Merge(const TTextLines& before, const TTextLines& after, const TCheckCont
     TMerge merge;
     const auto emit = [&](char status, const TSnapshotEntry& e) {
         if (merge.Events.size() == failAt) return failure;
-        merge.Events.push_back(std::string(1, status) + " " + std::string(e.Key) + " " + std::string(e.Size) + " " +
-                               std::string(e.Date));
+        merge.Events.push_back(std::string(1, status) + " " + std::string(e.Key) + " " +
+                               std::string(e.Size) + " " + std::string(e.Date));
         merge.Keys.emplace_back(e.Key);
         return TAppendResult::Appended;
     };
@@ -47,20 +47,21 @@ TMerge Merge(const TTextLines& before, const TTextLines& after, const TCheckCont
 }
 
 TEST(MergeSnapshots, EveryDifferenceIsOneEvent) {
-    const auto before = Lines({"wsame|10#5.00000000", "wgone|1#5.00000000", "wgrew|100#5.00000000",
-                               "wnewer|7#5.00000000", "wolder|7#5.00000000", "lln -> a|1#5.00000000"});
-    const auto after = Lines({"wsame|10#5.00000000", "wadded|3#6.00000000", "wgrew|99#5.00000000",
-                              "wnewer|7#5.00000001", "wolder|7#4.99999999", "lln -> b|1#5.00000000"});
+    const auto before =
+        Lines({"wsame|10#5.00000000", "wgone|1#5.00000000", "wgrew|100#5.00000000",
+               "wnewer|7#5.00000000", "wolder|7#5.00000000", "lln -> a|1#5.00000000"});
+    const auto after =
+        Lines({"wsame|10#5.00000000", "wadded|3#6.00000000", "wgrew|99#5.00000000",
+               "wnewer|7#5.00000001", "wolder|7#4.99999999", "lln -> b|1#5.00000000"});
     const TMerge merge = Merge(before, after, AllAlerts());
     EXPECT_EQ(merge.Result, TMergeResult::Written);
-    EXPECT_EQ(merge.Events, (std::vector<std::string>{
-                                "D lln -> a 1 5.00000000",  // a new target is another item
-                                "A lln -> b 1 5.00000000",
-                                "A wadded 3 6.00000000",
-                                "D wgone 1 5.00000000",
-                                "M wgrew 99 5.00000000",   // size text changed
-                                "M wnewer 7 5.00000001",   // date grew; an older date is no change
-                            }));
+    EXPECT_EQ(merge.Events,
+              (std::vector<std::string>{
+                  "D lln -> a 1 5.00000000",  // a new target is another item
+                  "A lln -> b 1 5.00000000", "A wadded 3 6.00000000", "D wgone 1 5.00000000",
+                  "M wgrew 99 5.00000000",  // size text changed
+                  "M wnewer 7 5.00000001",  // date grew; an older date is no change
+              }));
     EXPECT_EQ(merge.Counts, (TCheckCounts{2, 2, 2}));
 }
 
@@ -80,23 +81,33 @@ TEST(MergeSnapshots, FiltersLeaveEntriesOutOfBothSides) {
         std::function<void(TCheckContext&)> Set;
         std::vector<std::string> Added;
     };
-    const auto fresh = Lines({"dpub|0#1.0", "wpub/a.txt|1#1.0", "dpub/old|0#1.0", "wpub/old/deep/x.txt|1#1.0",
-                              "wpub|1#1.0", "wpubx/b.zip|1#1.0", "lln -> t.txt|1#1.0", "dkeep.txt|0#1.0"});
+    const auto fresh =
+        Lines({"dpub|0#1.0", "wpub/a.txt|1#1.0", "dpub/old|0#1.0", "wpub/old/deep/x.txt|1#1.0",
+               "wpub|1#1.0", "wpubx/b.zip|1#1.0", "lln -> t.txt|1#1.0", "dkeep.txt|0#1.0"});
     const Case cases[] = {
-        {"nothing filtered", [](auto&) {}, {"dkeep.txt", "dpub", "dpub/old", "lln -> t.txt", "wpub", "wpub/a.txt",
-                                             "wpub/old/deep/x.txt", "wpubx/b.zip"}},
+        {"nothing filtered",
+         [](auto&) {},
+         {"dkeep.txt", "dpub", "dpub/old", "lln -> t.txt", "wpub", "wpub/a.txt",
+          "wpub/old/deep/x.txt", "wpubx/b.zip"}},
         {"ignored directory at any depth, not a file of its name",
-         [](auto& c) { c.IgnoredDirectories = {"pub"}; }, {"dkeep.txt", "lln -> t.txt", "wpub", "wpubx/b.zip"}},
-        {"ignored nested directory", [](auto& c) { c.IgnoredDirectories = {"pub/old"}; },
+         [](auto& c) { c.IgnoredDirectories = {"pub"}; },
+         {"dkeep.txt", "lln -> t.txt", "wpub", "wpubx/b.zip"}},
+        {"ignored nested directory",
+         [](auto& c) { c.IgnoredDirectories = {"pub/old"}; },
          {"dkeep.txt", "dpub", "lln -> t.txt", "wpub", "wpub/a.txt", "wpubx/b.zip"}},
-        {"only .txt, links by their target", [](auto& c) {
+        {"only .txt, links by their target",
+         [](auto& c) {
              c.FileFilterMode = 1;
              c.FilterExtensions = {".txt"};
-         }, {"dkeep.txt", "lln -> t.txt", "wpub/a.txt", "wpub/old/deep/x.txt"}},
-        {"all but .zip", [](auto& c) { c.FilterExtensions = {".zip"}; },
-         {"dkeep.txt", "dpub", "dpub/old", "lln -> t.txt", "wpub", "wpub/a.txt", "wpub/old/deep/x.txt"}},
+         },
+         {"dkeep.txt", "lln -> t.txt", "wpub/a.txt", "wpub/old/deep/x.txt"}},
+        {"all but .zip",
+         [](auto& c) { c.FilterExtensions = {".zip"}; },
+         {"dkeep.txt", "dpub", "dpub/old", "lln -> t.txt", "wpub", "wpub/a.txt",
+          "wpub/old/deep/x.txt"}},
         {"only, with an empty list", [](auto& c) { c.FileFilterMode = 1; }, {}},
-        {"directory and link items silent", [](auto& c) { c.FilterDirItems = c.FilterLinkItems = true; },
+        {"directory and link items silent",
+         [](auto& c) { c.FilterDirItems = c.FilterLinkItems = true; },
          {"wpub", "wpub/a.txt", "wpub/old/deep/x.txt", "wpubx/b.zip"}},
     };
     for (const auto& c : cases) {
@@ -109,7 +120,8 @@ TEST(MergeSnapshots, FiltersLeaveEntriesOutOfBothSides) {
 TEST(MergeSnapshots, IgnoringADirectoryLaterGivesNoDeletions) {
     TCheckContext context = AllAlerts();
     context.IgnoredDirectories = {"pub"};
-    const TMerge merge = Merge(Lines({"dpub|0#1.0", "wpub/a|1#1.0", "wz|1#1.0"}), Lines({"wz|1#1.0"}), context);
+    const TMerge merge =
+        Merge(Lines({"dpub|0#1.0", "wpub/a|1#1.0", "wz|1#1.0"}), Lines({"wz|1#1.0"}), context);
     EXPECT_EQ(merge.Result, TMergeResult::NoneWritten);
 }
 
@@ -128,12 +140,18 @@ TEST(MergeSnapshots, StopsAtAMalformedLineOrAFailedWrite) {
 
 TEST(SplitSnapshotLine, ATabInsideANameStaysInTheKey) {
     TSnapshotEntry entry;
-    const std::string line = "wtab\there\x08" "12\x09" "3.5";
+    const std::string line =
+        "wtab\there\x08"
+        "12\x09"
+        "3.5";
     ASSERT_TRUE(SplitSnapshotLine(line, entry));
     EXPECT_EQ(entry.Key, "wtab\there");
     EXPECT_EQ(entry.Size, "12");
     EXPECT_EQ(entry.Date, "3.5");
-    EXPECT_FALSE(SplitSnapshotLine("wnone\x09" "1", entry));
+    EXPECT_FALSE(
+        SplitSnapshotLine("wnone\x09"
+                          "1",
+                          entry));
 }
 
 TEST(KindEnabled, FollowsTheKindSwitches) {

@@ -1,10 +1,9 @@
-#include "scan/CheckCycle.h"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "scan/CheckCycle.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {

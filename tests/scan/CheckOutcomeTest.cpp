@@ -1,8 +1,7 @@
-#include "scan/CheckOutcome.h"
-
 #include <gtest/gtest.h>
 
 #include "scan/CheckContext.h"
+#include "scan/CheckOutcome.h"
 
 namespace orlith {
 namespace {
@@ -21,7 +20,8 @@ TEST(CheckOutcome, StatusTextAndIconOfEveryResult) {
         {crNoResponse, crOK, "", "No response from the FTP server.", 2},
         {crConnectFailed, crOK, "Login incorrect.", "Login incorrect.", 3},
         {crDirectoryFailed, crOK, "No such\r\n file.", "No such file.", 4},
-        {crListFailed, crOK, "Opening ASCII mode data connection for file list", "Error receiving data or connection timeout", 4},
+        {crListFailed, crOK, "Opening ASCII mode data connection for file list",
+         "Error receiving data or connection timeout", 4},
         {crListFailed, crOK, "Transfer aborted.", "Transfer aborted.", 4},
         {crUnknownStructure, crOK, "", "Unknown directory server structure!", 5},
         {crIOError, crOK, "", "I/O Error!", 5},
@@ -55,18 +55,26 @@ TEST(CheckOutcome, ErrorAlertsOnlyOnNewFailuresAndRecoveries) {
     const Case cases[] = {
         {"first success", true, true, crOK, crOK, "Connection not checked", "OK.", eaNone},
         {"new failure", true, true, crConnectFailed, crOK, "OK.", "Login incorrect.", eaRaised},
-        {"same failure again", true, true, crConnectFailed, crConnectFailed, "Login incorrect.", "Login incorrect.", eaNone},
-        {"failure text changed", true, true, crListFailed, crConnectFailed, "Login incorrect.", "Transfer aborted.", eaRaised},
-        {"recovery", true, true, crOK, crNoResponse, "No response from the FTP server.", "No longer in error.", eaFixed},
-        {"recovery, only fixing set", false, true, crOK, crNoResponse, "x", "No longer in error.", eaNone},
-        {"recovery, only raising set", true, false, crOK, crNoResponse, "x", "No longer in error.", eaNone},
-        {"failure, raising off", false, true, crNoResponse, crOK, "OK.", "No response from the FTP server.", eaNone},
+        {"same failure again", true, true, crConnectFailed, crConnectFailed, "Login incorrect.",
+         "Login incorrect.", eaNone},
+        {"failure text changed", true, true, crListFailed, crConnectFailed, "Login incorrect.",
+         "Transfer aborted.", eaRaised},
+        {"recovery", true, true, crOK, crNoResponse, "No response from the FTP server.",
+         "No longer in error.", eaFixed},
+        {"recovery, only fixing set", false, true, crOK, crNoResponse, "x", "No longer in error.",
+         eaNone},
+        {"recovery, only raising set", true, false, crOK, crNoResponse, "x", "No longer in error.",
+         eaNone},
+        {"failure, raising off", false, true, crNoResponse, crOK, "OK.",
+         "No response from the FTP server.", eaNone},
     };
     for (const auto& c : cases) {
         TCheckContext context;
         context.AlertOnErrorRaising = c.Raising;
         context.AlertOnErrorFixing = c.Fixing;
-        EXPECT_EQ(DecideErrorAlert(context, c.Result, c.StoredCode, c.StoredText, c.NewText), c.Alert) << c.What;
+        EXPECT_EQ(DecideErrorAlert(context, c.Result, c.StoredCode, c.StoredText, c.NewText),
+                  c.Alert)
+            << c.What;
     }
 }
 
@@ -78,13 +86,17 @@ TEST(CheckOutcome, SeriousOutcomesHaveTheirDialog) {
     ASSERT_TRUE(io);
     EXPECT_EQ(io->Caption, "I/O Error!");
     EXPECT_EQ(io->Text,
-              "An I/O error occurs during checking connection site!\rPlease check the free space on drive /home and "
+              "An I/O error occurs during checking connection site!\rPlease check the free space "
+              "on drive /home and "
               "make sure that you have read/write access to folder \r/home/u/.local/share/Orlith");
     EXPECT_EQ(SeriousOutcomeMessage(crMaxEvents, "site", folder, "/")->Text,
-              "The maximum number of events (1000000) for connection site is reached!\rConnection will be disabled.");
-    EXPECT_EQ(SeriousOutcomeMessage(crInvalidSignature, "site", folder, "/")->Caption, "Invalid signature file!");
+              "The maximum number of events (1000000) for connection site is reached!\rConnection "
+              "will be disabled.");
+    EXPECT_EQ(SeriousOutcomeMessage(crInvalidSignature, "site", folder, "/")->Caption,
+              "Invalid signature file!");
     EXPECT_EQ(SeriousOutcomeMessage(crUnknownStructure, "site", folder, "/")->Text,
-              "Sorry, the server directory structure for connection site is unknown.\rPlease contact support.");
+              "Sorry, the server directory structure for connection site is unknown.\rPlease "
+              "contact support.");
 }
 
 TEST(CheckContext, FilterListsAreNormalised) {

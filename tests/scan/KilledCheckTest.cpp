@@ -96,7 +96,9 @@ private:
     TFormatSettings Format;
 };
 
-void WriteFile(const std::filesystem::path& path, const std::string& content) { std::ofstream(path) << content; }
+void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path) << content;
+}
 
 TEST(KilledCheck, LosesNoChangeAndLeavesEveryFileReadable) {
     test::TTempHome home;
@@ -106,7 +108,8 @@ TEST(KilledCheck, LosesNoChangeAndLeavesEveryFileReadable) {
         WriteFile(tree.Path() / ("d" + std::to_string(r)), "x");
     }
     std::string error;
-    const auto server = test::TTestFtpServer::Start(test::TServerKind::Pyftpdlib, tree.Path(), error);
+    const auto server =
+        test::TTestFtpServer::Start(test::TServerKind::Pyftpdlib, tree.Path(), error);
     ASSERT_TRUE(server) << error;
     ASSERT_EQ(Orlithctl({"add", "site", server->HostPort(), "--anonymous"}), TRun::Completed);
     ASSERT_EQ(Orlithctl({"check", "site"}), TRun::Completed);  // the first snapshot, silently

@@ -12,7 +12,8 @@ namespace {
 // The day the fixtures were captured: "hh:mm" dates belong to its year or the one before.
 const TDateParts kCaptureDay{2026, 12, 16};
 
-std::vector<std::string> KeysOf(const std::string& fixture, std::vector<std::string>* lines = nullptr) {
+std::vector<std::string> KeysOf(const std::string& fixture,
+                                std::vector<std::string>* lines = nullptr) {
     std::ifstream file(std::string(ORLITH_FIXTURES_DIR) + "/listings/" + fixture, std::ios::binary);
     EXPECT_TRUE(file) << fixture;
     TTextLines listing = TTextLines::Split(std::string(std::istreambuf_iterator<char>(file), {}));
@@ -29,7 +30,8 @@ std::vector<std::string> KeysOf(const std::string& fixture, std::vector<std::str
     return keys;
 }
 
-const std::vector<std::string> kTopKeys = {"dsub", "llink-to-readme -> readme.txt", "w.hidden", "wmy file name.txt",
+const std::vector<std::string> kTopKeys = {"dsub",        "llink-to-readme -> readme.txt",
+                                           "w.hidden",    "wmy file name.txt",
                                            "wreadme.txt", "wtrailing."};
 const std::vector<std::string> kRecursiveKeys = {"dsub",
                                                  "dsub/deeper",
@@ -42,7 +44,8 @@ const std::vector<std::string> kRecursiveKeys = {"dsub",
                                                  "wtrailing."};
 
 TEST(ListingFixtures, EveryServersListingGivesTheSameItems) {
-    for (const char* fixture : {"pyftpdlib-la.txt", "vsftpd-la.txt", "proftpd-la.txt", "pure-ftpd-la.txt"})
+    for (const char* fixture :
+         {"pyftpdlib-la.txt", "vsftpd-la.txt", "proftpd-la.txt", "pure-ftpd-la.txt"})
         EXPECT_EQ(KeysOf(fixture), kTopKeys) << fixture;
     for (const char* fixture : {"vsftpd-laR.txt", "proftpd-laR.txt", "pure-ftpd-laR.txt"})
         EXPECT_EQ(KeysOf(fixture), kRecursiveKeys) << fixture;
@@ -61,11 +64,17 @@ TEST(ListingFixtures, SizesAndDatesAgreeAcrossServers) {
             if (l.starts_with(std::string(key) + '\x08')) return l;
         return std::string();
     };
-    EXPECT_EQ(line("wreadme.txt"), "wreadme.txt\x08" "120\x09" + FormatSnapshotDate(EncodeDateTime({2004, 1, 12, 0, 0, 0, 999}), '.'));
+    EXPECT_EQ(line("wreadme.txt"),
+              "wreadme.txt\x08"
+              "120\x09" +
+                  FormatSnapshotDate(EncodeDateTime({2004, 1, 12, 0, 0, 0, 999}), '.'));
     EXPECT_EQ(line("wsub/inner.dat"),
-              "wsub/inner.dat\x08" "5000\x09" + FormatSnapshotDate(EncodeDateTime({2026, 10, 2, 14, 0, 0, 999}), '.'));
+              "wsub/inner.dat\x08"
+              "5000\x09" +
+                  FormatSnapshotDate(EncodeDateTime({2026, 10, 2, 14, 0, 0, 999}), '.'));
     EXPECT_EQ(line("llink-to-readme -> readme.txt"),
-              "llink-to-readme -> readme.txt\x08" "10\x09" +
+              "llink-to-readme -> readme.txt\x08"
+              "10\x09" +
                   FormatSnapshotDate(EncodeDateTime({2026, 12, 15, 18, 44, 0, 999}), '.'));
 }
 

@@ -1,8 +1,8 @@
-#include "scan/ListingParser.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "scan/ListingParser.h"
 
 namespace orlith {
 namespace {
@@ -32,10 +32,11 @@ std::string Date(int y, int m, int d, int h = 0, int mi = 0) {
 }
 
 TEST(IsListingItemLine, AcceptsPermissionStringsOnly) {
-    for (const char* line : {"-RW-R--R--", "DRWXR-XR-X", "LRWXRWXRWX", "CRW-RW-RW-", "-RWSR-SR-T", "DRWXRWXRWT",
-                             "PRW-------", "SRWXRWXRWX", "BRW-RW----", "-RW-R--R--+"})
+    for (const char* line : {"-RW-R--R--", "DRWXR-XR-X", "LRWXRWXRWX", "CRW-RW-RW-", "-RWSR-SR-T",
+                             "DRWXRWXRWT", "PRW-------", "SRWXRWXRWX", "BRW-RW----", "-RW-R--R--+"})
         EXPECT_TRUE(IsListingItemLine(line)) << line;
-    for (const char* line : {"TOTAL 12", "-RW-R--R-", "XRW-R--R--", "DRWXR-XR-Z", "12-04-2024  10:00AM  <DIR>  pub"})
+    for (const char* line :
+         {"TOTAL 12", "-RW-R--R-", "XRW-R--R--", "DRWXR-XR-Z", "12-04-2024  10:00AM  <DIR>  pub"})
         EXPECT_FALSE(IsListingItemLine(line)) << line;
 }
 
@@ -58,23 +59,36 @@ TEST(ListingParser, ColumnRulesOfEntryLines) {
     const Case cases[] = {
         {"owner names, day padded", "-rw-r--r--   1 ftp      ftp          5000 Nov  6 13:45 a.dat",
          "wa.dat|5000#" + Date(2025, 11, 6, 13, 45)},  // later month than today: last year
-        {"time this year", "-rw-r--r--   1 ftp ftp 7 Feb 28 23:59 b", "wb|7#" + Date(2026, 2, 28, 23, 59)},
-        {"blanks in the name kept", "-rw-r--r--   1 0 0 1 Jan 12  2004  two  blanks ", "w two  blanks |1#" + Date(2004, 1, 12)},
-        {"directory size ignored", "drwxr-xr-x   2 0 0 4096 Jan 12  2004 sub", "dsub|0#" + Date(2004, 1, 12)},
+        {"time this year", "-rw-r--r--   1 ftp ftp 7 Feb 28 23:59 b",
+         "wb|7#" + Date(2026, 2, 28, 23, 59)},
+        {"blanks in the name kept", "-rw-r--r--   1 0 0 1 Jan 12  2004  two  blanks ",
+         "w two  blanks |1#" + Date(2004, 1, 12)},
+        {"directory size ignored", "drwxr-xr-x   2 0 0 4096 Jan 12  2004 sub",
+         "dsub|0#" + Date(2004, 1, 12)},
         {"link with target", "lrwxrwxrwx   1 0 0 10 Jan 12  2004 ln -> readme.txt",
          "lln -> readme.txt|10#" + Date(2004, 1, 12)},
-        {"no group column", "-rw-r--r--   1 owner 42 Jan 12  2004 nogroup", "wnogroup|42#" + Date(2004, 1, 12)},
-        {"folder instead of links", "drwxr-xr-x folder 0 Jan 12  2004 box", "dbox|0#" + Date(2004, 1, 12)},
-        {"zero fused with owner", "-rw-r--r-- 0root root 55 Jan 12  2004 fused", "wfused|55#" + Date(2004, 1, 12)},
-        {"device numbers", "crw-rw-rw-   1 0 0 1, 3 Jan 12  2004 null", "wnull|0#" + Date(2004, 1, 12)},
-        {"upper-case type is a file", "Drwxr-xr-x   2 0 0 4096 Jan 12  2004 odd", "wodd|4096#" + Date(2004, 1, 12)},
+        {"no group column", "-rw-r--r--   1 owner 42 Jan 12  2004 nogroup",
+         "wnogroup|42#" + Date(2004, 1, 12)},
+        {"folder instead of links", "drwxr-xr-x folder 0 Jan 12  2004 box",
+         "dbox|0#" + Date(2004, 1, 12)},
+        {"zero fused with owner", "-rw-r--r-- 0root root 55 Jan 12  2004 fused",
+         "wfused|55#" + Date(2004, 1, 12)},
+        {"device numbers", "crw-rw-rw-   1 0 0 1, 3 Jan 12  2004 null",
+         "wnull|0#" + Date(2004, 1, 12)},
+        {"upper-case type is a file", "Drwxr-xr-x   2 0 0 4096 Jan 12  2004 odd",
+         "wodd|4096#" + Date(2004, 1, 12)},
         {"month in any case", "-rw-r--r--   1 0 0 9 jAN 12  2004 c", "wc|9#" + Date(2004, 1, 12)},
-        {"sizes beyond 32 bits", "-rw-r--r--   1 0 0 5000000000 Jan 12  2004 big", "wbig|5000000000#" + Date(2004, 1, 12)},
-        {"file name ending in a dot kept", "-rw-r--r--   1 0 0 3 Jan 12  2004 trailing.", "wtrailing.|3#" + Date(2004, 1, 12)},
-        {"non-numeric size reads 0", "-rw-r--r--   1 0 0 1x2 Jan 12  2004 d", "wd|0#" + Date(2004, 1, 12)},
-        {"non-numeric year is this year", "-rw-r--r--   1 0 0 1 Jan 12 yyyy e", "we|1#" + Date(2026, 1, 12)},
+        {"sizes beyond 32 bits", "-rw-r--r--   1 0 0 5000000000 Jan 12  2004 big",
+         "wbig|5000000000#" + Date(2004, 1, 12)},
+        {"file name ending in a dot kept", "-rw-r--r--   1 0 0 3 Jan 12  2004 trailing.",
+         "wtrailing.|3#" + Date(2004, 1, 12)},
+        {"non-numeric size reads 0", "-rw-r--r--   1 0 0 1x2 Jan 12  2004 d",
+         "wd|0#" + Date(2004, 1, 12)},
+        {"non-numeric year is this year", "-rw-r--r--   1 0 0 1 Jan 12 yyyy e",
+         "we|1#" + Date(2026, 1, 12)},
     };
-    for (const auto& c : cases) EXPECT_EQ(Snapshot({c.Line}), std::vector<std::string>{c.Expected}) << c.What;
+    for (const auto& c : cases)
+        EXPECT_EQ(Snapshot({c.Line}), std::vector<std::string>{c.Expected}) << c.What;
 }
 
 TEST(ListingParser, DirectoriesAndLinksEndingInADotAreDropped) {
@@ -117,8 +131,9 @@ TEST(ListingParser, RecursiveSectionsPrefixThePaths) {
         });
         const std::string d = Date(2004, 1, 12);
         // 0x08 sorts below "/": a directory comes right before its contents.
-        EXPECT_EQ(snapshot, (std::vector<std::string>{"dsub|0#" + d, "dsub/deeper|0#" + d, "wsub/deeper/file|3#" + d,
-                                                       "wsub/file|2#" + d, "wtop|1#" + d}))
+        EXPECT_EQ(snapshot, (std::vector<std::string>{"dsub|0#" + d, "dsub/deeper|0#" + d,
+                                                      "wsub/deeper/file|3#" + d, "wsub/file|2#" + d,
+                                                      "wtop|1#" + d}))
             << headers[1];
     }
     // An absolute header keeps its slash.
@@ -129,23 +144,47 @@ TEST(ListingParser, RecursiveSectionsPrefixThePaths) {
 TEST(ListingParser, SameNameTwiceGivesTwoLinesAndOtherFormatsNone) {
     const std::string line = "-rw-r--r--   1 0 0 1 Jan 12  2004 twice";
     EXPECT_EQ(Snapshot({line, line}).size(), 2u);
-    EXPECT_TRUE(Snapshot({"12-04-24  10:00AM       <DIR>          pub", "12-04-24  10:00AM  120 readme.txt"}).empty());
+    EXPECT_TRUE(Snapshot({"12-04-24  10:00AM       <DIR>          pub",
+                          "12-04-24  10:00AM  120 readme.txt"})
+                    .empty());
 }
 
 TEST(ListingParser, SnapshotDateHasEightDecimalsAndTheUsersSeparator) {
-    EXPECT_EQ(FormatSnapshotDate(EncodeDateTime({2004, 1, 12, 0, 0, 0, 999}), '.'), "37998.00001156");
+    EXPECT_EQ(FormatSnapshotDate(EncodeDateTime({2004, 1, 12, 0, 0, 0, 999}), '.'),
+              "37998.00001156");
     EXPECT_EQ(FormatSnapshotDate(38061.5, ','), "38061,50000000");
 }
 
 TEST(TextLines, SortIsOrdinalAndKeepsTheKeyOrder) {
     TTextLines lines;
-    for (const char* line : {"wb\x08" "1", "wa/x\x08" "1", "wa\x08" "2", "Wz\x08" "1", "w\xe9\x08" "1", "wa\x08" "1"})
+    for (const char* line : {"wb\x08"
+                             "1",
+                             "wa/x\x08"
+                             "1",
+                             "wa\x08"
+                             "2",
+                             "Wz\x08"
+                             "1",
+                             "w\xe9\x08"
+                             "1",
+                             "wa\x08"
+                             "1"})
         lines.Append(line);
     lines.SortOrdinal();
     std::vector<std::string> sorted;
     for (std::size_t i = 0; i < lines.Count(); ++i) sorted.emplace_back(lines[i]);
-    EXPECT_EQ(sorted, (std::vector<std::string>{"Wz\x08" "1", "wa\x08" "1", "wa\x08" "2", "wa/x\x08" "1", "wb\x08" "1",
-                                                "w\xe9\x08" "1"}));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Wz\x08"
+                                                "1",
+                                                "wa\x08"
+                                                "1",
+                                                "wa\x08"
+                                                "2",
+                                                "wa/x\x08"
+                                                "1",
+                                                "wb\x08"
+                                                "1",
+                                                "w\xe9\x08"
+                                                "1"}));
 }
 
 TEST(TextLines, SplitKeepsABareLineFeedInsideItsLine) {

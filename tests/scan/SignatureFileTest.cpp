@@ -1,10 +1,9 @@
-#include "scan/SignatureFile.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/Crypt32.h"
+#include "scan/SignatureFile.h"
 #include "store/ConnectionFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -29,7 +28,10 @@ protected:
 TEST_F(SignatureFileTest, WrittenSnapshotReadsBackAndIsScrambled) {
     std::string text;
     EXPECT_FALSE(Signatures.ReadSignature("00A3F1", text));  // first check: no folder, no message
-    const std::string snapshot = "wreadme.txt\x08" "120\x09" "37998.00001156\r\n";
+    const std::string snapshot =
+        "wreadme.txt\x08"
+        "120\x09"
+        "37998.00001156\r\n";
     EXPECT_TRUE(Signatures.WriteSignature("00A3F1", snapshot));
     EXPECT_TRUE(Signatures.ReadSignature("00A3F1", text));
     EXPECT_EQ(text, snapshot);
@@ -47,7 +49,10 @@ TEST_F(SignatureFileTest, EmptySnapshotIsEightBytesAndReadsAsFound) {
 }
 
 TEST_F(SignatureFileTest, DamagedFileReadsAsEmptySnapshot) {
-    ASSERT_TRUE(Signatures.WriteSignature("000002", "wa\x08" "1\x09" "1.0\r\n"));
+    ASSERT_TRUE(Signatures.WriteSignature("000002",
+                                          "wa\x08"
+                                          "1\x09"
+                                          "1.0\r\n"));
     std::filesystem::resize_file(PathOf("000002"), 5);
     std::string text = "x";
     EXPECT_TRUE(Signatures.ReadSignature("000002", text));
@@ -62,7 +67,9 @@ TEST_F(SignatureFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(Signatures.WriteSignature("000003", "new"));
     ASSERT_EQ(Dialog.Shown.size(), 1u);
     EXPECT_EQ(Dialog.Shown[0].Caption, "Error: File creation failed");
-    EXPECT_EQ(Dialog.Shown[0].Text.rfind("Cannot create file\r" + PathOf("000003") + "\rReason: ", 0), 0u);
+    EXPECT_EQ(
+        Dialog.Shown[0].Text.rfind("Cannot create file\r" + PathOf("000003") + "\rReason: ", 0),
+        0u);
     std::string text;
     EXPECT_TRUE(Signatures.ReadSignature("000003", text));
     EXPECT_EQ(text, "old");

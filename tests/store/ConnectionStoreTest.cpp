@@ -1,5 +1,3 @@
-#include "store/ConnectionStore.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "core/Crypt32.h"
 #include "store/ConnectionFiles.h"
 #include "store/ConnectionRecord.h"
+#include "store/ConnectionStore.h"
 #include "store/RegistryKeys.h"
 #include "support/TestEnvironment.h"
 
@@ -17,13 +16,39 @@ namespace {
 
 // The names of the values every connection key holds, in write order.
 const char* const kValueNames[] = {
-    "Connection Name", "FTP Host", "Anonymous", "FTP Username", "Tag1", "Remote Directory", "Scan Recursive",
-    "Initial Add", "Alert On Modified", "Alert On Deleted", "Alert On Added", "Alert On Error Raising",
-    "Alert On Error Fixing", "Filter Dir Items", "Filter Link Items", "Notify Popup Checked",
-    "Notify Sound Checked", "Notify Sound", "Notify LaunchApp Checked", "Notify LaunchApp", "File Filter mode",
-    "File Filter", "Directory Filter", "Icon ID", "Mark Status", "Monitored Connection", "Added Files Count",
-    "Modified Files Count", "Deleted Files Count", "Last Reset Time Stamp", "Last Check Time Stamp",
-    "Error Code", "Error Text",
+    "Connection Name",
+    "FTP Host",
+    "Anonymous",
+    "FTP Username",
+    "Tag1",
+    "Remote Directory",
+    "Scan Recursive",
+    "Initial Add",
+    "Alert On Modified",
+    "Alert On Deleted",
+    "Alert On Added",
+    "Alert On Error Raising",
+    "Alert On Error Fixing",
+    "Filter Dir Items",
+    "Filter Link Items",
+    "Notify Popup Checked",
+    "Notify Sound Checked",
+    "Notify Sound",
+    "Notify LaunchApp Checked",
+    "Notify LaunchApp",
+    "File Filter mode",
+    "File Filter",
+    "Directory Filter",
+    "Icon ID",
+    "Mark Status",
+    "Monitored Connection",
+    "Added Files Count",
+    "Modified Files Count",
+    "Deleted Files Count",
+    "Last Reset Time Stamp",
+    "Last Check Time Stamp",
+    "Error Code",
+    "Error Text",
 };
 
 // Puts records straight into the table and saves each, as the program's operations do.
@@ -107,23 +132,28 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
         {"empty name", [](auto& k) { k.WriteString("Connection Name", ""); }, false, nullptr},
         {"icon 6", [](auto& k) { k.WriteInteger("Icon ID", 6); }, false, nullptr},
         {"icon -1", [](auto& k) { k.WriteInteger("Icon ID", -1); }, false, nullptr},
-        {"icon 5", [](auto& k) { k.WriteInteger("Icon ID", 5); }, true, [](auto& db) { EXPECT_EQ(db.IconID, 5); }},
+        {"icon 5", [](auto& k) { k.WriteInteger("Icon ID", 5); }, true,
+         [](auto& db) { EXPECT_EQ(db.IconID, 5); }},
         {"error code 9", [](auto& k) { k.WriteInteger("Error Code", 9); }, true,
          [](auto& db) { EXPECT_EQ(db.ErrorCode, crOK); }},
         {"error code 8", [](auto& k) { k.WriteInteger("Error Code", 8); }, true,
          [](auto& db) { EXPECT_EQ(db.ErrorCode, crInvalidSignature); }},
-        {"flag 7", [](auto& k) { k.WriteInteger("Anonymous", 7); }, true, [](auto& db) { EXPECT_TRUE(db.Anonymous); }},
+        {"flag 7", [](auto& k) { k.WriteInteger("Anonymous", 7); }, true,
+         [](auto& db) { EXPECT_TRUE(db.Anonymous); }},
         {"filter mode 0x1234", [](auto& k) { k.WriteInteger("File Filter mode", 0x1234); }, true,
          [](auto& db) { EXPECT_EQ(db.FileFilterMode, 0x34); }},
         {"monitored 0", [](auto& k) { k.WriteInteger("Monitored Connection", 0); }, true,
          [](auto& db) { EXPECT_FALSE(db.MonitoredConnection); }},
-        {"password of another key", [](auto& k) { k.WriteBinary("Tag1", Scramble("pw", std::string(57, 'k'))); },
-         true, [](auto& db) { EXPECT_EQ(db.FTPPassword, ""); }},
+        {"password of another key",
+         [](auto& k) { k.WriteBinary("Tag1", Scramble("pw", std::string(57, 'k'))); }, true,
+         [](auto& db) { EXPECT_EQ(db.FTPPassword, ""); }},
         {"password truncated", [](auto& k) { k.WriteBinary("Tag1", "1234567"); }, true,
          [](auto& db) { EXPECT_EQ(db.FTPPassword, ""); }},
         {"name as integer", [](auto& k) { k.WriteInteger("Connection Name", 1); }, false, nullptr},
-        {"counter as string", [](auto& k) { k.WriteString("Added Files Count", "1"); }, false, nullptr},
-        {"time stamp of 4 bytes", [](auto& k) { k.WriteBinary("Last Check Time Stamp", "1234"); }, false, nullptr},
+        {"counter as string", [](auto& k) { k.WriteString("Added Files Count", "1"); }, false,
+         nullptr},
+        {"time stamp of 4 bytes", [](auto& k) { k.WriteBinary("Last Check Time Stamp", "1234"); },
+         false, nullptr},
         {"password as string", [](auto& k) { k.WriteString("Tag1", "secret"); }, false, nullptr},
     };
     for (const auto& c : cases) {
@@ -144,13 +174,15 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
 }
 
 TEST_F(ConnectionStoreTest, UnloadedEntriesLeaveTheLoadedOnesAligned) {
-    SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
+    SaveAll(
+        {test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
     const std::string idB = F.Engine->Table.GetConnectionID(1);
     const std::string idC = F.Engine->Table.GetConnectionID(2);
     KeyOf(0).WriteString("Connection Name", "");
     auto list = *F.Registry->OpenKey(kConnectionsKey, false);
     // A missing key, a listed-twice ID, a malformed ID and a trailing partial entry.
-    list.WriteString(kConnectionIDsValue, F.Engine->Table.ConnectionIDs + "ABCDEF " + idB + " ../../ " + "12345");
+    list.WriteString(kConnectionIDsValue,
+                     F.Engine->Table.ConnectionIDs + "ABCDEF " + idB + " ../../ " + "12345");
     F.Restart();
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(F.Engine->Table.GetConnectionID(0), idB);
@@ -159,7 +191,8 @@ TEST_F(ConnectionStoreTest, UnloadedEntriesLeaveTheLoadedOnesAligned) {
 }
 
 TEST_F(ConnectionStoreTest, TwentyCharacterIDListGivesTwoEntries) {
-    SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
+    SaveAll(
+        {test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
     auto list = *F.Registry->OpenKey(kConnectionsKey, false);
     list.WriteString(kConnectionIDsValue, F.Engine->Table.ConnectionIDs.substr(0, 20));
     F.Restart();
@@ -189,7 +222,8 @@ TEST_F(ConnectionStoreTest, RemovingAMiddleConnectionMovesTheLaterOnesUp) {
     SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c"),
              test::SampleConnection("d")});
     auto& table = F.Engine->Table;
-    const std::string idB = table.GetConnectionID(1), idC = table.GetConnectionID(2), idD = table.GetConnectionID(3);
+    const std::string idB = table.GetConnectionID(1), idC = table.GetConnectionID(2),
+                      idD = table.GetConnectionID(3);
     const std::string ids = table.ConnectionIDs;
     std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
     std::ofstream(SignatureFilePath(F.Engine->Folders, idB)) << "x";

@@ -1,5 +1,3 @@
-#include "store/Preferences.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 
 #include "platform/Autostart.h"
 #include "store/DataFolders.h"
+#include "store/Preferences.h"
 #include "store/RegistryKeys.h"
 #include "support/TestEnvironment.h"
 
@@ -23,12 +22,14 @@ TEST(Preferences, FirstStartHasTheDefaultsAndAStartupEntry) {
     test::TEngineFixture f;
     const TPreferences& p = f.Engine->Preferences;
     EXPECT_EQ(p.ScanInterval, 10);
-    for (bool flag : {p.RunOnWindowsStartup, p.StartMinimized, p.CloseButtonMinimize, p.ConfirmationOnExit,
-                      p.ConfirmationOnDelete, p.ConfirmationOnReset, p.UseColorRows})
+    for (bool flag :
+         {p.RunOnWindowsStartup, p.StartMinimized, p.CloseButtonMinimize, p.ConfirmationOnExit,
+          p.ConfirmationOnDelete, p.ConfirmationOnReset, p.UseColorRows})
         EXPECT_TRUE(flag);
     EXPECT_FALSE(p.UseProxy);
     EXPECT_EQ(p.ProxyServer, "");
-    EXPECT_EQ(p.DefaultSoundFile, (f.Home.Root() / "bin" / "Notification Sounds" / "RedAlert1.wav").string());
+    EXPECT_EQ(p.DefaultSoundFile,
+              (f.Home.Root() / "bin" / "Notification Sounds" / "RedAlert1.wav").string());
     EXPECT_EQ(p.AnonymousPassword(), kDefaultAnonymousEmail);
 
     const std::string program = (f.Home.Root() / "bin" / "orlith").string();
@@ -77,7 +78,8 @@ TEST(Preferences, AValueOfTheWrongTypeKeepsItsDefault) {
 TEST(AutostartEntry, QuotesProgramPathsThatNeedIt) {
     test::TTempHome home;
     ASSERT_TRUE(WriteAutostartEntry("/opt/my apps/$x\\\"or`lith"));
-    EXPECT_NE(ReadFile(AutostartEntryFile()).find("Exec=\"/opt/my apps/\\\\$x\\\\\\\\\\\\\"or\\\\`lith\"\n"),
+    EXPECT_NE(ReadFile(AutostartEntryFile())
+                  .find("Exec=\"/opt/my apps/\\\\$x\\\\\\\\\\\\\"or\\\\`lith\"\n"),
               std::string::npos)
         << ReadFile(AutostartEntryFile());
 }
@@ -112,10 +114,12 @@ TEST(ForceFolder, SaysWhyAFolderCannotBeMade) {
     ASSERT_EQ(dialog.Shown.size(), 1u);
     EXPECT_EQ(dialog.Shown[0].Caption, "Error: Directory creation failed");
     EXPECT_EQ(dialog.Shown[0].Kind, mkError);
-    EXPECT_EQ(dialog.Shown[0].Text, "Cannot create directory\r" + blocked +
-                                        "\rReason: Not a directory\r\rOrlith cannot continue and will be shut down.");
+    EXPECT_EQ(dialog.Shown[0].Text,
+              "Cannot create directory\r" + blocked +
+                  "\rReason: Not a directory\r\rOrlith cannot continue and will be shut down.");
     EXPECT_FALSE(ForceFolder(blocked, "", dialog));
-    EXPECT_EQ(dialog.Shown[1].Text, "Cannot create directory\r" + blocked + "\rReason: Not a directory");
+    EXPECT_EQ(dialog.Shown[1].Text,
+              "Cannot create directory\r" + blocked + "\rReason: Not a directory");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "store/ProgramState.h"
-
 #include <gtest/gtest.h>
 
+#include "store/ProgramState.h"
 #include "store/RegistryKeys.h"
 #include "support/TestEnvironment.h"
 
@@ -38,7 +37,8 @@ TEST(ProgramState, AnEmptyStoredStateTakesEveryDefault) {
     EXPECT_TRUE(state->SoundEnabled);
     EXPECT_TRUE(state->AutoSize);
     EXPECT_EQ(state->ColumnWidths, (std::array<std::int32_t, 6>{121, 43, 52, 129, 61, 103}));
-    EXPECT_EQ(state->Window, (TWindowPlacement{(1920 - 766) / 2, (1080 - 500) / 2 + 300, 766, 500}));
+    EXPECT_EQ(state->Window,
+              (TWindowPlacement{(1920 - 766) / 2, (1080 - 500) / 2 + 300, 766, 500}));
     EXPECT_EQ(state->SelectedConnection, -1);
 }
 

@@ -1,9 +1,8 @@
-#include "store/Registry.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "core/Bytes.h"
+#include "store/Registry.h"
 #include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
@@ -150,7 +149,8 @@ TEST_F(RegistryTest, ANewStoreIsPrivateAndKnowsTheUsersFolders) {
     struct stat info {};
     ASSERT_EQ(::stat(Home.StoreFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    auto folders = registry->OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false);
+    auto folders = registry->OpenKey(
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false);
     ASSERT_TRUE(folders);
     EXPECT_EQ(folders->ReadString("AppData"), Home.DataHome().string());
     EXPECT_EQ(folders->ReadString("Personal"), (Home.Root() / "Documents").string());

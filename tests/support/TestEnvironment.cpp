@@ -1,7 +1,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -13,9 +12,10 @@ namespace orlith::test {
 TTempHome::TTempHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orlith-test-XXXXXX").string();
     RootPath = ::mkdtemp(pattern.data());
-    for (const auto& [name, value] : {std::pair<const char*, std::filesystem::path>{"HOME", RootPath},
-                                      {"XDG_CONFIG_HOME", ConfigHome()},
-                                      {"XDG_DATA_HOME", DataHome()}}) {
+    for (const auto& [name, value] :
+         {std::pair<const char*, std::filesystem::path>{"HOME", RootPath},
+          {"XDG_CONFIG_HOME", ConfigHome()},
+          {"XDG_DATA_HOME", DataHome()}}) {
         const char* old = std::getenv(name);
         Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         ::setenv(name, value.c_str(), 1);
@@ -34,8 +34,8 @@ TTempHome::~TTempHome() {
     std::filesystem::remove_all(RootPath, ec);
 }
 
-TModalResult TRecordingDialog::ShowMessageDialog(const std::string& caption, const std::string& text,
-                                                 TMessageKind kind) {
+TModalResult TRecordingDialog::ShowMessageDialog(const std::string& caption,
+                                                 const std::string& text, TMessageKind kind) {
     Shown.push_back({caption, text, kind});
     if (!Answers.empty()) {
         const TModalResult answer = Answers.front();
@@ -46,11 +46,16 @@ TModalResult TRecordingDialog::ShowMessageDialog(const std::string& caption, con
 }
 
 void TRecordingView::RefreshConnectionItem(std::int32_t index) {
-    if (Table == nullptr || !Table->IsValidIndex(index) || index >= static_cast<std::int32_t>(Rows.size())) return;
-    Rows[static_cast<std::size_t>(index)] = Table->Dbs[static_cast<std::size_t>(index)].ConnectionName;
+    if (Table == nullptr || !Table->IsValidIndex(index) ||
+        index >= static_cast<std::int32_t>(Rows.size()))
+        return;
+    Rows[static_cast<std::size_t>(index)] =
+        Table->Dbs[static_cast<std::size_t>(index)].ConnectionName;
 }
 
-TEngineFixture::TEngineFixture(TIDDraw draw) : Draw(std::move(draw)) { Restart(); }
+TEngineFixture::TEngineFixture(TIDDraw draw) : Draw(std::move(draw)) {
+    Restart();
+}
 
 void TEngineFixture::Restart() {
     Engine.reset();
@@ -91,8 +96,10 @@ TDb SampleConnection(const std::string& name) {
     db.FTPUsername = "walter";
     db.FTPPassword = std::string("p@ss:/w\0rd\xff", 12);
     db.RemoteDirectory = "/pub/incoming";
-    db.ScanRecursive = db.InitialAdd = db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded = true;
-    db.AlertOnErrorRaising = db.AlertOnErrorFixing = db.NotifyPopupChecked = db.NotifySoundChecked = true;
+    db.ScanRecursive = db.InitialAdd = db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded =
+        true;
+    db.AlertOnErrorRaising = db.AlertOnErrorFixing = db.NotifyPopupChecked = db.NotifySoundChecked =
+        true;
     db.NotifySound = "/usr/share/sounds/bell.wav";
     db.NotifyLaunchAppChecked = true;
     db.NotifyLaunchApp = "/usr/bin/notify-me";

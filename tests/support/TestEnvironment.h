@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ struct TShownMessage {
 // Keeps every message and answers with the next scripted answer (OK or Yes by default).
 class TRecordingDialog : public TMessageDialog {
 public:
-    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text, TMessageKind kind) override;
+    TModalResult ShowMessageDialog(const std::string& caption, const std::string& text,
+                                   TMessageKind kind) override;
 
     std::vector<TShownMessage> Shown;
     std::vector<TModalResult> Answers;
