@@ -118,7 +118,7 @@ public:
             Out << "orlithctl " << ORLITH_VERSION << '\n';
             return kExitOk;
         }
-        const std::string command = args[0];
+        const std::string& command = args[0];
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         const std::map<std::string, std::function<void(const std::vector<std::string>&)>> commands =
             {
