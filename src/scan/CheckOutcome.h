@@ -4,23 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "core/CheckTypes.h"
 #include "core/Connection.h"
 #include "scan/CheckContext.h"
 
 namespace orlith {
-
-// Result of the parse-and-compare step of a check.
-enum TCompareOutcome : std::uint8_t {
-    coChanged = 0,
-    coEventLimit = 1,
-    coUnchanged = 2,
-    coInvalidSignature = 3,
-    coIOError = 4,
-    coUnknownStructure = 5,
-};
-
-// Error-state change that a check found.
-enum TErrorAlert : std::uint8_t { eaNone = 0, eaFixed = 1, eaRaised = 2 };
 
 inline constexpr std::int32_t kMaxEventsPerDay = 1'000'000;
 
