@@ -50,8 +50,12 @@ void TFTPThread::Execute() {
         RunOnMain([this] {
             if (!Cycle.MessageShown()) Cycle.ClearStatusText();
         });
-        RunOnMain([this] { Cycle.FinishCheck(); });
-        IsBusy = false;
+        // Busy clears on the main thread before the check is over there, so a check the
+        // main thread starts right after is never wiped out by a late clear here.
+        RunOnMain([this] {
+            IsBusy = false;
+            Cycle.FinishCheck();
+        });
     }
     HasFinished = true;
 }

@@ -186,6 +186,20 @@ TEST_F(CheckCycleTest, ShuttingDownDuringACheckEndsIt) {
     SUCCEED();
 }
 
+TEST_F(CheckCycleTest, ACheckStartedAsTheLastOneEndsRunsToo) {
+    Add("a", kRefusingHost, true);
+    TCheckCycle& cycle = Start();
+    // Starting the next check from the end of the last, before the worker is back in its
+    // loop, must not lose the new request.
+    cycle.OnCheckFinished = [this](std::int32_t index) {
+        Checked.push_back(index);
+        if (Checked.size() < 5) F.Engine->CheckConnection(0);
+    };
+    ASSERT_TRUE(F.Engine->CheckConnection(0));
+    ASSERT_TRUE(test::WaitUntil([this] { return Checked.size() == 5 && !F.Engine->CheckRunning; },
+                                kWaitMs));
+}
+
 TEST_F(CheckCycleTest, OutcomeIsStoredAndSaved) {
     Add("a", kRefusingHost, true);
     Add("b", kRefusingHost, true);
