@@ -5,6 +5,8 @@
 
 namespace orlith {
 
+enum class TBalloonKind { None, Information, Warning, Error };
+
 // What the engine tells the window (or any front end) to redraw after it changed state.
 // Every method has a do-nothing default so a front end overrides only what it shows.
 class TMainView {
@@ -22,6 +24,9 @@ public:
     virtual void ShowTodayEvents() {}
     virtual void UpdateTrayIcon() {}
     virtual void SetStatusText(const std::string& /*text*/) {}
+    // A balloon at the tray icon (or a desktop notification, or a printed line).
+    virtual void ShowBalloon(const std::string& /*title*/, const std::string& /*text*/,
+                             TBalloonKind /*kind*/) {}
     virtual void SetProgressActive(bool /*active*/) {}
 
     // The connection list mirrors the table row for row.
