@@ -113,7 +113,9 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     if (!existed) ::chmod(file.c_str(), 0600);
     std::unique_ptr<TRegistry> registry(new TRegistry(db, !existed));
     sqlite3_busy_timeout(db, 5000);
-    if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") ||
+    // Reads map the file instead of copying page by page: a start-up with thousands of
+    // connections reads the whole store once.
+    if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;") ||
         !registry->Exec(kSchema) || !registry->Prepare(error)) {
         if (error.empty()) error = sqlite3_errmsg(db);
         return nullptr;
