@@ -2,6 +2,7 @@
 
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
+#include "engine/ConnectionSettings.h"
 #include "platform/Autostart.h"
 #include "store/ConnectionFiles.h"
 #include "store/EventDayFiles.h"
@@ -110,11 +111,7 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.RemoteDirectory = fields.RemoteDirectory;
     db.ScanRecursive = fields.ScanRecursive;
     db.InitialAdd = fields.InitialAdd;
-    db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded = true;
-    db.AlertOnErrorRaising = db.AlertOnErrorFixing = true;
-    db.FilterDirItems = db.FilterLinkItems = true;
-    db.NotifyPopupChecked = db.NotifySoundChecked = true;
-    view.RefreshConnectionItem(n);
+    SetDefaultAlertSettings(Table, view, n);
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
     db.MonitoredConnection = false;

@@ -80,6 +80,10 @@ public:
     bool DeleteSelectedConnection();
 
     void SaveConnection(std::int32_t index) { Store.SaveConnection(index); }
+    // Draws a fresh ID and appends it to ConnectionIDs (saved with the next SaveConnection).
+    std::string NewConnectionID() { return Table.NewConnectionID(DrawID); }
+    // The front end's view, dialog and pump, for the operations kept in their own files.
+    const TServices& GetServices() const { return Services; }
 
     // The scheduler and worker, made once a front end runs checks (it needs Qt's event
     // loop). Timer1 takes the scan interval of the preferences.

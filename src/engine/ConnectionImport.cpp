@@ -1,0 +1,194 @@
+#include "engine/ConnectionImport.h"
+
+#include <cerrno>
+#include <unordered_set>
+#include <vector>
+
+#include "core/BusyFlags.h"
+#include "core/ConnectionFields.h"
+#include "core/Text.h"
+#include "engine/ConnectionSettings.h"
+#include "engine/Orlith.h"
+#include "exchange/ImportFile.h"
+#include "exchange/ImportLine.h"
+#include "platform/SystemError.h"
+#include "store/ConnectionFiles.h"
+
+namespace orlith {
+namespace {
+
+std::filesystem::path SystemTemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path("/tmp") : folder;
+}
+
+void AddError(std::string& errors, const std::string& error) {
+    if (!error.empty()) errors += error + '\r';
+}
+
+// The names in the table while an import runs, so that a line's name is looked up instead
+// of compared with every connection. Only the import changes the table meanwhile: the
+// window is disabled and orlithctl holds the instance lock.
+using TNameIndex = std::unordered_set<std::string>;
+
+// Runs the checks on the candidate, the last entry of the table, and loads its list files.
+std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
+                           const std::filesystem::path& listFolder, const TNameIndex* names) {
+    TDb& candidate = table.Dbs.back();
+    const std::string& name = candidate.ConnectionName;
+    std::string errors;
+    // The candidate is the last entry, and "in use" means by any entry before it. A name
+    // the index does not hold passes, so the check runs only where it has something to say.
+    if (names == nullptr || name.empty() || names->contains(name))
+        AddError(errors, ValidateConnectionName(table, true, name, true, dialog));
+    AddError(errors, ValidateFTPHost(candidate.FTPHost, true, dialog));
+    AddError(errors, ValidateUsername(candidate.FTPUsername, true, dialog));
+    if (candidate.NotifySoundChecked)
+        AddError(errors, ValidateSoundFile(candidate.NotifySound, true, dialog));
+    if (candidate.FileFilterMode == 1)
+        AddError(errors, ValidateFileTypes(candidate.FileFilter, true, dialog));
+    const TListFileLoad types = LoadImportListField(candidate.FileFilter, listFolder, errors);
+    // A named but empty list would watch nothing at all; the panel refuses it too.
+    if (candidate.FileFilterMode == 1 && types == TListFileLoad::Loaded)
+        AddError(errors, ValidateFileTypes(Trim(candidate.FileFilter), true, dialog));
+    LoadImportListField(candidate.DirectoryFilter, listFolder, errors);
+    return errors;
+}
+
+std::string ImportLine(TOrlith& engine, std::string_view line,
+                       const std::filesystem::path& listFolder, TNameIndex* names) {
+    TConnectionTable& table = engine.Table;
+    table.Dbs.emplace_back();
+    std::string errors;
+    if (ParseImportLine(line, table.Dbs.back()) != kImportFieldCount) {
+        errors = std::string(kIncorrectFieldCountError) + '\r';
+    } else {
+        errors = CheckCandidate(table, engine.GetServices().Dialog, listFolder, names);
+    }
+    if (!errors.empty()) {
+        table.Dbs.pop_back();
+        return errors;
+    }
+    const std::int32_t index = table.ConnectionCount() - 1;
+    engine.NewConnectionID();
+    TDb& db = table.Dbs.back();
+    db.IconID = 0;
+    db.ErrorText = kNotCheckedText;
+    engine.GetServices().View.AddConnectionItem(index);
+    engine.GetServices().View.RefreshConnectionItem(index);
+    if (names != nullptr) names->insert(db.ConnectionName);
+    return {};
+}
+
+void Show(TImportResult& result, TImportMessage message, TMessageDialog& dialog) {
+    result.Message = std::move(message);
+    dialog.ShowMessageDialog(result.Message.Caption, result.Message.Text, result.Message.Kind);
+}
+
+}  // namespace
+
+std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
+                                 const std::filesystem::path& listFolder) {
+    return ImportLine(engine, line, listFolder, nullptr);
+}
+
+TImportResult ImportConnections(TOrlith& engine, const std::string& file,
+                                const TImportOptions& options) {
+    const auto& services = engine.GetServices();
+    TImportResult result;
+    if (engine.ImportInProgress) {
+        result.Outcome = TImportOutcome::AlreadyRunning;
+        Show(result,
+             {"Action not allowed",
+              "An import is already in progress.\rPlease wait until it finishes and try again.",
+              mkInformation},
+             services.Dialog);
+        return result;
+    }
+    TFlagGuard importing(engine.ImportInProgress);
+    std::vector<std::string> errorList;
+
+    TImportFileReader reader;
+    int errorNumber = 0;
+    if (!reader.Open(file, errorNumber)) {
+        result.Outcome = TImportOutcome::OpenFailed;
+        Show(result,
+             {"Error: File open failed",
+              "Cannot open file\r" + file + "\rReason: " + SystemErrorText(errorNumber), mkError},
+             services.Dialog);
+        return result;
+    }
+    if (options.OnBegin) options.OnBegin();
+
+    const std::filesystem::path listFolder = std::filesystem::path(file).parent_path();
+    TNameIndex names;
+    for (const TDb& db : engine.Table.Dbs) names.insert(db.ConnectionName);
+    TImportProgress& counts = result.Counts;
+    bool cancelled = false;
+    bool readFailed = false;
+    std::string line;
+    for (;;) {
+        services.Pump.ProcessMessages();
+        if (options.Cancel != nullptr && options.Cancel->load()) {
+            cancelled = true;
+            break;
+        }
+        const auto read = reader.ReadLine(line, errorNumber);
+        if (read == TImportFileReader::TRead::End) break;
+        if (read == TImportFileReader::TRead::Failed) {
+            readFailed = true;
+            break;
+        }
+        ++counts.LineNumber;
+        if (line.empty()) continue;
+        const std::string errors = ImportLine(engine, line, listFolder, &names);
+        if (!errors.empty()) {
+            errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
+            ++counts.Rejected;
+        } else {
+            ++counts.Imported;
+            const std::int32_t index = engine.Table.ConnectionCount() - 1;
+            DeleteSignatureFile(engine.Folders, engine.Table.GetConnectionID(index));
+            engine.SaveConnection(index);
+            services.View.RefreshTotalConnections();
+        }
+        if (options.OnProgress) options.OnProgress(counts);
+    }
+
+    if (options.OnEnd) options.OnEnd();
+    if (readFailed) {
+        result.Outcome = TImportOutcome::ReadFailed;
+        Show(result,
+             {"Error: File read failed",
+              "Cannot read from file\r" + file + "\rReason: " + SystemErrorText(errorNumber),
+              mkError},
+             services.Dialog);
+    }
+    reader.Close();
+    TConnectionTable& table = engine.Table;
+    if (table.SelectedConnection < 0 && table.ConnectionCount() > 0) table.SelectedConnection = 0;
+    services.View.SelectConnectionItem(table.SelectedConnection);
+    services.View.RefreshConnectionItem(table.SelectedConnection);
+    services.View.RefreshTotalConnections();
+    if (readFailed) return result;
+
+    result.Outcome = cancelled ? TImportOutcome::Cancelled : TImportOutcome::Finished;
+    int writeError = 0;
+    if (!errorList.empty()) {
+        result.ErrorFile = ImportErrorFilePath(
+            options.TemporaryFolder.empty() ? SystemTemporaryFolder() : options.TemporaryFolder);
+        result.ErrorFileWritten = WriteImportErrorFile(result.ErrorFile, errorList, writeError);
+        if (!result.ErrorFileWritten && writeError == 0) writeError = EIO;
+    }
+    TImportMessage summary =
+        ImportSummary(counts.Imported, cancelled, !errorList.empty(), result.ErrorFile, writeError);
+    if (options.ShowSummary) {
+        Show(result, std::move(summary), services.Dialog);
+    } else {
+        result.Message = std::move(summary);
+    }
+    return result;
+}
+
+}  // namespace orlith

@@ -1,0 +1,217 @@
+#include "engine/ConnectionSettings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+#include "core/BusyFlags.h"
+#include "core/ConnectionFields.h"
+#include "core/Text.h"
+#include "engine/Orlith.h"
+
+namespace orlith {
+namespace {
+
+std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
+                   TMessageDialog& dialog) {
+    if (!quiet)
+        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
+                                 mkWarning);
+    return std::string(error);
+}
+
+// The memo's lines joined as the memo gives them back: with CR LF between them.
+std::string CrLfLines(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            joined += "\r\n";
+        } else {
+            joined += text[i];
+        }
+    }
+    return joined;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(
+        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+}
+
+struct TOneLineText {
+    std::string TConnectionSettings::*Member;
+};
+struct TFilterText {
+    std::string TConnectionSettings::*Member;
+};
+struct TFilterMode {};
+using TFieldTarget =
+    std::variant<bool TConnectionSettings::*, TOneLineText, TFilterText, TFilterMode>;
+
+struct TNamedField {
+    std::string_view Name;
+    TFieldTarget Target;
+};
+
+const TNamedField kFields[] = {
+    {"AlertOnModified", &TConnectionSettings::AlertOnModified},
+    {"AlertOnDeleted", &TConnectionSettings::AlertOnDeleted},
+    {"AlertOnAdded", &TConnectionSettings::AlertOnAdded},
+    {"AlertOnErrorRaising", &TConnectionSettings::AlertOnErrorRaising},
+    {"AlertOnErrorFixing", &TConnectionSettings::AlertOnErrorFixing},
+    {"NotifyPopupChecked", &TConnectionSettings::NotifyPopupChecked},
+    {"NotifySoundChecked", &TConnectionSettings::NotifySoundChecked},
+    {"NotifySound", TOneLineText{&TConnectionSettings::NotifySound}},
+    {"NotifyLaunchAppChecked", &TConnectionSettings::NotifyLaunchAppChecked},
+    {"NotifyLaunchApp", TOneLineText{&TConnectionSettings::NotifyLaunchApp}},
+    {"FileFilterMode", TFilterMode{}},
+    {"FileFilter", TFilterText{&TConnectionSettings::FileFilter}},
+    {"DirectoryFilter", TFilterText{&TConnectionSettings::DirectoryFilter}},
+    {"FilterDirItems", &TConnectionSettings::FilterDirItems},
+    {"FilterLinkItems", &TConnectionSettings::FilterLinkItems},
+};
+
+}  // namespace
+
+TConnectionSettings ConnectionSettingsOf(const TDb& db) {
+    return {.AlertOnDeleted = db.AlertOnDeleted,
+            .AlertOnModified = db.AlertOnModified,
+            .AlertOnAdded = db.AlertOnAdded,
+            .AlertOnErrorRaising = db.AlertOnErrorRaising,
+            .AlertOnErrorFixing = db.AlertOnErrorFixing,
+            .NotifyPopupChecked = db.NotifyPopupChecked,
+            .NotifySoundChecked = db.NotifySoundChecked,
+            .NotifySound = db.NotifySound,
+            .NotifyLaunchAppChecked = db.NotifyLaunchAppChecked,
+            .NotifyLaunchApp = db.NotifyLaunchApp,
+            .FileFilterMode = db.FileFilterMode,
+            .FileFilter = db.FileFilter,
+            .DirectoryFilter = db.DirectoryFilter,
+            .FilterDirItems = db.FilterDirItems,
+            .FilterLinkItems = db.FilterLinkItems};
+}
+
+void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
+                             const TConnectionSettings& settings) {
+    if (!table.IsValidIndex(index)) return;
+    TDb& db = table.Dbs[static_cast<std::size_t>(index)];
+    db.AlertOnModified = settings.AlertOnModified;
+    db.AlertOnDeleted = settings.AlertOnDeleted;
+    db.AlertOnAdded = settings.AlertOnAdded;
+    db.AlertOnErrorRaising = settings.AlertOnErrorRaising;
+    db.AlertOnErrorFixing = settings.AlertOnErrorFixing;
+    db.FilterDirItems = settings.FilterDirItems;
+    db.FilterLinkItems = settings.FilterLinkItems;
+    db.NotifyPopupChecked = settings.NotifyPopupChecked;
+    db.NotifySoundChecked = settings.NotifySoundChecked;
+    db.NotifySound = settings.NotifySound;
+    db.NotifyLaunchAppChecked = settings.NotifyLaunchAppChecked;
+    db.NotifyLaunchApp = settings.NotifyLaunchApp;
+    db.FileFilterMode = settings.FileFilterMode == 0 ? 0 : 1;
+    db.FileFilter = settings.FileFilter;
+    db.DirectoryFilter = settings.DirectoryFilter;
+    view.RefreshConnectionItem(index);
+}
+
+void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index) {
+    if (!table.IsValidIndex(index)) return;
+    TConnectionSettings defaults;
+    defaults.AlertOnModified = defaults.AlertOnDeleted = defaults.AlertOnAdded = true;
+    defaults.AlertOnErrorRaising = defaults.AlertOnErrorFixing = true;
+    defaults.FilterDirItems = defaults.FilterLinkItems = true;
+    defaults.NotifyPopupChecked = defaults.NotifySoundChecked = true;
+    StoreConnectionSettings(table, view, index, defaults);
+}
+
+std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(std::string(text), ec);
+    if (text.empty() || text == kUseDefaultSound ||
+        (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
+        return {};
+    return Refuse("Sound file is invalid.", "\rPlease select a valid file or clear the field.",
+                  quiet, dialog);
+}
+
+std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    if (!text.empty()) return {};
+    return Refuse("Missed file types.",
+                  "\rPlease select correct File Type Filter Mode or enter file types.", quiet,
+                  dialog);
+}
+
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {
+    const auto& services = engine.GetServices();
+    if (!engine.Table.IsValidIndex(engine.Table.SelectedConnection))
+        return TApplyOutcome::NothingSelected;
+    settings.NotifySound = Trim(settings.NotifySound);
+    if (settings.NotifySound.empty()) settings.NotifySound = kUseDefaultSound;
+    settings.DirectoryFilter = CrLfLines(Trim(settings.DirectoryFilter));
+    settings.FileFilter = CrLfLines(Trim(settings.FileFilter));
+    if (settings.NotifySoundChecked &&
+        !ValidateSoundFile(settings.NotifySound, false, services.Dialog).empty())
+        return TApplyOutcome::SoundFileRefused;
+    if (settings.FileFilterMode != 0 &&
+        !ValidateFileTypes(settings.FileFilter, false, services.Dialog).empty())
+        return TApplyOutcome::FileTypesRefused;
+    // A check being started copies the settings: it takes the old ones or the new ones whole.
+    WaitWhileBusy(services.Pump, [&engine] { return engine.Busy.PreparingCheck; });
+    const std::int32_t index = engine.Table.SelectedConnection;
+    if (!engine.Table.IsValidIndex(index)) return TApplyOutcome::NothingSelected;
+    StoreConnectionSettings(engine.Table, services.View, index, settings);
+    engine.SaveConnection(index);
+    return TApplyOutcome::Applied;
+}
+
+std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
+                                       std::string_view value) {
+    const auto field =
+        std::ranges::find_if(kFields, [name](const TNamedField& f) { return f.Name == name; });
+    if (field == std::end(kFields)) return "Unknown setting " + std::string(name) + ".";
+    const std::string label(name);
+    const auto flag = [&]() -> std::optional<bool> {
+        if (value == "0") return false;
+        if (value == "1") return true;
+        return std::nullopt;
+    };
+    return std::visit(
+        [&](const auto& target) -> std::string {
+            using T = std::decay_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, bool TConnectionSettings::*>) {
+                const auto parsed = flag();
+                if (!parsed) return label + " takes 0 or 1.";
+                settings.*target = *parsed;
+            } else if constexpr (std::is_same_v<T, TFilterMode>) {
+                const auto parsed = flag();
+                if (!parsed) return label + " takes 0 or 1.";
+                settings.FileFilterMode = *parsed ? 1 : 0;
+            } else if constexpr (std::is_same_v<T, TOneLineText>) {
+                if (HasControlCharacter(value))
+                    return label + " may not contain control characters.";
+                if (FilterKeys(value, kConnectionNameForbiddenKeys, TKeyMode::Forbidden) != value)
+                    return label + " may not contain any of * ? \" < > |.";
+                if (CharacterCount(value) > kFieldMaxLength)
+                    return label + " is longer than " + std::to_string(kFieldMaxLength) +
+                           " characters.";
+                settings.*target.Member = value;
+            } else {
+                if (CharacterCount(value) > kFilterTextMaxLength)
+                    return label + " is longer than " + std::to_string(kFilterTextMaxLength) +
+                           " characters.";
+                settings.*target.Member = value;
+            }
+            return {};
+        },
+        field->Target);
+}
+
+}  // namespace orlith

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/ConnectionTable.h"
+#include "core/MainView.h"
+#include "core/MessageDialog.h"
+
+namespace orlith {
+
+class TOrlith;
+
+// What the sound field shows, and stores, when no file is named: the default sound.
+inline constexpr const char* kUseDefaultSound = "[Use Default Sound]";
+// The settings panel's memos hold at most this many characters.
+inline constexpr std::size_t kFilterTextMaxLength = 65535;
+
+// The fields of the connection settings panel, named as in TDb. The two filter texts
+// hold one entry per line.
+struct TConnectionSettings {
+    bool AlertOnDeleted = false;
+    bool AlertOnModified = false;
+    bool AlertOnAdded = false;
+    bool AlertOnErrorRaising = false;
+    bool AlertOnErrorFixing = false;
+    bool NotifyPopupChecked = false;
+    bool NotifySoundChecked = false;
+    std::string NotifySound;
+    bool NotifyLaunchAppChecked = false;
+    std::string NotifyLaunchApp;
+    std::uint8_t FileFilterMode = 0;
+    std::string FileFilter;
+    std::string DirectoryFilter;
+    bool FilterDirItems = false;
+    bool FilterLinkItems = false;
+
+    bool operator==(const TConnectionSettings&) const = default;
+};
+
+// The panel filled from a connection.
+TConnectionSettings ConnectionSettingsOf(const TDb& db);
+
+// Copies the settings into connection index and redraws its row; nothing for an index
+// outside the table.
+void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
+                             const TConnectionSettings& settings);
+
+// The alert, notification and filter settings of a new connection.
+void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index);
+
+// Each returns its error text, empty when the value passes; unless quiet, a failure is
+// also shown as an "Invalid Data" warning.
+std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
+std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog& dialog);
+
+enum class TApplyOutcome { Applied, SoundFileRefused, FileTypesRefused, NothingSelected };
+
+// The panel's Apply on SelectedConnection: trims the sound field and both filter texts
+// (written back into settings, as the panel shows them), checks them loudly, waits for a
+// check that is being prepared, then stores and saves. Filter lines are stored separated
+// by CR LF whatever line breaks they came with; an empty sound field stores the
+// placeholder, as the panel's field holds it. A refusal stores nothing; its outcome names
+// the field to focus.
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
+
+// Sets one field by its TDb name from text, for front ends without the panel: flags and
+// FileFilterMode take 0 or 1; the text fields are refused what the panel's fields would
+// refuse. Returns the reason for a refusal, empty when the field was set.
+std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
+                                       std::string_view value);
+
+}  // namespace orlith

@@ -1,0 +1,184 @@
+#include "engine/ProgramOptions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <variant>
+
+#include "core/ConnectionFields.h"
+#include "core/Text.h"
+#include "engine/Orlith.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::int32_t kShortestInterval = 1;
+constexpr std::int32_t kLongestInterval = 9999;
+constexpr std::int32_t kFallbackInterval = 10;
+
+std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
+                   TMessageDialog& dialog) {
+    if (!quiet)
+        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
+                                 mkWarning);
+    return std::string(error);
+}
+
+// A text field: the keys it takes or refuses, what is said when it refuses, its length.
+struct TTextField {
+    std::string TProgramOptions::*Member;
+    std::string_view Keys;
+    TKeyMode Mode;
+    std::string_view Refusal;
+    std::size_t MaxLength;
+};
+using TFieldTarget = std::variant<bool TProgramOptions::*, TTextField>;
+
+struct TNamedField {
+    std::string_view Name;
+    TFieldTarget Target;
+};
+
+constexpr std::string_view kForbiddenRefusal = " may not contain any of * ? \" < > |.";
+
+// The interval takes any text here: ValidateScanInterval says what is wrong with it.
+const TNamedField kFields[] = {
+    {"ScanInterval",
+     TTextField{&TProgramOptions::ScanInterval, "", TKeyMode::Forbidden, "", kFieldMaxLength}},
+    {"DefaultSoundFile",
+     TTextField{&TProgramOptions::DefaultSoundFile, kConnectionNameForbiddenKeys,
+                TKeyMode::Forbidden, kForbiddenRefusal, kFieldMaxLength}},
+    {"RunOnWindowsStartup", &TProgramOptions::RunOnWindowsStartup},
+    {"StartMinimized", &TProgramOptions::StartMinimized},
+    {"CloseButtonMinimize", &TProgramOptions::CloseButtonMinimize},
+    {"UseColorRows", &TProgramOptions::UseColorRows},
+    {"ConfirmationOnExit", &TProgramOptions::ConfirmationOnExit},
+    {"ConfirmationOnDelete", &TProgramOptions::ConfirmationOnDelete},
+    {"ConfirmationOnReset", &TProgramOptions::ConfirmationOnReset},
+    {"FTPAnonymousEmail",
+     TTextField{&TProgramOptions::FTPAnonymousEmail, kAnonymousEmailAllowedKeys, TKeyMode::Allowed,
+                " may hold only letters, digits and the characters - _ . @", kFieldMaxLength}},
+    {"UseProxy", &TProgramOptions::UseProxy},
+    {"ProxyServer",
+     TTextField{&TProgramOptions::ProxyServer, kHostAllowedKeys, TKeyMode::Allowed,
+                " may hold only letters, digits and the characters - _ . :", kFieldMaxLength}},
+};
+
+bool HasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(
+        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
+    return {.ScanInterval = std::to_string(preferences.ScanInterval),
+            .DefaultSoundFile = preferences.DefaultSoundFile,
+            .RunOnWindowsStartup = preferences.RunOnWindowsStartup,
+            .StartMinimized = preferences.StartMinimized,
+            .CloseButtonMinimize = preferences.CloseButtonMinimize,
+            .UseColorRows = preferences.UseColorRows,
+            .ConfirmationOnExit = preferences.ConfirmationOnExit,
+            .ConfirmationOnDelete = preferences.ConfirmationOnDelete,
+            .ConfirmationOnReset = preferences.ConfirmationOnReset,
+            .FTPAnonymousEmail = preferences.FTPAnonymousEmail,
+            .UseProxy = preferences.UseProxy,
+            .ProxyServer = preferences.ProxyServer};
+}
+
+std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    const auto minutes = ParseInt32(text);
+    if (minutes && *minutes >= kShortestInterval && *minutes <= kLongestInterval) return {};
+    return Refuse("The monitoring interval is invalid.", "\rPlease enter a value from 1 to 9999.",
+                  quiet, dialog);
+}
+
+std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(std::string(text), ec);
+    if (text.empty() || (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
+        return {};
+    return Refuse("Default Notification Sound file is invalid.",
+                  "\rPlease select a valid file or clear the field.", quiet, dialog);
+}
+
+std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    if (text.empty())
+        return Refuse("Proxy server is blank.",
+                      "\rPlease disable Proxy settings or enter a valid proxy server.", quiet,
+                      dialog);
+    std::string host;
+    std::int32_t port = 0;
+    if (!SplitHostPort(text, host, port))
+        return Refuse("An invalid port is specified for the proxy server.",
+                      "\rPlease select a valid port or leave it as default.", quiet, dialog);
+    return {};
+}
+
+TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog) {
+    options.ScanInterval = Trim(options.ScanInterval);
+    options.DefaultSoundFile = Trim(options.DefaultSoundFile);
+    options.FTPAnonymousEmail = Trim(options.FTPAnonymousEmail);
+    options.ProxyServer = Trim(options.ProxyServer);
+    if (!ValidateScanInterval(options.ScanInterval, false, dialog).empty())
+        return TOptionsOutcome::ScanIntervalRefused;
+    if (!ValidateDefaultSoundFile(options.DefaultSoundFile, false, dialog).empty())
+        return TOptionsOutcome::DefaultSoundFileRefused;
+    if (options.UseProxy && !ValidateProxyServer(options.ProxyServer, false, dialog).empty())
+        return TOptionsOutcome::ProxyServerRefused;
+    return TOptionsOutcome::Accepted;
+}
+
+bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
+    TPreferences& preferences = engine.Preferences;
+    preferences.ScanInterval = ParseInt32(options.ScanInterval).value_or(kFallbackInterval);
+    if (TCheckCycle* cycle = engine.CheckCycle())
+        cycle->ApplyScanInterval(preferences.ScanInterval);
+    preferences.DefaultSoundFile = options.DefaultSoundFile;
+    preferences.RunOnWindowsStartup = options.RunOnWindowsStartup;
+    engine.SetRunOnStartup();
+    preferences.StartMinimized = options.StartMinimized;
+    preferences.CloseButtonMinimize = options.CloseButtonMinimize;
+    preferences.ConfirmationOnExit = options.ConfirmationOnExit;
+    preferences.ConfirmationOnDelete = options.ConfirmationOnDelete;
+    preferences.ConfirmationOnReset = options.ConfirmationOnReset;
+    const bool colorRowsChanged = preferences.UseColorRows != options.UseColorRows;
+    preferences.UseColorRows = options.UseColorRows;
+    preferences.FTPAnonymousEmail = options.FTPAnonymousEmail;
+    preferences.UseProxy = options.UseProxy;
+    preferences.ProxyServer = options.ProxyServer;
+    engine.SavePreferences();
+    return colorRowsChanged;
+}
+
+TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options) {
+    const TOptionsOutcome outcome = AcceptProgramOptions(options, engine.GetServices().Dialog);
+    if (outcome == TOptionsOutcome::Accepted) StoreProgramOptions(engine, options);
+    return outcome;
+}
+
+std::string SetProgramOptionsField(TProgramOptions& options, std::string_view name,
+                                   std::string_view value) {
+    const auto field =
+        std::ranges::find_if(kFields, [name](const TNamedField& f) { return f.Name == name; });
+    if (field == std::end(kFields)) return "Unknown option " + std::string(name) + ".";
+    const std::string label(name);
+    if (const auto* flag = std::get_if<bool TProgramOptions::*>(&field->Target)) {
+        if (value != "0" && value != "1") return label + " takes 0 or 1.";
+        options.*(*flag) = value == "1";
+        return {};
+    }
+    const auto& text = std::get<TTextField>(field->Target);
+    if (HasControlCharacter(value)) return label + " may not contain control characters.";
+    if (FilterKeys(value, text.Keys, text.Mode) != value) return label + std::string(text.Refusal);
+    if (CharacterCount(value) > text.MaxLength)
+        return label + " is longer than " + std::to_string(text.MaxLength) + " characters.";
+    options.*text.Member = value;
+    return {};
+}
+
+}  // namespace orlith

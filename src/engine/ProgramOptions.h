@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/MessageDialog.h"
+#include "store/Preferences.h"
+
+namespace orlith {
+
+class TOrlith;
+
+// What the e-mail field takes (the proxy field takes kHostAllowedKeys); the first is the
+// backspace, so that it still deletes.
+inline constexpr std::string_view kAnonymousEmailAllowedKeys =
+    "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@";
+inline constexpr std::size_t kScanIntervalMaxLength = 4;
+
+// The program options dialog's fields, the interval as typed.
+struct TProgramOptions {
+    std::string ScanInterval;
+    std::string DefaultSoundFile;
+    bool RunOnWindowsStartup = false;
+    bool StartMinimized = false;
+    bool CloseButtonMinimize = false;
+    bool UseColorRows = false;
+    bool ConfirmationOnExit = false;
+    bool ConfirmationOnDelete = false;
+    bool ConfirmationOnReset = false;
+    std::string FTPAnonymousEmail;
+    bool UseProxy = false;
+    std::string ProxyServer;
+
+    bool operator==(const TProgramOptions&) const = default;
+};
+
+TProgramOptions LoadProgramOptions(const TPreferences& preferences);
+
+// Each returns its error text, empty when the value passes; unless quiet, a failure is
+// also shown as an "Invalid Data" warning.
+std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog);
+std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
+std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog);
+
+enum class TOptionsOutcome {
+    Accepted,
+    ScanIntervalRefused,
+    DefaultSoundFileRefused,
+    ProxyServerRefused
+};
+
+// The dialog's OK: trims interval, sound file, e-mail address and proxy (written back)
+// and checks them loudly, the proxy only while Use Proxy is set. A refusal names the
+// field to focus.
+TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog);
+
+// Copies the options into the preferences, applies the interval to a running check cycle,
+// writes or removes the start-at-login entry and saves the preferences. True when
+// UseColorRows changed, so that the results grid redraws its visible rows.
+bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
+
+// OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions
+// when it accepted. Nothing changes on a refusal.
+TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
+
+// Sets one field by its preference name from text, for front ends without the dialog:
+// flags take 0 or 1; the text fields are refused what the dialog's fields would refuse.
+// Returns the reason for a refusal, empty when the field was set.
+std::string SetProgramOptionsField(TProgramOptions& options, std::string_view name,
+                                   std::string_view value);
+
+}  // namespace orlith

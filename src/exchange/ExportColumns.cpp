@@ -1,0 +1,93 @@
+#include "exchange/ExportColumns.h"
+
+#include <cctype>
+
+#include "core/Text.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::array<const char*, kEventColumnCount> kHeaders = {
+    "Time Stamp", "Status", "Item", "Filename", "Filesize", "Filedate"};
+constexpr std::array<const char*, kEventColumnCount> kNames = {"timestamp", "status",   "item",
+                                                               "filename",  "filesize", "filedate"};
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TExportColumns TExportColumns::FromWidths(
+    const std::array<std::int32_t, kEventColumnCount>& widths) {
+    TExportColumns columns;
+    for (std::size_t c = 0; c < kEventColumnCount; ++c) columns.Visible[c] = widths[c] > 0;
+    return columns;
+}
+
+bool TExportColumns::AnyVisible() const {
+    for (const bool visible : Visible)
+        if (visible) return true;
+    return false;
+}
+
+const char* ExportColumnHeader(TEventColumn column) {
+    return kHeaders[column];
+}
+
+const char* ExportColumnName(TEventColumn column) {
+    return kNames[column];
+}
+
+std::optional<TExportColumns> ParseExportColumnList(std::string_view list) {
+    TExportColumns columns;
+    columns.Visible.fill(false);
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string name = Trim(list.substr(0, comma));
+        std::size_t c = 0;
+        while (c < kEventColumnCount && !SameNameIgnoringCase(name, kNames[c])) ++c;
+        if (c == kEventColumnCount) return std::nullopt;
+        columns.Visible[c] = true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return columns;
+}
+
+std::string ExportDirectory(std::string_view remoteDirectory) {
+    std::string directory(remoteDirectory);
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory;
+}
+
+void AppendExportColumnText(std::string& out, TEventColumn column, const TEventTexts& texts,
+                            std::string_view directory) {
+    switch (column) {
+        case ecTimeStamp:
+            out += texts.EventTime;
+            break;
+        case ecStatus:
+            out += texts.Status;
+            break;
+        case ecItem:
+            out += texts.Kind;
+            break;
+        case ecFilename:
+            out += directory;
+            out += texts.Path;
+            break;
+        case ecFilesize:
+            out += texts.Size;
+            break;
+        case ecFiledate:
+            out += texts.ItemDate;
+            break;
+    }
+}
+
+}  // namespace orlith

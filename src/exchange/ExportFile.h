@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/MessageDialog.h"
+#include "exchange/ExportEvents.h"
+
+namespace orlith {
+
+// A name whose extension, in lower case, is ".html" or ".htm" gets the HTML report; any
+// other name, also one without an extension, tab-delimited text.
+TExportFormat SaveFormatFor(std::string_view path);
+
+// Before a chosen file is replaced: true when it does not exist or the user says Yes
+// (a No sends the user back to choosing a file).
+bool ConfirmReplaceFile(const std::string& path, TMessageDialog& dialog);
+
+// Creates or replaces the file with text. A failure is shown as "Cannot create file"
+// with the path and the system's reason, under "Error: File creation failed"; the file
+// may then be missing or incomplete.
+bool WriteExportFile(const std::string& path, std::string_view text, TMessageDialog& dialog);
+
+// The save command once the file is chosen: exports in the form the name asks for, with
+// its caption, and writes the result unless the export was aborted or another one runs.
+// A day whose snapshot cannot be taken writes an empty file.
+TExportOutcome SaveEventsToFile(const TExportEnvironment& env, const TExportRequest& request,
+                                const std::string& path, TExportControl& control,
+                                TMessageDialog& dialog);
+
+}  // namespace orlith

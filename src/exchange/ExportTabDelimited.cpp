@@ -1,0 +1,19 @@
+#include "exchange/ExportTabDelimited.h"
+
+namespace orlith {
+
+void AppendTabDelimitedLine(std::string& out, const TExportColumns& columns,
+                            const TEventTexts* texts, std::string_view directory) {
+    const std::size_t lineStart = out.size();
+    for (std::size_t c = 0; c < kEventColumnCount; ++c) {
+        if (!columns.Visible[c]) continue;
+        if (out.size() > lineStart) out += '\t';
+        if (texts == nullptr) {
+            out += kUnreadableCellText;
+        } else {
+            AppendExportColumnText(out, static_cast<TEventColumn>(c), *texts, directory);
+        }
+    }
+}
+
+}  // namespace orlith

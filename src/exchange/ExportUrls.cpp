@@ -1,0 +1,31 @@
+#include "exchange/ExportUrls.h"
+
+#include <cstdint>
+
+#include "core/Text.h"
+#include "exchange/ExportUrlEncoding.h"
+
+namespace orlith {
+
+std::string FtpUrlStart(const TDb& connection, std::string_view anonymousPassword) {
+    std::string host;
+    std::int32_t port = kDefaultFTPPort;
+    // An unreadable port leaves 21, as the check itself would use.
+    SplitHostPort(connection.FTPHost, host, port);
+    const bool anonymous = connection.Anonymous;
+    return "ftp://" + PercentEncodeUserInfo(anonymous ? "anonymous" : connection.FTPUsername) +
+           ":" +
+           PercentEncodeUserInfo(anonymous ? anonymousPassword
+                                           : std::string_view(connection.FTPPassword)) +
+           "@" + host + ":" + std::to_string(port);
+}
+
+std::string FtpUrlLine(std::string_view urlStart, std::string_view directory,
+                       std::string_view path) {
+    std::string line(urlStart);
+    line += PercentEncodePath(directory);
+    line += PercentEncodePath(path);
+    return line;
+}
+
+}  // namespace orlith

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/Connection.h"
+
+namespace orlith {
+
+// One line of the connection configuration file: 23 tab-separated fields.
+inline constexpr std::int32_t kImportFieldCount = 23;
+inline constexpr const char* kIncorrectFieldCountError = "Incorrect number of fields";
+
+// A flag field is false only when it reads "0" once blanks around it are trimmed.
+bool ImportFlag(std::string_view field);
+
+// The host field without a leading "ftp://" (any case, only when longer than six
+// characters), then without one trailing "/".
+std::string ImportHost(std::string_view field);
+
+// Stores the line's fields into the candidate (text fields exactly as written, fields 19
+// and 20 still naming their list files) and returns how many fields the line holds.
+// Fields past the 23rd are counted, not stored.
+std::int32_t ParseImportLine(std::string_view line, TDb& candidate);
+
+enum class TListFileLoad { NoFile, Loaded, NotFound, Unreadable };
+
+// Replaces a list-file field (field 19 or 20) by the content of the file it names and
+// appends the error text, followed by CR, when that fails. A relative name is taken from
+// listFolder, the import file's folder; the error names the file as written.
+TListFileLoad LoadImportListField(std::string& field, const std::filesystem::path& listFolder,
+                                  std::string& errors);
+
+}  // namespace orlith

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+#include "platform/MediaPlayer.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace orlith {
+
+// TMediaPlayer over Qt Multimedia, playing to the system's default audio output. Needs a
+// Qt application object; without an audio device a sound ends at once.
+class TQtMediaPlayer final : public TMediaPlayer {
+public:
+    TQtMediaPlayer();
+    ~TQtMediaPlayer() override;
+    TQtMediaPlayer(const TQtMediaPlayer&) = delete;
+    TQtMediaPlayer& operator=(const TQtMediaPlayer&) = delete;
+
+    bool Open(const std::filesystem::path& file) override;
+    bool Play(std::function<void()> onEnd) override;
+    void Stop() override;
+    void Close() override;
+    bool IsOpen() const override { return Opened; }
+    bool IsPlaying() const override { return Playing; }
+
+private:
+    // Posts the end of the current playing to the event loop.
+    void PlaybackEnded();
+
+    QObject Anchor;  // receives the player's signals and the posted notices
+    std::unique_ptr<QAudioOutput> Output;
+    std::unique_ptr<QMediaPlayer> Player;
+    bool Opened = false;
+    bool Playing = false;
+    bool EndPosted = false;
+    // Counts playings and stops, so a notice that a stop or close overtook is dropped.
+    std::uint64_t Playback = 0;
+    std::function<void()> OnEnd;
+};
+
+}  // namespace orlith

@@ -1,0 +1,143 @@
+#include "store/EventExportSnapshot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Crypt32.h"
+#include "store/EventDayFiles.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::uint64_t kEntryBytes = 4;
+constexpr std::uint64_t kEntriesPerBlock = 65'536;
+constexpr std::uint64_t kDataBlockBytes = 1 << 20;
+
+// Unlike the pending pair, a copy needs its source: a day without files has nothing to
+// export. The copy is a new file, not an emptied one, since another program's export of
+// the same day may still be reading the old one.
+bool CopyDayFile(const std::string& from, const std::string& to) {
+    if (!EventFileExists(from) || !RemoveEventFile(to)) return false;
+    TEventFileHandle copy;
+    std::uint64_t copied = 0;
+    return copy.CreateForWriting(to) && copy.AppendContentOf(from, copied);
+}
+
+std::uint32_t EntryAt(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+}  // namespace
+
+TEventExportSnapshot::TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey)
+    : EventsFolder(std::move(eventsFolder)), ScramblingKey(std::move(scramblingKey)) {}
+
+bool TEventExportSnapshot::BeginExport(const std::string& base) {
+    EndExport();
+    const TEventDayPaths day = TEventDayPaths::Of(EventsFolder, base);
+    IndexCopy = EventsFolder + base + "._id";
+    DataCopy = EventsFolder + base + "._ev";
+    std::uint64_t indexSize = 0;
+    Open = CopyDayFile(day.Index, IndexCopy) && CopyDayFile(day.Data, DataCopy) &&
+           Index.OpenForReading(IndexCopy) && Index.Size(indexSize) && indexSize >= kEntryBytes &&
+           Data.OpenForReading(DataCopy) && Data.Size(DataSize) && DataSize > 0;
+    if (!Open) {
+        Reset();
+        RemoveEventFile(IndexCopy);
+        RemoveEventFile(DataCopy);
+        return false;
+    }
+    Records = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        indexSize / kEntryBytes, std::numeric_limits<std::uint32_t>::max()));
+    return true;
+}
+
+void TEventExportSnapshot::ReadAheadWithin(std::uint32_t first, std::uint32_t end) {
+    AheadFirst = first;
+    AheadEnd = std::min(end, Records);
+}
+
+bool TEventExportSnapshot::ReadExportEvent(std::uint32_t record, std::string& text) {
+    text.clear();
+    if (!Open || record >= Records) return false;
+    const bool last = std::uint64_t{record} + 1 == Records;
+    if (!HasEntry(record) || (!last && !HasEntry(std::uint64_t{record} + 1))) {
+        if (!LoadEntries(record)) return false;
+    }
+    const std::uint64_t start = Entries[record - EntriesFirst];
+    const std::uint64_t end = last ? DataSize : Entries[record + 1 - EntriesFirst];
+    if (end <= start || start >= DataSize || end > DataSize) return false;
+    if (start < DataFirst || end > DataFirst + DataBlock.size()) {
+        if (!LoadData(record, start, end)) return false;
+    }
+    text = Unscramble(std::string_view(DataBlock).substr(start - DataFirst, end - start),
+                      ScramblingKey);
+    return true;
+}
+
+void TEventExportSnapshot::EndExport() {
+    if (!Open) return;
+    Reset();
+    RemoveEventFile(IndexCopy);
+    RemoveEventFile(DataCopy);
+}
+
+bool TEventExportSnapshot::HasEntry(std::uint64_t entry) const {
+    return entry >= EntriesFirst && entry - EntriesFirst < Entries.size();
+}
+
+bool TEventExportSnapshot::InReadAhead(std::uint32_t record) const {
+    return record >= AheadFirst && record < AheadEnd;
+}
+
+// The record's entry and the next one, which ends it; within the read-ahead, up to the
+// entry that ends its last record.
+bool TEventExportSnapshot::LoadEntries(std::uint32_t record) {
+    const std::uint64_t limit = InReadAhead(record)
+                                    ? std::min<std::uint64_t>(std::uint64_t{AheadEnd} + 1, Records)
+                                    : std::min<std::uint64_t>(std::uint64_t{record} + 2, Records);
+    const std::uint64_t count = std::min(limit - record, kEntriesPerBlock);
+    std::string bytes(count * kEntryBytes, '\0');
+    Entries.clear();
+    if (!Index.ReadAt(std::uint64_t{record} * kEntryBytes, bytes.data(), bytes.size()))
+        return false;
+    EntriesFirst = record;
+    Entries.resize(count);
+    for (std::uint64_t i = 0; i < count; ++i) Entries[i] = EntryAt(bytes.data() + i * kEntryBytes);
+    return true;
+}
+
+// The record's bytes; within the read-ahead, as many of the following records' as one
+// block holds and the loaded entries bound.
+bool TEventExportSnapshot::LoadData(std::uint32_t record, std::uint64_t start, std::uint64_t end) {
+    std::uint64_t blockEnd = end;
+    if (InReadAhead(record)) {
+        const std::uint64_t entriesEnd =
+            EntriesFirst + Entries.size() == Records ? DataSize : Entries.back();
+        blockEnd = std::max(end, std::min({start + kDataBlockBytes, entriesEnd, DataSize}));
+    }
+    DataBlock.resize(blockEnd - start);
+    if (!Data.ReadAt(start, DataBlock.data(), DataBlock.size())) {
+        DataBlock.clear();
+        return false;
+    }
+    DataFirst = start;
+    return true;
+}
+
+void TEventExportSnapshot::Reset() {
+    Open = false;
+    Index.Close();
+    Data.Close();
+    Records = 0;
+    DataSize = 0;
+    AheadFirst = AheadEnd = 0;
+    EntriesFirst = 0;
+    Entries.clear();
+    DataFirst = 0;
+    DataBlock.clear();
+}
+
+}  // namespace orlith

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/EventFileIO.h"
+
+namespace orlith {
+
+// A private copy of one day's event files, base._id and base._ev, that an export reads
+// from: a check committing to the day meanwhile cannot change or shift what it reads.
+class TEventExportSnapshot {
+public:
+    TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey);
+    ~TEventExportSnapshot() { EndExport(); }
+    TEventExportSnapshot(const TEventExportSnapshot&) = delete;
+    TEventExportSnapshot& operator=(const TEventExportSnapshot&) = delete;
+
+    // Copies base.idx over base._id and, when that worked, base.evn over base._ev, then
+    // opens both copies. False when a day file is missing or empty, or a copy or open
+    // fails; no copy is left behind then.
+    bool BeginExport(const std::string& base);
+    bool IsOpen() const { return Open; }
+    std::uint32_t Count() const { return Records; }
+
+    // The records from first up to end (exclusive) are about to be read in order: they
+    // are then read in large blocks, and nothing beyond them is. Without this, each
+    // record costs one index read and one data read.
+    void ReadAheadWithin(std::uint32_t first, std::uint32_t end);
+
+    // Record n of the copy, unscrambled. False when it cannot be read; a record that
+    // does not verify reads as empty text.
+    bool ReadExportEvent(std::uint32_t record, std::string& text);
+
+    // Closes and deletes the copies; does nothing when none is open.
+    void EndExport();
+
+private:
+    bool HasEntry(std::uint64_t entry) const;
+    bool InReadAhead(std::uint32_t record) const;
+    bool LoadEntries(std::uint32_t record);
+    bool LoadData(std::uint32_t record, std::uint64_t start, std::uint64_t end);
+    void Reset();
+
+    std::string EventsFolder;
+    std::string ScramblingKey;
+    std::string IndexCopy;
+    std::string DataCopy;
+    TEventFileHandle Index;
+    TEventFileHandle Data;
+    bool Open = false;
+    std::uint32_t Records = 0;
+    std::uint64_t DataSize = 0;
+
+    std::uint32_t AheadFirst = 0;
+    std::uint32_t AheadEnd = 0;
+    // Entries[i] is index entry EntriesFirst + i.
+    std::uint32_t EntriesFirst = 0;
+    std::vector<std::uint32_t> Entries;
+    // Bytes of the data copy from DataFirst on.
+    std::uint64_t DataFirst = 0;
+    std::string DataBlock;
+};
+
+}  // namespace orlith

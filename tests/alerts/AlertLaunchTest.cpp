@@ -1,0 +1,266 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "alerts/AlertCenter.h"
+#include "alerts/AlertProgram.h"
+#include "ftp/TestFtpServers.h"
+#include "platform/ProgramLauncher.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+namespace fs = std::filesystem;
+using TRecord = std::vector<std::string>;
+
+constexpr int kWaitMs = 20'000;
+
+void WriteFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadFileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteExecutable(const fs::path& path, const std::string& content) {
+    WriteFile(path, content);
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
+// A program that records each run in a file of its own in folder: the argument count,
+// each argument on a line, then its parent's process ID. The record appears whole.
+std::string RecordingScript(const fs::path& folder, const std::string& prefix) {
+    return "#!/bin/sh\n"
+           "d='" +
+           folder.string() +
+           "'\n"
+           "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo \"$PPID\"; }"
+           " > \"$d/." +
+           prefix +
+           ".$$\"\n"
+           "mv \"$d/." +
+           prefix + ".$$\" \"$d/" + prefix + ".$$\"\n";
+}
+
+// The records in folder, each without its last line (the parent's ID).
+std::vector<TRecord> Records(const fs::path& folder, const std::string& prefix,
+                             std::vector<std::string>* parents = nullptr) {
+    std::vector<TRecord> records;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix + ".", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        TRecord lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (!lines.empty()) {
+            if (parents != nullptr) parents->push_back(lines.back());
+            lines.pop_back();
+        }
+        records.push_back(lines);
+    }
+    return records;
+}
+
+bool WaitForRecords(const fs::path& folder, const std::string& prefix, std::size_t count) {
+    return test::WaitUntil([&] { return Records(folder, prefix).size() >= count; }, kWaitMs);
+}
+
+// Keeps the balloons the alert center shows.
+class TBalloonView : public TMainView {
+public:
+    struct TShown {
+        std::string Title, Text;
+        TBalloonKind Kind;
+        bool operator==(const TShown&) const = default;
+    };
+    void ShowBalloon(const std::string& title, const std::string& text,
+                     TBalloonKind kind) override {
+        Shown.push_back({title, text, kind});
+    }
+    std::vector<TShown> Shown;
+};
+
+// A real check against a real server, its alert handled by the real alert center.
+class AlertLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApplication();
+        WriteExecutable(Scripts.Path() / "alert-program", RecordingScript(Scripts.Path(), "run"));
+    }
+
+    void AddConnection(const std::string& host) {
+        TDb db = test::SampleConnection("site");
+        db.FTPHost = host;
+        db.RemoteDirectory = "/";
+        db.ScanRecursive = db.InitialAdd = false;
+        db.FileFilterMode = 0;
+        db.FileFilter = db.DirectoryFilter = "";
+        db.ErrorCode = crOK;
+        db.ErrorText = "OK.";
+        db.NotifySoundChecked = false;
+        db.NotifyLaunchAppChecked = db.NotifyPopupChecked = true;
+        db.NotifyLaunchApp = (Scripts.Path() / "alert-program").string();
+        F.Engine->Table.Dbs.push_back(db);
+        F.Engine->Table.NewConnectionID(F.Draw);
+        F.Engine->SaveConnection(0);
+        TFtpLimits limits;
+        limits.ConnectTimeoutMs = limits.ReadTimeoutMs = 5'000;
+        F.Engine->StartCheckCycle(Alerts, limits);
+    }
+
+    bool Check() {
+        return F.Engine->CheckConnection(0) &&
+               test::WaitUntil([this] { return !F.Engine->CheckRunning; }, kWaitMs);
+    }
+
+    test::TEngineFixture F;
+    test::TTempDir Scripts;
+    TBalloonView Balloons;
+    TSilentMediaPlayer NoSound;
+    TAlertCenter Alerts{F.Engine->Table, F.Engine->Preferences, F.Engine->State.SoundEnabled,
+                        Balloons, NoSound};
+};
+
+TEST_F(AlertLaunchTest, ProgramGetsTheCountsAndOutcomeOfTheCheck) {
+    test::TTempDir tree;
+    for (const char* name : {"keep", "gone"}) WriteFile(tree.Path() / name, "x");
+    std::string error;
+    const auto server =
+        test::TTestFtpServer::Start(test::TServerKind::Pyftpdlib, tree.Path(), error);
+    ASSERT_TRUE(server) << error;
+    AddConnection(server->HostPort());
+    ASSERT_TRUE(Check());  // the first snapshot: nothing to tell
+
+    WriteFile(tree.Path() / "new one", "x");
+    WriteFile(tree.Path() / "new two", "x");
+    fs::remove(tree.Path() / "gone");
+    ASSERT_TRUE(Check());
+    ASSERT_TRUE(WaitForRecords(Scripts.Path(), "run", 1)) << server->Output();
+
+    EXPECT_EQ(Records(Scripts.Path(), "run"),
+              (std::vector<TRecord>{{"5", "/Added=2", "/Modified=0", "/Deleted=1", "/ErrorCode=0",
+                                     "/ErrorText=OK."}}));
+    EXPECT_EQ(Balloons.Shown,
+              (std::vector<TBalloonView::TShown>{{"Alert for connection: site",
+                                                  "\r2 files were added.\r1 file was deleted.",
+                                                  TBalloonKind::Warning}}));
+}
+
+TEST_F(AlertLaunchTest, AnErrorRaisedPassesItsCodeAndText) {
+    AddConnection("127.0.0.1:" + std::to_string(test::FreePort()));
+    ASSERT_TRUE(Check());
+    ASSERT_TRUE(WaitForRecords(Scripts.Path(), "run", 1));
+
+    EXPECT_EQ(Records(Scripts.Path(), "run"),
+              (std::vector<TRecord>{{"5", "/Added=0", "/Modified=0", "/Deleted=0", "/ErrorCode=1",
+                                     "/ErrorText=No response from the FTP server."}}));
+    EXPECT_EQ(Balloons.Shown, (std::vector<TBalloonView::TShown>{
+                                  {"Alert for connection: site",
+                                   "\rNo response from the FTP server.", TBalloonKind::Error}}));
+}
+
+TEST(ProgramLauncher, KindOfWhatIsNamed) {
+    test::TTempDir dir;
+    WriteExecutable(dir.Path() / "program", "#!/bin/sh\n");
+    WriteFile(dir.Path() / "notes.txt", "a document");
+    const fs::path bin = dir.Path() / "bin";
+    fs::create_directory(bin);
+    WriteExecutable(bin / "orlith-test-tool", "#!/bin/sh\n");
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+
+    const std::pair<std::string, TLaunchKind> cases[] = {
+        {"", TLaunchKind::Nothing},
+        {(dir.Path() / "missing").string(), TLaunchKind::Nothing},
+        {"orlith-no-such-tool", TLaunchKind::Nothing},
+        {(dir.Path() / "program").string(), TLaunchKind::Program},
+        {"orlith-test-tool", TLaunchKind::Program},
+        {(dir.Path() / "notes.txt").string(), TLaunchKind::Document},
+        {dir.Path().string(), TLaunchKind::Document},  // a folder, executable bits or not
+    };
+    for (const auto& [file, kind] : cases) EXPECT_EQ(LaunchKindOf(file), kind) << file;
+    ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+class DesktopOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApplication();
+        // Stands in for the desktop's opener: records what it was asked to open.
+        WriteExecutable(Bin.Path() / "xdg-open", RecordingScript(Bin.Path(), "open"));
+        const char* old = std::getenv("PATH");
+        SavedPath = old != nullptr ? old : "";
+        ::setenv("PATH", (Bin.Path().string() + ":" + SavedPath).c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", SavedPath.c_str(), 1); }
+
+    test::TTempDir Bin;
+    std::string SavedPath;
+};
+
+TEST_F(DesktopOpenTest, ADocumentOpensWithTheDesktopAndTakesNoParameters) {
+    test::TTempDir dir;
+    const fs::path document = dir.Path() / "alert notes.txt";
+    WriteFile(document, "a document");
+    LaunchAlertProgram(document.string(), AlertProgramParameters({1, 0, 0}, 0, "OK."));
+    ASSERT_TRUE(WaitForRecords(Bin.Path(), "open", 1));
+    EXPECT_EQ(Records(Bin.Path(), "open"), (std::vector<TRecord>{{"1", document.string()}}));
+}
+
+// The program must outlive us without becoming our zombie and without holding our
+// descriptors: a lock it inherited would keep the next Orlith from starting.
+TEST(ProgramLauncher, TheProgramRunsDetachedAndHoldsNoneOfOurDescriptors) {
+    test::EnsureQtApplication();
+    test::TTempDir dir;
+    const fs::path lockFile = dir.Path() / "instance.lock";
+    const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);  // no O_CLOEXEC
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    // Notes where its output goes, records its run, then stays until the test lets it go.
+    const std::string folder = "'" + dir.Path().string() + "'";
+    WriteExecutable(dir.Path() / "program",
+                    "#!/bin/sh\nout=$(readlink /proc/$$/fd/1)\necho \"$out\" > " + folder +
+                        "/stdout\n" + RecordingScript(dir.Path(), "run") + "while [ -d " + folder +
+                        " ] && [ ! -e " + folder +
+                        "/release ]; do\n"
+                        "    sleep 0.05\n"
+                        "done\n"
+                        "touch " +
+                        folder + "/ended\n");
+    LaunchProgram((dir.Path() / "program").string(), {"one arg", "", "\"quoted\""});
+    // Only our own children could be waited for: the program is none of them.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    ASSERT_TRUE(WaitForRecords(dir.Path(), "run", 1));
+    std::vector<std::string> parents;
+    EXPECT_EQ(Records(dir.Path(), "run", &parents),
+              (std::vector<TRecord>{{"3", "one arg", "", "\"quoted\""}}));
+    ASSERT_EQ(parents.size(), 1U);
+    EXPECT_NE(parents[0], std::to_string(::getpid()));
+
+    EXPECT_EQ(ReadFileText(dir.Path() / "stdout"), "/dev/null\n");
+
+    ::close(lock);
+    const int again = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the program holds our lock";
+    ::close(again);
+    WriteFile(dir.Path() / "release", "");
+    EXPECT_TRUE(test::WaitUntil([&] { return fs::exists(dir.Path() / "ended"); }, kWaitMs));
+}
+
+}  // namespace
+}  // namespace orlith

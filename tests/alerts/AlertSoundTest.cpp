@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "alerts/AlertCenter.h"
+#include "alerts/AlertSound.h"
+#include "ftp/TestFtpServers.h"
+#include "platform/QtMediaPlayer.h"
+#include "store/Preferences.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWaitMs = 20'000;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool OnPath(const std::string& program) {
+    return !QStandardPaths::findExecutable(QString::fromStdString(program)).isEmpty();
+}
+
+// Runs a helper program to its end; its exit code, or -1 when it did not run.
+int RunTool(const std::string& program, const QStringList& arguments, QString* output = nullptr) {
+    QProcess process;
+    process.start(QString::fromStdString(program), arguments);
+    if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output != nullptr) *output = QString::fromUtf8(process.readAllStandardOutput());
+    return process.exitCode();
+}
+
+// A sine tone of this length and pitch, made by sox.
+bool MakeTone(const fs::path& file, double seconds, int hertz) {
+    return RunTool("sox", {"-n", "-r", "22050", "-c", "1", "-t", "wav",
+                           QString::fromStdString(file.string()), "synth", QString::number(seconds),
+                           "sine", QString::number(hertz)}) == 0;
+}
+
+// Streams that play into the sound server right now.
+int PlayingStreams() {
+    QString output;
+    if (RunTool("pactl", {"list", "short", "sink-inputs"}, &output) != 0) return -1;
+    return static_cast<int>(output.split('\n', Qt::SkipEmptyParts).size());
+}
+
+// Keeps what the alert sound does to the status text.
+class TStatusView : public TMainView {
+public:
+    void SetStatusText(const std::string& text) override { StatusTexts.push_back(text); }
+    std::vector<std::string> StatusTexts;
+};
+
+// A PulseAudio server with a null sink, private to this test program, gives the machine an
+// audio output whether or not it has a sound card. Qt finds its audio devices once per
+// process, so the server runs from the first test of the suite to the last.
+class AlertSoundTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        test::EnsureQtApplication();
+        if (!OnPath("pulseaudio")) {
+            SkipReason = "pulseaudio is not installed";
+            return;
+        }
+        RuntimeDir.emplace();
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        SavedRuntimeDir = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_RUNTIME_DIR", RuntimeDir->Path().c_str(), 1);
+        fs::permissions(RuntimeDir->Path(), fs::perms::owner_all);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Its cookie and configuration stay in the private folder too.
+        const QString home = QString::fromStdString(RuntimeDir->Path().string());
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", home);
+        Server = new QProcess;
+        Server->setProcessEnvironment(environment);
+        Server->setProcessChannelMode(QProcess::MergedChannels);
+        Server->start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n",
+                                     "--load=module-null-sink sink_name=null",
+                                     "--load=module-native-protocol-unix"});
+        if (!Server->waitForStarted(kWaitMs)) {
+            StartError = "pulseaudio did not start";
+            return;
+        }
+        if (!test::WaitUntil(
+                [] {
+                    return RunTool("pactl", {"info"}) == 0 || Server->state() != QProcess::Running;
+                },
+                kWaitMs) ||
+            Server->state() != QProcess::Running)
+            StartError = "pulseaudio did not come up: " + Server->readAll().toStdString();
+    }
+
+    static void TearDownTestSuite() {
+        if (Server != nullptr) {
+            ::kill(static_cast<pid_t>(Server->processId()), SIGTERM);
+            if (!Server->waitForFinished(kWaitMs)) Server->kill();
+            Server->waitForFinished(kWaitMs);
+            delete Server;
+            Server = nullptr;
+        }
+        if (SavedRuntimeDir)
+            ::setenv("XDG_RUNTIME_DIR", SavedRuntimeDir->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        RuntimeDir.reset();
+    }
+
+    void SetUp() override {
+        if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
+        ASSERT_TRUE(StartError.empty()) << StartError;
+        ASSERT_TRUE(OnPath("sox")) << "sox makes the test sounds; scripts/setup installs it";
+        // The copy goes to the system's temporary folder: a private one per test program,
+        // as test programs run side by side.
+        const char* old = std::getenv("TMPDIR");
+        SavedTemp = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("TMPDIR", Temp.Path().c_str(), 1);
+        ASSERT_TRUE(MakeTone(ConnectionSound, 0.8, 880));
+        ASSERT_TRUE(MakeTone(DefaultSound, 0.8, 440));
+        Preferences.DefaultSoundFile = DefaultSound.string();
+        TDb db;
+        db.ConnectionName = "site";
+        db.NotifySound = ConnectionSound.string();
+        Table.Dbs.push_back(db);
+    }
+
+    void TearDown() override {
+        if (SavedTemp)
+            ::setenv("TMPDIR", SavedTemp->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+    TDb& Connection() { return Table.Dbs[0]; }
+    void Alert() { Center.PlayAlertSound({0, {1, 0, 0}, coChanged, eaNone}); }
+    bool WaitForEnd() {
+        return test::WaitUntil([this] { return !Center.Sound().IsPlaying(); }, kWaitMs);
+    }
+
+    static inline std::string SkipReason;
+    static inline std::string StartError;
+    static inline std::optional<test::TTempDir> RuntimeDir;
+    static inline std::optional<std::string> SavedRuntimeDir;
+    static inline QProcess* Server = nullptr;
+
+    test::TTempDir Temp;
+    test::TTempDir Sounds;
+    std::optional<std::string> SavedTemp;
+    const fs::path ConnectionSound = Sounds.Path() / "connection.wav";
+    // Another extension, with a blank in the name: the copy takes the extension over.
+    const fs::path DefaultSound = Sounds.Path() / "Default Alert.wave";
+    TConnectionTable Table;
+    TPreferences Preferences;
+    bool SoundEnabled = true;
+    TStatusView View;
+    TQtMediaPlayer AlertPlayer;
+    TAlertCenter Center{Table, Preferences, SoundEnabled, View, AlertPlayer};
+};
+
+TEST_F(AlertSoundTest, PlaysACopyOfTheChosenSoundAndRemovesItAtTheEnd) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::optional<fs::path> Source;  // none: no sound
+    };
+    const fs::path connection = ConnectionSound;
+    const fs::path fallback = DefaultSound;
+    const Case cases[] = {
+        {"the connection's sound", [] {}, connection},
+        {"no sound named", [this] { Connection().NotifySound.clear(); }, fallback},
+        {"the placeholder text", [this] { Connection().NotifySound = "[Use Default Sound]"; },
+         fallback},
+        {"a deleted sound", [this] { fs::remove(ConnectionSound); }, fallback},
+        {"no sound file at all", [this] { fs::remove(DefaultSound); }, std::nullopt},
+    };
+    const fs::path temp = Temp.Path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arrange();
+        View.StatusTexts.clear();
+        Alert();
+        if (!c.Source) {
+            EXPECT_FALSE(Center.Sound().IsPlaying());
+            EXPECT_TRUE(fs::is_empty(temp));
+            continue;
+        }
+        const fs::path copy = temp / ("Orlith_Alert" + c.Source->extension().string());
+        ASSERT_TRUE(Center.Sound().IsPlaying());
+        EXPECT_EQ(ReadFile(copy), ReadFile(*c.Source));
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_FALSE(fs::exists(copy));
+        EXPECT_EQ(View.StatusTexts, std::vector<std::string>{""});
+    }
+}
+
+TEST_F(AlertSoundTest, ASecondAlertWhileTheFirstPlaysPlaysNothing) {
+    Alert();
+    ASSERT_TRUE(Center.Sound().IsPlaying());
+    Connection().NotifySound.clear();  // the second would play the default
+    Alert();
+    EXPECT_TRUE(fs::exists(Temp.Path() / "Orlith_Alert.wav"));
+    EXPECT_FALSE(fs::exists(Temp.Path() / "Orlith_Alert.wave"));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fs::is_empty(Temp.Path()));
+    Alert();  // once it has ended, the next alert plays again
+    EXPECT_TRUE(Center.Sound().IsPlaying());
+}
+
+TEST_F(AlertSoundTest, AnAlertSoundReachesTheAudioDeviceAndStopSoundEndsIt) {
+    ASSERT_TRUE(MakeTone(ConnectionSound, 20, 660));  // long enough to be seen playing
+    Alert();
+    ASSERT_TRUE(test::WaitUntil(
+        [this] { return PlayingStreams() == 1 || !Center.Sound().IsPlaying(); }, kWaitMs));
+    EXPECT_EQ(PlayingStreams(), 1) << "the sound ended without reaching the null sink";
+    Center.StopSound();
+    EXPECT_FALSE(Center.Sound().IsPlaying());
+    EXPECT_TRUE(fs::is_empty(Temp.Path()));
+    EXPECT_TRUE(test::WaitUntil([] { return PlayingStreams() == 0; }, kWaitMs));
+}
+
+TEST_F(AlertSoundTest, SoundOffSilencesAlertsButNotTheTestButton) {
+    SoundEnabled = false;
+    Alert();
+    EXPECT_FALSE(Center.Sound().IsPlaying());
+    EXPECT_TRUE(fs::is_empty(Temp.Path()));
+
+    TQtMediaPlayer testPlayer;
+    TTestSound button(testPlayer);
+    int ended = 0;
+    button.OnPlaybackEnded = [&ended] { ++ended; };
+    // The field's text is no file: the default plays, itself and not a copy.
+    EXPECT_TRUE(button.Toggle("[Use Default Sound]", DefaultSound.string()));
+    EXPECT_TRUE(button.IsPlaying());
+    EXPECT_TRUE(fs::is_empty(Temp.Path()));
+    EXPECT_FALSE(button.Toggle("[Use Default Sound]", DefaultSound.string()));  // stops
+    EXPECT_FALSE(button.IsPlaying());
+
+    EXPECT_TRUE(button.Toggle(ConnectionSound.string(), DefaultSound.string()));
+    ASSERT_TRUE(test::WaitUntil([&ended] { return ended == 1; }, kWaitMs));
+    EXPECT_FALSE(button.IsPlaying());
+    EXPECT_FALSE(testPlayer.IsOpen());
+}
+
+TEST_F(AlertSoundTest, TheDefaultSoundIsMadeBesideTheProgramsAndPlays) {
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path sound = DefaultPreferences(programFolder).DefaultSoundFile;
+    const std::string bytes = ReadFile(sound);
+    // RIFF/WAVE, PCM, mono, 22050 Hz, 16 bits, 0.8 s.
+    ASSERT_EQ(bytes.size(), 44U + 22050 * 8 / 10 * 2) << sound;
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(bytes.substr(20, 4), std::string("\x01\x00\x01\x00", 4));
+    EXPECT_EQ(bytes.substr(24, 4), std::string("\x22\x56\x00\x00", 4));
+    EXPECT_EQ(bytes.substr(34, 2), std::string("\x10\x00", 2));
+
+    Preferences.DefaultSoundFile = sound.string();
+    Connection().NotifySound.clear();
+    Alert();
+    ASSERT_TRUE(test::WaitUntil(
+        [this] { return PlayingStreams() == 1 || !Center.Sound().IsPlaying(); }, kWaitMs));
+    EXPECT_EQ(PlayingStreams(), 1) << "the default sound did not play";
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(fs::is_empty(Temp.Path()));
+}
+
+// Qt finds its audio devices once per process, so the case without any runs in a process
+// of its own: this test starts its program again for itself, with no sound server to find.
+TEST(NoAudioOutput, AnAlertSoundStillEndsAndLeavesNoCopy) {
+    test::EnsureQtApplication();
+    if (std::getenv("ORLITH_TEST_NO_AUDIO") == nullptr) {
+        test::TTempDir dir;
+        const fs::path clientConfig = dir.Path() / "client.conf";
+        std::ofstream(clientConfig) << "autospawn = no\n";  // libpulse must not start a server
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORLITH_TEST_NO_AUDIO", "1");
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.Path().string()));
+        environment.insert("PULSE_SERVER",
+                           QString::fromStdString("unix:" + (dir.Path() / "none").string()));
+        environment.insert("PULSE_CLIENTCONFIG", QString::fromStdString(clientConfig.string()));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("/proc/self/exe", {"--gtest_filter=NoAudioOutput.*"});
+        ASSERT_TRUE(child.waitForFinished(kWaitMs * 2));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return;
+    }
+    test::TTempDir temp;
+    test::TTempDir sounds;
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);  // a process of its own: nothing to restore
+    ASSERT_TRUE(MakeTone(sounds.Path() / "alert.wav", 0.8, 880));
+    TQtMediaPlayer player;
+    TStatusView view;
+    TAlertSound sound(player, view);
+    sound.Play((sounds.Path() / "alert.wav").string(), "", true);
+    EXPECT_TRUE(sound.IsPlaying());
+    ASSERT_TRUE(test::WaitUntil([&sound] { return !sound.IsPlaying(); }, kWaitMs));
+    EXPECT_EQ(view.StatusTexts, std::vector<std::string>{""});
+    EXPECT_TRUE(fs::is_empty(temp.Path()));
+}
+
+}  // namespace
+}  // namespace orlith

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/ConnectionSettings.h"
+#include "engine/Orlith.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConnectionSettingsTest : public ::testing::Test {
+protected:
+    ConnectionSettingsTest() {
+        TNewConnectionFields fields;
+        fields.ConnectionName = "site";
+        fields.FTPHost = "ftp.example.org";
+        fields.FTPUsername = "walter";
+        EXPECT_TRUE(F.Engine->AcceptNewConnectionFields(fields));
+        F.Engine->NewConnection(fields);
+        std::ofstream(Sound) << "RIFF";
+        F.Dialog.Shown.clear();
+    }
+    const TDb& Db() { return F.Engine->Table.Dbs[0]; }
+
+    test::TEngineFixture F;
+    const std::string Sound = (F.Home.Root() / "ding.wav").string();
+};
+
+TEST_F(ConnectionSettingsTest, ValidatorsAcceptAndRefuseWithTheirTexts) {
+    const struct {
+        std::function<std::string(std::string_view, bool, TMessageDialog&)> Check;
+        std::string Text;
+        std::string Error;
+        std::string Advice;
+    } cases[] = {
+        {ValidateSoundFile, "", "", ""},
+        {ValidateSoundFile, "[Use Default Sound]", "", ""},
+        {ValidateSoundFile, Sound, "", ""},
+        {ValidateSoundFile, Sound + ".missing", "Sound file is invalid.",
+         "\rPlease select a valid file or clear the field."},
+        {ValidateSoundFile, F.Home.Root().string(), "Sound file is invalid.",
+         "\rPlease select a valid file or clear the field."},
+        {ValidateFileTypes, ".txt", "", ""},
+        {ValidateFileTypes, "", "Missed file types.",
+         "\rPlease select correct File Type Filter Mode or enter file types."},
+    };
+    for (const auto& c : cases) {
+        F.Dialog.Shown.clear();
+        EXPECT_EQ(c.Check(c.Text, true, F.Dialog), c.Error) << c.Text;
+        EXPECT_TRUE(F.Dialog.Shown.empty());
+        EXPECT_EQ(c.Check(c.Text, false, F.Dialog), c.Error) << c.Text;
+        if (c.Error.empty()) {
+            EXPECT_TRUE(F.Dialog.Shown.empty()) << c.Text;
+            continue;
+        }
+        ASSERT_EQ(F.Dialog.Shown.size(), 1u) << c.Text;
+        EXPECT_EQ(F.Dialog.Shown[0].Caption, "Invalid Data");
+        EXPECT_EQ(F.Dialog.Shown[0].Text, c.Error + c.Advice);
+        EXPECT_EQ(F.Dialog.Shown[0].Kind, mkWarning);
+    }
+}
+
+TEST_F(ConnectionSettingsTest, ApplyTrimsStoresAndSavesEveryField) {
+    TConnectionSettings settings = ConnectionSettingsOf(Db());
+    settings.AlertOnDeleted = false;
+    settings.AlertOnErrorFixing = false;
+    settings.NotifyPopupChecked = false;
+    settings.NotifySound = " \t" + Sound + " \n";
+    settings.NotifyLaunchAppChecked = true;
+    settings.NotifyLaunchApp = "/usr/bin/notify me";
+    settings.FileFilterMode = 1;
+    settings.FileFilter = "  .txt\n.zip\r\n\r\n";
+    settings.DirectoryFilter = "\r\n /pub/old\r/tmp  ";
+    settings.FilterLinkItems = false;
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::Applied);
+    EXPECT_EQ(settings.NotifySound, Sound);  // written back, as the panel shows it
+    EXPECT_EQ(settings.FileFilter, ".txt\r\n.zip");
+    EXPECT_EQ(settings.DirectoryFilter, "/pub/old\r\n/tmp");
+    EXPECT_TRUE(F.Dialog.Shown.empty());
+
+    F.Restart();
+    EXPECT_EQ(ConnectionSettingsOf(Db()), settings);
+    EXPECT_EQ(Db().ConnectionName, "site");
+    EXPECT_EQ(Db().FTPHost, "ftp.example.org");
+}
+
+TEST_F(ConnectionSettingsTest, EmptySoundFieldStoresThePlaceholderThatMeansTheDefault) {
+    TConnectionSettings settings = ConnectionSettingsOf(Db());
+    EXPECT_EQ(settings.NotifySound, "");
+    settings.NotifySound = "   ";
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::Applied);
+    F.Restart();
+    EXPECT_EQ(Db().NotifySound, "[Use Default Sound]");
+}
+
+TEST_F(ConnectionSettingsTest, RefusedApplyStoresNothing) {
+    const TDb before = Db();
+    const struct {
+        const char* Label;
+        std::function<void(TConnectionSettings&)> Edit;
+        TApplyOutcome Outcome;
+        const char* Message;
+    } cases[] = {
+        {"missing sound, sound on",
+         [this](auto& s) {
+             s.NotifySoundChecked = true;
+             s.NotifySound = Sound + ".missing";
+             s.AlertOnAdded = false;
+         },
+         TApplyOutcome::SoundFileRefused,
+         "Sound file is invalid.\rPlease select a valid file or clear the field."},
+        {"only listed types, none listed",
+         [](auto& s) {
+             s.FileFilterMode = 1;
+             s.FileFilter = " \r\n\t\r\n";
+             s.AlertOnAdded = false;
+         },
+         TApplyOutcome::FileTypesRefused,
+         "Missed file types.\rPlease select correct File Type Filter Mode or enter file types."},
+    };
+    for (const auto& c : cases) {
+        TConnectionSettings settings = ConnectionSettingsOf(Db());
+        c.Edit(settings);
+        F.Dialog.Shown.clear();
+        EXPECT_EQ(ApplyConnectionChanges(*F.Engine, settings), c.Outcome) << c.Label;
+        ASSERT_EQ(F.Dialog.Shown.size(), 1u) << c.Label;
+        EXPECT_EQ(F.Dialog.Shown[0].Text, c.Message);
+        EXPECT_EQ(Db(), before) << c.Label;
+    }
+    F.Restart();
+    EXPECT_EQ(Db(), before);
+
+    TConnectionSettings settings = ConnectionSettingsOf(Db());
+    settings.NotifySoundChecked = false;  // a missing file is fine while the sound is off
+    settings.NotifySound = Sound + ".missing";
+    EXPECT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::Applied);
+    F.Engine->Table.SelectedConnection = -1;
+    EXPECT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::NothingSelected);
+}
+
+// Pumps while a check is being prepared, and notes what the connection held meanwhile.
+class TPreparingPump : public TMessagePump {
+public:
+    void ProcessMessages() override {
+        if (++Calls == 3) {
+            SeenWhileWaiting = Watched();
+            Busy->PreparingCheck = false;
+        }
+    }
+    TBusyFlags* Busy = nullptr;
+    std::function<bool()> Watched;
+    int Calls = 0;
+    std::optional<bool> SeenWhileWaiting;
+};
+
+TEST_F(ConnectionSettingsTest, ApplyWaitsForACheckBeingPreparedBeforeStoring) {
+    TPreparingPump pump;
+    TOrlith engine({*F.Registry, F.View, F.Dialog, pump}, F.Key, F.Home.Root() / "bin" / "orlith");
+    engine.LoadSettings({});
+    pump.Busy = &engine.Busy;
+    pump.Watched = [&engine] { return engine.Table.Dbs[0].AlertOnAdded; };
+    engine.Busy.PreparingCheck = true;
+    TConnectionSettings settings = ConnectionSettingsOf(engine.Table.Dbs[0]);
+    settings.AlertOnAdded = false;
+    EXPECT_EQ(ApplyConnectionChanges(engine, settings), TApplyOutcome::Applied);
+    EXPECT_EQ(pump.SeenWhileWaiting, true);  // still the old settings while it waited
+    EXPECT_FALSE(engine.Table.Dbs[0].AlertOnAdded);
+}
+
+TEST_F(ConnectionSettingsTest, DefaultAlertSettingsTouchOnlyTheirFields) {
+    TDb& db = F.Engine->Table.Dbs[0];
+    db = test::SampleConnection("sample");
+    SetDefaultAlertSettings(F.Engine->Table, F.View, 0);
+    TDb expected = test::SampleConnection("sample");
+    expected.AlertOnModified = expected.AlertOnDeleted = expected.AlertOnAdded = true;
+    expected.AlertOnErrorRaising = expected.AlertOnErrorFixing = true;
+    expected.FilterDirItems = expected.FilterLinkItems = true;
+    expected.NotifyPopupChecked = expected.NotifySoundChecked = true;
+    expected.NotifySound = "";
+    expected.NotifyLaunchAppChecked = false;
+    expected.NotifyLaunchApp = "";
+    expected.FileFilterMode = 0;
+    expected.FileFilter = expected.DirectoryFilter = "";
+    EXPECT_EQ(db, expected);
+    EXPECT_EQ(F.View.Rows[0], "sample");                  // its row redrawn
+    SetDefaultAlertSettings(F.Engine->Table, F.View, 1);  // outside the table: nothing
+}
+
+TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {
+    const struct {
+        const char* Name;
+        std::string Value;
+        std::string Error;
+    } cases[] = {
+        {"AlertOnDeleted", "0", ""},
+        {"NotifyLaunchAppChecked", "1", ""},
+        {"FileFilterMode", "1", ""},
+        {"NotifySound", "/usr/share/sounds/bell.wav", ""},
+        {"NotifyLaunchApp", "/opt/my app/run", ""},
+        {"FileFilter", ".txt\n.zip", ""},
+        {"DirectoryFilter", "/pub/old\n/tmp", ""},
+        {"AlertOnDeleted", "yes", "AlertOnDeleted takes 0 or 1."},
+        {"FileFilterMode", "2", "FileFilterMode takes 0 or 1."},
+        {"NotifySound", "a*b", "NotifySound may not contain any of * ? \" < > |."},
+        {"NotifyLaunchApp", "a\nb", "NotifyLaunchApp may not contain control characters."},
+        {"NotifyLaunchApp", std::string(256, 'x'),
+         "NotifyLaunchApp is longer than 255 characters."},
+        {"FileFilter", std::string(65536, 'x'), "FileFilter is longer than 65535 characters."},
+        {"ConnectionName", "x", "Unknown setting ConnectionName."},
+    };
+    for (const auto& c : cases) {
+        TConnectionSettings settings;
+        EXPECT_EQ(SetConnectionSettingsField(settings, c.Name, c.Value), c.Error) << c.Name;
+    }
+    TConnectionSettings settings;
+    SetConnectionSettingsField(settings, "AlertOnErrorFixing", "1");
+    SetConnectionSettingsField(settings, "FileFilterMode", "1");
+    SetConnectionSettingsField(settings, "DirectoryFilter", "/a\n/b");
+    TConnectionSettings expected;
+    expected.AlertOnErrorFixing = true;
+    expected.FileFilterMode = 1;
+    expected.DirectoryFilter = "/a\n/b";
+    EXPECT_EQ(settings, expected);
+}
+
+}  // namespace
+}  // namespace orlith

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "exchange/ExportColumns.h"
+#include "exchange/ExportFile.h"
+#include "exchange/ExportHtmlReport.h"
+#include "exchange/ExportUrls.h"
+#include "store/Preferences.h"
+
+namespace orlith {
+namespace {
+
+struct TUrlCase {
+    const char* Label;
+    bool Anonymous;
+    const char* User;
+    const char* Password;
+    const char* AnonymousEmail;
+    const char* Host;
+    const char* Path;
+    const char* Expected;
+};
+
+// The exact text matters: a reserved character left bare sends a client to the wrong
+// server, directory or file.
+TEST(ExportUrls, EncodesUserPasswordAndPathWhereNeeded) {
+    const TUrlCase cases[] = {
+        {"plain", false, "me", "secret", "", "ftp.example.org", "pub/a.txt",
+         "ftp://me:secret@ftp.example.org:21/srv/pub/a.txt"},
+        {"port from host", false, "me", "pw", "", "ftp.example.org:2121", "a",
+         "ftp://me:pw@ftp.example.org:2121/srv/a"},
+        {"delimiters in password", false, "me", "p@ss:w/rd%?#", "", "h", "a",
+         "ftp://me:p%40ss%3Aw%2Frd%25%3F%23@h:21/srv/a"},
+        {"colon in user", false, "dom:me", "pw", "", "h", "a", "ftp://dom%3Ame:pw@h:21/srv/a"},
+        {"blanks and UTF-8", false, "j\xC3\xB6rg", "two words", "", "h", "caf\xC3\xA9 menu.txt",
+         "ftp://j%C3%B6rg:two%20words@h:21/srv/caf%C3%A9%20menu.txt"},
+        {"sub-delims stay", false, "a+b", "x=y&z!", "", "h", "(1),$'*.txt",
+         "ftp://a+b:x=y&z!@h:21/srv/(1),$'*.txt"},
+        {"path delimiters", false, "me", "pw", "", "h", "dir/x;type=a %?#[]@:.txt",
+         "ftp://me:pw@h:21/srv/dir/x%3Btype=a%20%25%3F%23%5B%5D@:.txt"},
+        {"anonymous with e-mail", true, "ignored", "ignored", "me@home.example", "h", "a",
+         "ftp://anonymous:me%40home.example@h:21/srv/a"},
+        {"anonymous without e-mail", true, "ignored", "ignored", "", "h", "a",
+         "ftp://anonymous:anonymous%40example.com@h:21/srv/a"},
+    };
+    for (const TUrlCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TDb db;
+        db.Anonymous = c.Anonymous;
+        db.FTPUsername = c.User;
+        db.FTPPassword = c.Password;
+        db.FTPHost = c.Host;
+        TPreferences preferences;
+        preferences.FTPAnonymousEmail = c.AnonymousEmail;
+        EXPECT_EQ(FtpUrlLine(FtpUrlStart(db, preferences.AnonymousPassword()), "/srv/", c.Path),
+                  c.Expected);
+    }
+}
+
+TEST(ExportHtml, EscapesMarkupCharactersOnly) {
+    EXPECT_EQ(HtmlEscape("a&b<c>d\"e'f \xC3\xA9"), "a&amp;b&lt;c&gt;d&quot;e'f \xC3\xA9");
+}
+
+TEST(ExportColumns, ParsesCommandLineColumnLists) {
+    const auto only = [](std::initializer_list<TEventColumn> visible) {
+        TExportColumns columns;
+        columns.Visible.fill(false);
+        for (const TEventColumn c : visible) columns.Visible[c] = true;
+        return columns;
+    };
+    const struct {
+        const char* List;
+        std::optional<TExportColumns> Expected;
+    } cases[] = {
+        {"timestamp,status,item,filename,filesize,filedate", TExportColumns{}},
+        {"filesize", only({ecFilesize})},
+        {"Filename, TimeStamp", only({ecTimeStamp, ecFilename})},
+        {"status,status", only({ecStatus})},
+        {"", std::nullopt},
+        {"status,", std::nullopt},
+        {"size", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.List);
+        EXPECT_EQ(ParseExportColumnList(c.List), c.Expected);
+    }
+}
+
+TEST(ExportFile, ChoosesTheFormByTheExtensionInAnyCase) {
+    const struct {
+        const char* Path;
+        TExportFormat Expected;
+    } cases[] = {
+        {"/tmp/report.html", TExportFormat::Html},
+        {"/tmp/report.HTML", TExportFormat::Html},
+        {"report.Htm", TExportFormat::Html},
+        {"/tmp/report.txt", TExportFormat::TabDelimited},
+        {"/tmp/report.html.txt", TExportFormat::TabDelimited},
+        {"/tmp/report", TExportFormat::TabDelimited},
+        {"/tmp/x.html/report", TExportFormat::TabDelimited},
+        {"/tmp/report.xhtml", TExportFormat::TabDelimited},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(SaveFormatFor(c.Path), c.Expected);
+    }
+}
+
+}  // namespace
+}  // namespace orlith

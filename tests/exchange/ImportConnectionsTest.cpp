@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ConnectionImport.h"
+#include "engine/Orlith.h"
+#include "store/ConnectionFiles.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A valid line for name; overrides replace fields by their number (1 to 23).
+std::string ImportLine(const std::string& name, const std::map<int, std::string>& overrides = {}) {
+    std::vector<std::string> fields = {name,   "ftp.example.org",
+                                       "user", "secret",
+                                       "/pub", "1",
+                                       "0",    "1",
+                                       "1",    "1",
+                                       "1",    "1",
+                                       "1",    "0",
+                                       "",     "0",
+                                       "",     "0",
+                                       "",     "",
+                                       "1",    "1",
+                                       "0"};
+    for (const auto& [number, text] : overrides)
+        fields[static_cast<std::size_t>(number - 1)] = text;
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+    return line;
+}
+
+// The system's temporary folder, pointed into the test's home while it runs.
+class TTemporaryFolder {
+public:
+    explicit TTemporaryFolder(const fs::path& folder) : Folder(folder) {
+        if (const char* old = std::getenv("TMPDIR")) Saved = old;
+        fs::create_directories(folder);
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TTemporaryFolder() {
+        if (Saved) {
+            ::setenv("TMPDIR", Saved->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+
+    fs::path Folder;
+
+private:
+    std::optional<std::string> Saved;
+};
+
+class ImportConnectionsTest : public ::testing::Test {
+protected:
+    ImportConnectionsTest() {
+        F.Draw = [n = 0u]() mutable { return ++n; };  // IDs 000001, 000002, ...
+        F.Restart();
+        fs::create_directories(Folder);
+    }
+
+    TImportResult Import(const std::string& text, const TImportOptions& options = {}) {
+        const fs::path file = Folder / "connections.txt";
+        WriteFile(file, text);
+        return ImportConnections(*F.Engine, file.string(), options);
+    }
+    void AddExisting(const std::string& name) {
+        TNewConnectionFields fields;
+        fields.ConnectionName = name;
+        fields.FTPHost = "old.example.org";
+        fields.FTPUsername = "old";
+        ASSERT_TRUE(F.Engine->AcceptNewConnectionFields(fields));
+        F.Engine->NewConnection(fields);
+    }
+    const TDb& Db(std::int32_t index) {
+        return F.Engine->Table.Dbs[static_cast<std::size_t>(index)];
+    }
+    std::string ErrorFile() const {
+        return (Temporary.Folder / "Orlith Import Errors.txt").string();
+    }
+
+    test::TEngineFixture F;
+    TTemporaryFolder Temporary{F.Home.Root() / "tmp"};
+    fs::path Folder = F.Home.Root() / "import";
+};
+
+class ImportLineEndsTest : public ImportConnectionsTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
+    const std::string eol = GetParam();
+    AddExisting("existing");
+    fs::create_directories(Folder / "lists");
+    WriteFile(Folder / "lists" / "types.txt", ".txt" + eol + ".zip" + eol);
+    WriteFile(Folder / "dirs.txt", "/pub/old" + eol + "/tmp");
+    WriteFile(Folder / "ding.wav", "RIFF");
+    std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
+    const std::string stale = SignatureFilePath(F.Engine->Folders, "000002");
+    WriteFile(stale, "old snapshot");
+    const std::string lines[] = {
+        /* 1 */ ImportLine(
+            "alpha",
+            {{4, "pw alpha"}, {18, "1"}, {19, "lists/types.txt"}, {20, "dirs.txt"}, {23, "1"}}),
+        /* 2 */ "",
+        /* 3 */ ImportLine("short").substr(0, ImportLine("short").rfind('\t')),
+        /* 4 */
+        ImportLine("beta", {{2, "FTP://beta.example.org:2121/"},
+                            {14, "1"},
+                            {15, (Folder / "ding.wav").string()},
+                            {7, ""},
+                            {8, " 0 "}}),
+        /* 5 */ ImportLine("alpha", {{4, "TOPSECRET"}}),
+        /* 6 */ ImportLine("", {{2, ""}, {3, ""}}),  // begins with its tab
+        /* 7 */ ImportLine("existing"),
+        /* 8 */
+        ImportLine("delta", {{14, "1"}, {15, "missing.wav"}, {18, "1"}, {20, "nodirs.txt"}}),
+        /* 9 */ ImportLine("gamma", {{4, "pw gamma"}, {21, "0"}}),
+        /* 10 */ ImportLine("epsilon", {{2, "host:abc"}}),
+        /* 11 */ ImportLine("zeta") + "\textra",
+    };
+    std::string text;
+    for (const std::string& line : lines) text += line + eol;
+
+    const TImportResult result = Import(text);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Finished);
+    EXPECT_EQ(result.Counts.Imported, 3);
+    EXPECT_EQ(result.Counts.Rejected, 7);
+    EXPECT_EQ(result.Counts.LineNumber, 11);
+    EXPECT_EQ(result.ErrorFile, ErrorFile());
+    EXPECT_EQ(ReadFile(ErrorFile()),
+              "Line 3:\r\nIncorrect number of fields\r\n\r\n"
+              "Line 5:\r\nConnection Name already in use.\r\n\r\n"
+              "Line 6:\r\nConnection Name is blank.\r\nFTP Host is missing.\r\nUsername is "
+              "missing.\r\n\r\n"
+              "Line 7:\r\nConnection Name already in use.\r\n\r\n"
+              "Line 8:\r\nSound file is invalid.\r\nMissed file types.\r\nFile \"nodirs.txt\" not "
+              "found!\r\n\r\n"
+              "Line 10:\r\nAn invalid port is specified.\r\n\r\n"
+              "Line 11:\r\nIncorrect number of fields\r\n\r\n");
+    ASSERT_FALSE(F.Dialog.Shown.empty());
+    const test::TShownMessage& summary = F.Dialog.Shown.back();
+    EXPECT_EQ(summary.Caption, "Import unsuccessful");
+    EXPECT_EQ(summary.Text,
+              "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rFor more "
+              "information please see file " +
+                  ErrorFile());
+    EXPECT_EQ(summary.Kind, mkWarning);
+    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_FALSE(fs::exists(stale));
+
+    F.Restart();
+    const TConnectionTable& table = F.Engine->Table;
+    ASSERT_EQ(table.ConnectionCount(), 4);
+    EXPECT_EQ(table.ConnectionIDs, "000001 000002 000003 000004 ");  // none left by a rejection
+    EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"existing", "alpha", "beta", "gamma"}));
+
+    TDb alpha;
+    alpha.ConnectionName = "alpha";
+    alpha.FTPHost = "ftp.example.org";
+    alpha.FTPUsername = "user";
+    alpha.FTPPassword = "pw alpha";
+    alpha.RemoteDirectory = "/pub";
+    alpha.ScanRecursive = true;
+    alpha.AlertOnModified = alpha.AlertOnDeleted = alpha.AlertOnAdded = true;
+    alpha.AlertOnErrorRaising = alpha.AlertOnErrorFixing = alpha.NotifyPopupChecked = true;
+    alpha.FileFilterMode = 1;
+    alpha.FileFilter = ".txt\r\n.zip\r\n";
+    alpha.DirectoryFilter = "/pub/old\r\n/tmp\r\n";
+    alpha.FilterDirItems = alpha.FilterLinkItems = true;
+    alpha.ErrorText = "Connection not checked";
+    alpha.MonitoredConnection = true;
+    EXPECT_EQ(Db(1), alpha);  // counters and both time stamps 0: not reset
+
+    EXPECT_EQ(Db(2).FTPHost, "beta.example.org:2121");
+    EXPECT_TRUE(Db(2).InitialAdd);  // an empty flag reads true
+    EXPECT_FALSE(Db(2).AlertOnModified);
+    EXPECT_TRUE(Db(2).NotifySoundChecked);
+    EXPECT_EQ(Db(2).NotifySound, (Folder / "ding.wav").string());
+    EXPECT_EQ(Db(3).FTPPassword, "pw gamma");
+    EXPECT_FALSE(Db(3).FilterDirItems);
+    EXPECT_FALSE(Db(3).MonitoredConnection);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, ImportLineEndsTest, ::testing::Values("\n", "\r\n"),
+                         [](const auto& info) { return info.param[0] == '\r' ? "CrLf" : "Lf"; });
+
+TEST_F(ImportConnectionsTest, OneLineAtATime) {
+    WriteFile(Folder / "empty.txt", "\r\n  \r\n");
+    WriteFile(Folder / "types.txt", ".txt\n");
+    WriteFile(Folder / "ding.wav", "RIFF");
+    const struct {
+        const char* Label;
+        std::string Line;
+        std::string Errors;
+    } cases[] = {
+        {"bare ftp:// scheme keeps a colon and fails as a port", ImportLine("b", {{2, "ftp://"}}),
+         "An invalid port is specified.\r"},
+        {"only listed types, no list named", ImportLine("b", {{18, "1"}}), "Missed file types.\r"},
+        {"only listed types, list of blanks", ImportLine("b", {{18, "1"}, {19, "empty.txt"}}),
+         "Missed file types.\r"},
+        {"only listed types, list missing", ImportLine("b", {{18, "1"}, {19, "none.txt"}}),
+         "File \"none.txt\" not found!\r"},
+        {"all but listed types, list missing", ImportLine("b", {{18, " 0"}, {19, "none.txt"}}),
+         "File \"none.txt\" not found!\r"},
+        {"list is a folder", ImportLine("b", {{20, "."}}), "Cannot read file \".\"\r"},
+        {"sound off: any file name", ImportLine("b", {{14, "0"}, {15, "missing.wav"}}), ""},
+        {"sound on: the default", ImportLine("b", {{14, "1"}, {15, "[Use Default Sound]"}}), ""},
+        {"sound on: none named", ImportLine("b", {{14, "1"}, {15, ""}}), ""},
+        {"sound on: a folder", ImportLine("b", {{14, "1"}, {15, Folder.string()}}),
+         "Sound file is invalid.\r"},
+        {"port 0 and no range check", ImportLine("b", {{2, "h:0"}}), ""},
+        {"only listed types, list given", ImportLine("b", {{18, "1"}, {19, "types.txt"}}), ""},
+        {"other case is another name", ImportLine("A"), ""},
+        {"same name", ImportLine("a"), "Connection Name already in use.\r"},
+    };
+    AddExisting("a");
+    for (const auto& c : cases) {
+        const std::int32_t before = F.Engine->Table.ConnectionCount();
+        const std::string ids = F.Engine->Table.ConnectionIDs;
+        EXPECT_EQ(ImportConnectionLine(*F.Engine, c.Line, Folder), c.Errors) << c.Label;
+        if (c.Errors.empty()) {
+            F.Engine->Table.Dbs.pop_back();
+            F.Engine->Table.RemoveConnectionID(before);
+            F.View.Rows.pop_back();
+        }
+        EXPECT_EQ(F.Engine->Table.ConnectionCount(), before) << c.Label;
+        EXPECT_EQ(F.Engine->Table.ConnectionIDs, ids) << c.Label;
+        EXPECT_EQ(F.View.Rows.size(), 1u) << c.Label;
+    }
+    EXPECT_EQ(F.Dialog.Shown.size(), 0u);  // quiet
+}
+
+TEST_F(ImportConnectionsTest, EmptyLinesOnlyImportNothingSuccessfully) {
+    const TImportResult result = Import("\r\n\n\r\n");
+    EXPECT_EQ(result.Outcome, TImportOutcome::Finished);
+    EXPECT_EQ(result.Counts.LineNumber, 3);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1u);
+    EXPECT_EQ(F.Dialog.Shown[0].Caption, "Import successful");
+    EXPECT_EQ(F.Dialog.Shown[0].Text, "Import successful.\r0 connection(s) has been imported.");
+    EXPECT_EQ(F.Dialog.Shown[0].Kind, mkInformation);
+    EXPECT_FALSE(fs::exists(ErrorFile()));
+}
+
+TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImported) {
+    std::atomic<bool> cancel = false;
+    bool inProgressSeen = false;
+    TImportOptions options;
+    options.Cancel = &cancel;
+    options.OnProgress = [&](const TImportProgress& progress) {
+        inProgressSeen = F.Engine->ImportInProgress;
+        if (progress.Imported == 2) cancel = true;
+    };
+    std::string text;
+    for (const char* name : {"a", "b", "c", "d"}) text += ImportLine(name) + "\n";
+    const TImportResult result = Import(text, options);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Cancelled);
+    EXPECT_TRUE(inProgressSeen);
+    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_EQ(F.Dialog.Shown.back().Caption, "Import cancelled");
+    EXPECT_EQ(F.Dialog.Shown.back().Text, "Import cancelled.\r2 connection(s) has been imported.");
+    EXPECT_EQ(F.Engine->Table.SelectedConnection, 0);
+    EXPECT_EQ(F.View.SelectedRow, 0);
+    F.Restart();
+    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 2);
+}
+
+TEST_F(ImportConnectionsTest, ANestedImportIsRefusedAndTheOuterOneGoesOn) {
+    TImportOptions options;
+    std::optional<TImportOutcome> nested;
+    options.OnProgress = [&](const TImportProgress&) {
+        if (!nested) nested = ImportConnections(*F.Engine, "/nonexistent", {}).Outcome;
+    };
+    const TImportResult result = Import(ImportLine("a") + "\n" + ImportLine("b") + "\n", options);
+    EXPECT_EQ(nested, TImportOutcome::AlreadyRunning);
+    EXPECT_EQ(result.Counts.Imported, 2);
+    EXPECT_EQ(F.Dialog.Shown.front().Caption, "Action not allowed");
+}
+
+TEST_F(ImportConnectionsTest, FileThatCannotBeOpenedChangesNothing) {
+    bool begun = false;
+    TImportOptions options;
+    options.OnBegin = [&] { begun = true; };
+    const std::string file = (Folder / "missing.txt").string();
+    const TImportResult result = ImportConnections(*F.Engine, file, options);
+    EXPECT_EQ(result.Outcome, TImportOutcome::OpenFailed);
+    EXPECT_FALSE(begun);
+    EXPECT_FALSE(F.Engine->ImportInProgress);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1u);
+    EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: File open failed");
+    EXPECT_EQ(F.Dialog.Shown[0].Text,
+              "Cannot open file\r" + file + "\rReason: No such file or directory");
+    EXPECT_EQ(F.Dialog.Shown[0].Kind, mkError);
+}
+
+TEST_F(ImportConnectionsTest, ReadErrorShowsItsMessageAndNoSummary) {
+    // Address 0 of the process's own memory is never mapped: reading it fails.
+    const std::string file = "/proc/self/mem";
+    bool ended = false;
+    TImportOptions options;
+    options.OnEnd = [&] { ended = true; };
+    const TImportResult result = ImportConnections(*F.Engine, file, options);
+    if (result.Outcome == TImportOutcome::OpenFailed) GTEST_SKIP() << "no /proc/self/mem here";
+    EXPECT_EQ(result.Outcome, TImportOutcome::ReadFailed);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(F.Engine->ImportInProgress);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1u);
+    EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: File read failed");
+    EXPECT_EQ(F.Dialog.Shown[0].Text.rfind("Cannot read from file\r/proc/self/mem\rReason: ", 0),
+              0u);
+}
+
+TEST_F(ImportConnectionsTest, UnwritableErrorFileTurnsTheSummaryIntoAnError) {
+    TImportOptions options;
+    options.TemporaryFolder = F.Home.Root() / "no such folder";
+    options.ShowSummary = false;
+    const TImportResult result = Import(ImportLine("a") + "\n" + ImportLine("") + "\n", options);
+    EXPECT_FALSE(result.ErrorFileWritten);
+    EXPECT_TRUE(F.Dialog.Shown.empty());  // left to the caller
+    EXPECT_EQ(result.Message.Caption, "Import unsuccessful");
+    EXPECT_EQ(result.Message.Text,
+              "An error(s) occurs during import.\r1 connection(s) has been imported.\r\rCan't "
+              "create file " +
+                  (options.TemporaryFolder / "Orlith Import Errors.txt").string() +
+                  "\rReason: No such file or directory");
+    EXPECT_EQ(result.Message.Kind, mkError);
+}
+
+}  // namespace
+}  // namespace orlith
