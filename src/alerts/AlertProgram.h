@@ -18,8 +18,8 @@ std::string QuoteCommandLineArgument(const std::string& text);
 std::string AlertProgramParameters(const TCheckCounts& counts, std::uint8_t errorCode,
                                    const std::string& errorText);
 
-// A command-line text split into arguments by the Windows rules, argv[0]'s special case
-// aside:
+// A command-line text split into arguments by the Windows rules (every argument parsed
+// alike, as the parameters after the program's name are):
 // - blanks and tabs separate arguments outside double quotes;
 // - 2n backslashes and a double quote give n backslashes, the quote opens or closes a
 //   quoted part; 2n+1 backslashes and a double quote give n backslashes and a literal quote;

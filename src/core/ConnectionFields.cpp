@@ -3,17 +3,13 @@
 #include "core/Text.h"
 
 namespace orlith {
-namespace {
-
-std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
-                   TMessageDialog& dialog) {
+std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
+                              TMessageDialog& dialog) {
     if (!quiet)
         dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
                                  mkWarning);
     return std::string(error);
 }
-
-}  // namespace
 
 std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mode) {
     std::string kept;
@@ -39,28 +35,31 @@ bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
 std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,
                                    std::string_view name, bool quiet, TMessageDialog& dialog) {
     if (name.empty())
-        return Refuse("Connection Name is blank.", "\rPlease enter a Connection Name", quiet,
-                      dialog);
+        return RefuseInvalidData("Connection Name is blank.", "\rPlease enter a Connection Name",
+                                 quiet, dialog);
     if (!IsConnectionNameFree(table, name, importInProgress))
-        return Refuse("Connection Name already in use.",
-                      "\rPlease enter an unique Connection Name.", quiet, dialog);
+        return RefuseInvalidData("Connection Name already in use.",
+                                 "\rPlease enter an unique Connection Name.", quiet, dialog);
     return {};
 }
 
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog) {
     if (host.empty())
-        return Refuse("FTP Host is missing.", "\rPlease enter a FTP Host", quiet, dialog);
+        return RefuseInvalidData("FTP Host is missing.", "\rPlease enter a FTP Host", quiet,
+                                 dialog);
     std::string name;
     std::int32_t port = 0;
     if (!SplitHostPort(host, name, port))
-        return Refuse("An invalid port is specified.",
-                      "\rPlease select a valid port or leave it as default.", quiet, dialog);
+        return RefuseInvalidData("An invalid port is specified.",
+                                 "\rPlease select a valid port or leave it as default.", quiet,
+                                 dialog);
     return {};
 }
 
 std::string ValidateUsername(std::string_view username, bool quiet, TMessageDialog& dialog) {
     if (username.empty())
-        return Refuse("Username is missing.", "\rPlease enter a Username", quiet, dialog);
+        return RefuseInvalidData("Username is missing.", "\rPlease enter a Username", quiet,
+                                 dialog);
     return {};
 }
 

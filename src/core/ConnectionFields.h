@@ -26,6 +26,11 @@ std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mo
 bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
                           bool importInProgress);
 
+// Returns error; unless quiet, also shows it with its second line as an "Invalid Data"
+// warning. Every field check of the program reports this way.
+std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
+                              TMessageDialog& dialog);
+
 // Each check returns its error text, empty when the value passes; unless quiet, a failure
 // is also shown as an "Invalid Data" warning.
 std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/BusyFlags.h"

@@ -14,14 +14,6 @@
 namespace orlith {
 namespace {
 
-std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
-                   TMessageDialog& dialog) {
-    if (!quiet)
-        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
-                                 mkWarning);
-    return std::string(error);
-}
-
 // The memo's lines joined as the memo gives them back: with CR LF between them.
 std::string CrLfLines(std::string_view text) {
     std::string joined;
@@ -138,15 +130,15 @@ std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog&
     if (text.empty() || text == kUseDefaultSound ||
         (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
         return {};
-    return Refuse("Sound file is invalid.", "\rPlease select a valid file or clear the field.",
-                  quiet, dialog);
+    return RefuseInvalidData("Sound file is invalid.",
+                             "\rPlease select a valid file or clear the field.", quiet, dialog);
 }
 
 std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog& dialog) {
     if (!text.empty()) return {};
-    return Refuse("Missed file types.",
-                  "\rPlease select correct File Type Filter Mode or enter file types.", quiet,
-                  dialog);
+    return RefuseInvalidData("Missed file types.",
+                             "\rPlease select correct File Type Filter Mode or enter file types.",
+                             quiet, dialog);
 }
 
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {

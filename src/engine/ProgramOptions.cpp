@@ -15,14 +15,6 @@ constexpr std::int32_t kShortestInterval = 1;
 constexpr std::int32_t kLongestInterval = 9999;
 constexpr std::int32_t kFallbackInterval = 10;
 
-std::string Refuse(std::string_view error, std::string_view secondLine, bool quiet,
-                   TMessageDialog& dialog) {
-    if (!quiet)
-        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
-                                 mkWarning);
-    return std::string(error);
-}
-
 // A text field: the keys it takes or refuses, what is said when it refuses, its length.
 struct TTextField {
     std::string TProgramOptions::*Member;
@@ -93,8 +85,8 @@ TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
 std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog) {
     const auto minutes = ParseInt32(text);
     if (minutes && *minutes >= kShortestInterval && *minutes <= kLongestInterval) return {};
-    return Refuse("The monitoring interval is invalid.", "\rPlease enter a value from 1 to 9999.",
-                  quiet, dialog);
+    return RefuseInvalidData("The monitoring interval is invalid.",
+                             "\rPlease enter a value from 1 to 9999.", quiet, dialog);
 }
 
 std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
@@ -102,20 +94,21 @@ std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessage
     const auto status = std::filesystem::status(std::string(text), ec);
     if (text.empty() || (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
         return {};
-    return Refuse("Default Notification Sound file is invalid.",
-                  "\rPlease select a valid file or clear the field.", quiet, dialog);
+    return RefuseInvalidData("Default Notification Sound file is invalid.",
+                             "\rPlease select a valid file or clear the field.", quiet, dialog);
 }
 
 std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog) {
     if (text.empty())
-        return Refuse("Proxy server is blank.",
-                      "\rPlease disable Proxy settings or enter a valid proxy server.", quiet,
-                      dialog);
+        return RefuseInvalidData("Proxy server is blank.",
+                                 "\rPlease disable Proxy settings or enter a valid proxy server.",
+                                 quiet, dialog);
     std::string host;
     std::int32_t port = 0;
     if (!SplitHostPort(text, host, port))
-        return Refuse("An invalid port is specified for the proxy server.",
-                      "\rPlease select a valid port or leave it as default.", quiet, dialog);
+        return RefuseInvalidData("An invalid port is specified for the proxy server.",
+                                 "\rPlease select a valid port or leave it as default.", quiet,
+                                 dialog);
     return {};
 }
 
