@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchEnvironment.h"
 #include "engine/Orlith.h"
 #include "store/ConnectionRecord.h"
 #include "store/RegistryKeys.h"
@@ -14,55 +15,10 @@
 namespace orlith {
 namespace {
 
+using bench::TBenchEngine;
+using bench::TBenchHome;
+
 constexpr std::int32_t kConnections = 10'000;
-
-// A home of the run's own, so the user's settings are never read or touched.
-class TBenchHome {
-public:
-    TBenchHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orlith-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        Root = pattern;
-        ::setenv("HOME", Root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
-    }
-    TBenchHome(const TBenchHome&) = delete;
-    TBenchHome& operator=(const TBenchHome&) = delete;
-    ~TBenchHome() {
-        std::error_code ec;
-        std::filesystem::remove_all(Root, ec);
-    }
-
-    std::filesystem::path Root;
-};
-
-// The engine over the settings store, opened as a front end opens it.
-struct TBenchEngine {
-    TBenchEngine() {
-        std::string error;
-        Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
-        if (!Registry) throw std::runtime_error(error);
-        Key = LoadOrCreateScramblingKey(*Registry);
-        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
-                                           "/nonexistent/orlith");
-    }
-
-    struct TSilentDialog : TMessageDialog {
-        TModalResult ShowMessageDialog(const std::string&, const std::string&,
-                                       TMessageKind) override {
-            return mrOk;
-        }
-    };
-
-    std::unique_ptr<TRegistry> Registry;
-    std::string Key;
-    TMainView View;
-    TSilentDialog Dialog;
-    TMessagePump Pump;
-    std::unique_ptr<TOrlith> Engine;
-};
 
 // Every field filled, so each record costs what a real one does.
 TDb BenchConnection(std::int32_t i) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchEnvironment.h"
 #include "engine/ConnectionImport.h"
 #include "engine/Orlith.h"
 #include "store/SettingsStore.h"
@@ -14,67 +15,10 @@
 namespace orlith {
 namespace {
 
+using bench::TBenchEngine;
+using bench::TBenchHome;
+
 constexpr std::int32_t kLines = 10'000;
-
-// A home of the run's own (settings, data and temporary folder), so the user's settings
-// are never read or touched.
-class TBenchHome {
-public:
-    TBenchHome() {
-        if (const char* old = std::getenv("TMPDIR")) OldTemporary = old;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orlith-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        Root = pattern;
-        std::filesystem::create_directories(Root / "tmp");
-        ::setenv("HOME", Root.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (Root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (Root / "data").c_str(), 1);
-        ::setenv("TMPDIR", (Root / "tmp").c_str(), 1);
-    }
-    TBenchHome(const TBenchHome&) = delete;
-    TBenchHome& operator=(const TBenchHome&) = delete;
-    ~TBenchHome() {
-        if (OldTemporary.empty()) {
-            ::unsetenv("TMPDIR");
-        } else {
-            ::setenv("TMPDIR", OldTemporary.c_str(), 1);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(Root, ec);
-    }
-
-    std::filesystem::path Root;
-
-private:
-    std::string OldTemporary;
-};
-
-struct TBenchEngine {
-    TBenchEngine() {
-        std::string error;
-        Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
-        if (!Registry) throw std::runtime_error(error);
-        Key = LoadOrCreateScramblingKey(*Registry);
-        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
-                                           "/nonexistent/orlith");
-        Engine->LoadSettings({});
-    }
-
-    struct TSilentDialog : TMessageDialog {
-        TModalResult ShowMessageDialog(const std::string&, const std::string&,
-                                       TMessageKind) override {
-            return mrOk;
-        }
-    };
-
-    std::unique_ptr<TRegistry> Registry;
-    std::string Key;
-    TMainView View;
-    TSilentDialog Dialog;
-    TMessagePump Pump;
-    std::unique_ptr<TOrlith> Engine;
-};
 
 // 10 000 lines, every field filled; every tenth names the two list files. One line in
 // 100 has no host and one in 250 repeats an earlier name: 140 are rejected.
@@ -104,6 +48,7 @@ void BM_ImportConnections(benchmark::State& state) {
         auto home = std::make_unique<TBenchHome>();
         const auto file = WriteImportFile(home->Root);
         auto store = std::make_unique<TBenchEngine>();
+        store->Engine->LoadSettings({});
         state.ResumeTiming();
         const TImportResult result = ImportConnections(*store->Engine, file.string());
         state.PauseTiming();
