@@ -15,6 +15,8 @@ struct TDateParts {
     int Minute = 0;
     int Second = 0;
     int Millisecond = 0;
+
+    bool operator==(const TDateParts&) const = default;
 };
 
 TDateTime EncodeDateTime(const TDateParts& parts);

@@ -46,8 +46,9 @@ TFormatSettings TFormatSettings::FromSystemLocale() {
     return fs;
 }
 
-std::string FormatDateTime(const std::string& pattern, TDateTime value) {
-    const TDateParts p = DecodeDateTime(value);
+namespace {
+
+std::string FormatDateParts(const std::string& pattern, const TDateParts& p) {
     std::tm tm{};
     tm.tm_year = p.Year - 1900;
     tm.tm_mon = p.Month - 1;
@@ -60,12 +61,30 @@ std::string FormatDateTime(const std::string& pattern, TDateTime value) {
     return std::string(text, n);
 }
 
+}  // namespace
+
+std::string FormatDateTime(const std::string& pattern, TDateTime value) {
+    return FormatDateParts(pattern, DecodeDateTime(value));
+}
+
 std::string FormatShortDate(const TFormatSettings& fs, TDateTime value) {
     return FormatDateTime(fs.ShortDateFormat, value);
 }
 
 std::string FormatLongTime(const TFormatSettings& fs, TDateTime value) {
     return FormatDateTime(fs.LongTimeFormat, value);
+}
+
+const std::string& TDateTimeFormatter::Format(const std::string& pattern, TDateTime value) {
+    TDateParts parts = DecodeDateTime(value);
+    parts.Millisecond = 0;  // no pattern shows it
+    if (!Filled || parts != Parts || pattern != Pattern) {
+        Text = FormatDateParts(pattern, parts);
+        Pattern = pattern;
+        Parts = parts;
+        Filled = true;
+    }
+    return Text;
 }
 
 }  // namespace orlith

@@ -22,4 +22,17 @@ std::string FormatDateTime(const std::string& pattern, TDateTime value);
 std::string FormatShortDate(const TFormatSettings& fs, TDateTime value);
 std::string FormatLongTime(const TFormatSettings& fs, TDateTime value);
 
+// FormatDateTime that remembers its last text: the records of a day mostly repeat the
+// same date and minute, and strftime is the costliest step of showing them.
+class TDateTimeFormatter {
+public:
+    const std::string& Format(const std::string& pattern, TDateTime value);
+
+private:
+    std::string Pattern;
+    TDateParts Parts;
+    std::string Text;
+    bool Filled = false;
+};
+
 }  // namespace orlith

@@ -86,21 +86,36 @@ std::optional<double> ParseDecimal(std::string_view text, char separator) {
     return value;
 }
 
+// One per thread: exports and the grid may parse records on different threads.
+struct TRecordFormatters {
+    TDateTimeFormatter EventDate;
+    TDateTimeFormatter EventTime;
+    TDateTimeFormatter ItemDate;
+    TDateTimeFormatter ItemTime;
+};
+thread_local TRecordFormatters Formatters;
+
 std::string EventTimeText(std::string_view field, TDateTime shownDay, const TFormatSettings& fs) {
     const auto units = ParseUnsigned(field);
     if (!units) return {};
     const TDateTime time =
         std::floor(shownDay) + static_cast<double>(*units) / kEventTimeUnitsPerDay;
     if (!Showable(time)) return {};
-    std::string text = FormatShortDate(fs, time);
-    if (time != std::floor(time)) text += " " + FormatLongTime(fs, time);
+    std::string text = Formatters.EventDate.Format(fs.ShortDateFormat, time);
+    if (time != std::floor(time)) {
+        text += ' ';
+        text += Formatters.EventTime.Format(fs.LongTimeFormat, time);
+    }
     return text;
 }
 
 std::string ItemDateText(std::string_view field, const TFormatSettings& fs) {
     const auto date = ParseDecimal(field, fs.DecimalSeparator);
     if (!date || !Showable(*date)) return {};
-    return FormatShortDate(fs, *date) + " " + FormatDateTime(fs.ShortTimeFormat, *date);
+    std::string text = Formatters.ItemDate.Format(fs.ShortDateFormat, *date);
+    text += ' ';
+    text += Formatters.ItemTime.Format(fs.ShortTimeFormat, *date);
+    return text;
 }
 
 const char* StatusText(std::string_view field) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DateTime.h"
+#include "core/FormatSettings.h"
 
 namespace orlith {
 namespace {
@@ -38,6 +39,28 @@ TEST(DateTime, UnixTimeIsReadAsLocalWallClock) {
     EXPECT_DOUBLE_EQ(DateTimeFromUnix(0), 25569.0 + 1.0 / 24);
     ::unsetenv("TZ");
     ::tzset();
+}
+
+// The formatter reuses its last text; any change of pattern or shown field must not.
+TEST(DateTime, FormatterGivesWhatFormatDateTimeGives) {
+    const TDateTime noon = EncodeDateTime({2024, 2, 29, 12, 30, 15, 0});
+    const struct {
+        const char* Pattern;
+        TDateTime Value;
+    } steps[] = {
+        {"%Y-%m-%d", noon},
+        {"%Y-%m-%d", noon + 0.1 / 86'400},  // another millisecond: same text
+        {"%H:%M:%S", noon},                 // another pattern
+        {"%H:%M:%S", noon + 1.0 / 86'400},  // another second
+        {"%H:%M", noon + 1.0 / 86'400},
+        {"%H:%M", noon + 1.0},  // the next day, same minute: still the minute's text
+        {"%Y-%m-%d", noon + 1.0},
+    };
+    TDateTimeFormatter formatter;
+    for (const auto& step : steps)
+        EXPECT_EQ(formatter.Format(step.Pattern, step.Value),
+                  FormatDateTime(step.Pattern, step.Value))
+            << step.Pattern << " " << step.Value;
 }
 
 }  // namespace
