@@ -7,8 +7,11 @@
 #include <map>
 #include <optional>
 
+#include "cli/CliArguments.h"
+#include "cli/CliExchange.h"
 #include "cli/CliFrontEnd.h"
 #include "cli/CliMonitor.h"
+#include "cli/CliSettings.h"
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
@@ -28,59 +31,21 @@ constexpr const char* kUsage =
     "  remove NAME                       delete the connection, its snapshot and events\n"
     "  check NAME                        check now; prints status text and added, modified,\n"
     "                                    deleted counts; exit 0 when the outcome is OK\n"
-    "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n";
-
-struct TRefused {
-    std::string Text;
-};
-struct TUsageError {
-    std::string Text;
-};
-
-// The command line split into positional words and --options (with or without a value).
-struct TArguments {
-    std::vector<std::string> Words;
-    std::map<std::string, std::string> Options;
-
-    bool Has(const std::string& option) const { return Options.contains(option); }
-};
-
-TArguments ParseArguments(const std::vector<std::string>& args,
-                          const std::vector<std::string>& flags,
-                          const std::vector<std::string>& valued) {
-    TArguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            parsed.Words.push_back(arg);
-        } else if (std::ranges::find(flags, arg) != flags.end()) {
-            parsed.Options[arg];
-        } else if (std::ranges::find(valued, arg) != valued.end()) {
-            if (i + 1 == args.size()) throw TUsageError{arg + " needs a value"};
-            parsed.Options[arg] = args[++i];
-        } else {
-            throw TUsageError{"unknown option " + arg};
-        }
-    }
-    return parsed;
-}
-
-void ExpectWords(const TArguments& arguments, std::size_t count) {
-    if (arguments.Words.size() != count) throw TUsageError{"wrong number of arguments"};
-}
-
-bool HasControlCharacter(const std::string& text) {
-    return std::ranges::any_of(
-        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
-}
+    "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"
+    "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
+    "      [--output FILE]               the day's events (default today, tsv, every column:\n"
+    "                                    timestamp,status,item,filename,filesize,filedate)\n"
+    "  import FILE                       add the connections of a configuration file;\n"
+    "                                    exit 0 when every line was imported\n"
+    "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
+    "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"
+    "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
+    "                                    ScanInterval=15 or UseProxy=1\n";
 
 // What the window's fields would refuse to take, said instead of silently dropped.
 void CheckTextField(const std::string& label, const std::string& text, std::size_t maxLength) {
     if (HasControlCharacter(text)) throw TRefused{label + " may not contain control characters."};
-    // Characters, not bytes: a UTF-8 name of 20 letters is 20 long.
-    const auto characters = std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    if (static_cast<std::size_t>(characters) > maxLength)
+    if (CharacterCount(text) > maxLength)
         throw TRefused{label + " is longer than " + std::to_string(maxLength) + " characters."};
 }
 
@@ -132,6 +97,10 @@ public:
                 {"remove", [this](const auto& a) { Remove(a); }},
                 {"check", [this](const auto& a) { Check(a); }},
                 {"watch", [this](const auto& a) { Watch(a); }},
+                {"events", [this](const auto& a) { Events(a); }},
+                {"import", [this](const auto& a) { Import(a); }},
+                {"set", [this](const auto& a) { Set(a); }},
+                {"prefs", [this](const auto& a) { Prefs(a); }},
             };
         const auto found = commands.find(command);
         try {
@@ -232,7 +201,7 @@ private:
         ExpectWords(a, 1);
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunCheckNow(engine, engine.Table.SelectedConnection, Out);
+        Status = RunCheckNow(engine, engine.Table.SelectedConnection, Out, Err);
     }
 
     void Watch(const std::vector<std::string>& args) {
@@ -251,6 +220,36 @@ private:
         Status = RunWatch(engine, interval.value_or(engine.Preferences.ScanInterval), Out, Err);
     }
 
+    void Events(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {"--date", "--format", "--columns", "--output"});
+        ExpectWords(a, 1);
+        // Reads a private copy of the day, so a running monitor may go on meanwhile.
+        TOrlith& engine = SelectByName(a.Words[0], false);
+        Status = PrintDayEvents(engine, engine.Table.SelectedConnection, a, Out, Err);
+    }
+
+    void Import(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        Status = ImportConnectionFile(OpenSession(true), a.Words[0], Out);
+    }
+
+    void Set(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        if (a.Words.empty()) throw TUsageError{"wrong number of arguments"};
+        TOrlith& engine = SelectByName(a.Words[0]);
+        ApplyConnectionFields(engine, {a.Words.begin() + 1, a.Words.end()});
+    }
+
+    void Prefs(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        if (a.Words.empty()) {
+            PrintProgramOptions(OpenSession(false), Out);
+            return;
+        }
+        ApplyProgramOptionFields(OpenSession(true), a.Words);
+    }
+
     // Changes are made only while no other instance runs, so nothing writes beside it.
     TOrlith& OpenSession(bool changesData) {
         if (changesData) {
@@ -265,8 +264,8 @@ private:
         return Session->Engine();
     }
 
-    TOrlith& SelectByName(const std::string& name) {
-        TOrlith& engine = OpenSession(true);
+    TOrlith& SelectByName(const std::string& name, bool changesData = true) {
+        TOrlith& engine = OpenSession(changesData);
         const auto& dbs = engine.Table.Dbs;
         const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
         if (found == dbs.end()) throw TRefused{"No connection is named \"" + name + "\"."};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/CliAlerts.h"
 #include "core/FormatSettings.h"
 
 namespace orlith {
@@ -62,30 +63,55 @@ void PrintOutcome(const TDb& db, const TCheckCounts& counts, std::ostream& out) 
         << '\n';
 }
 
-// Prints nothing: orlithctl has no sound, balloon or program yet.
-TAlertActions QuietAlerts;
+// The cycle holds the alerts and needs the application object: it ends before either.
+class TCycleScope {
+public:
+    TCycleScope(TOrlith& engine, TAlertActions& alerts)
+        : Engine(engine), Cycle(engine.StartCheckCycle(alerts)) {}
+    ~TCycleScope() { Engine.StopCheckCycle(); }
+    TCycleScope(const TCycleScope&) = delete;
+    TCycleScope& operator=(const TCycleScope&) = delete;
+
+    TCheckCycle& operator*() { return Cycle; }
+
+private:
+    TOrlith& Engine;
+    TCheckCycle& Cycle;
+};
+
+// How long an alert sound may keep a finished orlithctl alive.
+constexpr int kLongestSoundWaitSeconds = 30;
 
 }  // namespace
 
-int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out) {
+int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ostream& err) {
     const auto application = EnsureApplication();
-    TCheckCycle& cycle = engine.StartCheckCycle(QuietAlerts);
+    TCliAlerts alerts(engine, err);
+    TCycleScope scope(engine, alerts.Actions());
+    TCheckCycle& cycle = *scope;
     QEventLoop loop;
     cycle.OnCheckFinished = [&loop](std::int32_t) { loop.quit(); };
+    bool stopping = false;
     TStopSignals stop;
     if (stop.Notifier)
-        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated,
-                         [&cycle] { cycle.AbortCheck(); });
+        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&] {
+            stopping = true;
+            cycle.AbortCheck();
+        });
     if (!engine.CheckConnection(index)) return 1;
     loop.exec();
     const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(engine.Table.ScannedConnection)];
     PrintOutcome(db, cycle.LastCounts(), out);
+    out.flush();
+    alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
     return db.ErrorCode == crOK ? 0 : 1;
 }
 
 int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, std::ostream& err) {
     const auto application = EnsureApplication();
-    TCheckCycle& cycle = engine.StartCheckCycle(QuietAlerts);
+    TCliAlerts alerts(engine, err);
+    TCycleScope scope(engine, alerts.Actions());
+    TCheckCycle& cycle = *scope;
     engine.State.ScanEnabled = true;  // the headless monitor runs to check
     cycle.ApplyScanInterval(intervalMinutes);
     QEventLoop loop;
@@ -113,6 +139,7 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
         << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();
+    alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
     return 0;
 }
 

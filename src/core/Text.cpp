@@ -1,5 +1,6 @@
 #include "core/Text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace orlith {
@@ -59,6 +60,16 @@ bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port)
     const auto parsed = ParseInt32(Trim(text.substr(colon + 1)));
     port = parsed.value_or(kDefaultFTPPort);
     return parsed.has_value();
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(
+        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace orlith

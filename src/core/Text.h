@@ -23,4 +23,9 @@ inline constexpr std::int32_t kDefaultFTPPort = 21;
 // port is then 21 and the host still set.
 bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port);
 
+// Any character below a blank, or DEL.
+bool HasControlCharacter(std::string_view text);
+// UTF-8 characters, not bytes: what a field's length limit counts.
+std::size_t CharacterCount(std::string_view text);
+
 }  // namespace orlith

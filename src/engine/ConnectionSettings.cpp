@@ -29,16 +29,6 @@ std::string CrLfLines(std::string_view text) {
     return joined;
 }
 
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-bool HasControlCharacter(std::string_view text) {
-    return std::ranges::any_of(
-        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
-}
-
 struct TOneLineText {
     std::string TConnectionSettings::*Member;
 };

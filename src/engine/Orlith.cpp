@@ -243,4 +243,8 @@ bool TOrlith::CheckConnection(std::int32_t index) {
     return true;
 }
 
+TExportEnvironment TOrlith::ExportEnvironment() {
+    return {Folders, ScramblingKey, Format, Preferences.AnonymousPassword(), Busy, Services.Pump};
+}
+
 }  // namespace orlith

@@ -11,6 +11,7 @@
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
 #include "core/MessagePump.h"
+#include "exchange/ExportEvents.h"
 #include "scan/CheckCycle.h"
 #include "scan/CheckSteps.h"
 #include "scan/SignatureFile.h"
@@ -84,11 +85,16 @@ public:
     std::string NewConnectionID() { return Table.NewConnectionID(DrawID); }
     // The front end's view, dialog and pump, for the operations kept in their own files.
     const TServices& GetServices() const { return Services; }
+    // What an export of this program's events needs.
+    TExportEnvironment ExportEnvironment();
 
     // The scheduler and worker, made once a front end runs checks (it needs Qt's event
     // loop). Timer1 takes the scan interval of the preferences.
     TCheckCycle& StartCheckCycle(TAlertActions& alerts, TFtpLimits limits = {});
     TCheckCycle* CheckCycle() { return Cycle.get(); }
+    // Ends the scheduler and worker (a running check is aborted); after this the alerts
+    // given to StartCheckCycle and Qt's application object may go.
+    void StopCheckCycle() { Cycle.reset(); }
     // Checks the connection at index now, whatever its monitored flag says.
     bool CheckConnection(std::int32_t index);
 

@@ -55,16 +55,6 @@ const TNamedField kFields[] = {
                 " may hold only letters, digits and the characters - _ . :", kFieldMaxLength}},
 };
 
-bool HasControlCharacter(std::string_view text) {
-    return std::ranges::any_of(
-        text, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
-}
-
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
@@ -172,6 +162,17 @@ std::string SetProgramOptionsField(TProgramOptions& options, std::string_view na
         return label + " is longer than " + std::to_string(text.MaxLength) + " characters.";
     options.*text.Member = value;
     return {};
+}
+
+std::vector<std::pair<std::string, std::string>> ProgramOptionsFieldTexts(
+    const TProgramOptions& options) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const TNamedField& field : kFields) {
+        const auto* flag = std::get_if<bool TProgramOptions::*>(&field.Target);
+        texts.emplace_back(field.Name, flag ? (options.*(*flag) ? "1" : "0")
+                                            : options.*std::get<TTextField>(field.Target).Member);
+    }
+    return texts;
 }
 
 }  // namespace orlith

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/MessageDialog.h"
 #include "store/Preferences.h"
@@ -68,5 +70,10 @@ TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 // Returns the reason for a refusal, empty when the field was set.
 std::string SetProgramOptionsField(TProgramOptions& options, std::string_view name,
                                    std::string_view value);
+
+// Every field as its preference name and the text SetProgramOptionsField takes for it,
+// in the dialog's order.
+std::vector<std::pair<std::string, std::string>> ProgramOptionsFieldTexts(
+    const TProgramOptions& options);
 
 }  // namespace orlith

@@ -1,0 +1,97 @@
+#include "cli/CliExchange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "core/FormatSettings.h"
+#include "engine/ConnectionImport.h"
+#include "exchange/ExportFile.h"
+#include "store/EventDayFiles.h"
+#include "store/EventRecord.h"
+
+namespace orlith {
+namespace {
+
+TExportFormat ExportFormatNamed(const std::string& name) {
+    if (name == "tsv") return TExportFormat::TabDelimited;
+    if (name == "url") return TExportFormat::Urls;
+    if (name == "html") return TExportFormat::Html;
+    throw TUsageError{"--format takes tsv, url or html"};
+}
+
+// YYYY-MM-DD with a year from 2000 to 2999, the years a day file can name.
+TDateTime DayNamed(const std::string& text) {
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
+    const auto parts = shaped ? ParseEventFileBaseName("~" + text.substr(0, 4) + text.substr(5, 2) +
+                                                       text.substr(8, 2))
+                              : std::nullopt;
+    if (!parts) throw TUsageError{"--date takes a day as YYYY-MM-DD, from 2000 to 2999"};
+    return EncodeDateTime(*parts);
+}
+
+bool DayHasEvents(const TDataFolders& folders, const std::string& id, TDateTime day) {
+    std::error_code error;
+    const auto index = TEventDayPaths::Of(folders.EventsFolder, EventFileBaseName(id, day)).Index;
+    return std::filesystem::file_size(index, error) > 0 && !error;
+}
+
+std::string WithLineFeeds(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+}  // namespace
+
+int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
+                   std::ostream& out, std::ostream& err) {
+    const TExportFormat format = ExportFormatNamed(options.ValueOr("--format", "tsv"));
+    const auto columns = ParseExportColumnList(
+        options.ValueOr("--columns", "timestamp,status,item,filename,filesize,filedate"));
+    if (!columns)
+        throw TUsageError{
+            "--columns takes names from timestamp, status, item, filename, filesize, filedate"};
+    const TDateTime day =
+        options.Has("--date") ? DayNamed(options.Options.at("--date")) : std::floor(Now());
+
+    const TExportRequest request{engine.Table.Dbs[static_cast<std::size_t>(index)],
+                                 engine.Table.GetConnectionID(index), day, TRecordRange::All(),
+                                 *columns};
+    TExportControl control;
+    const TExportResult result =
+        RunEventExport(engine.ExportEnvironment(), request, format, control);
+    if (result.Outcome == TExportOutcome::SnapshotFailed) {
+        if (DayHasEvents(engine.Folders, request.ConnectionID, day)) {
+            err << "The events of " << FormatDateTime("%Y-%m-%d", day) << " cannot be read.\n";
+            return 1;
+        }
+        err << "No events on " << FormatDateTime("%Y-%m-%d", day) << ".\n";
+    } else if (result.Outcome != TExportOutcome::Done) {
+        err << "The export did not finish.\n";
+        return 1;
+    }
+    if (options.Has("--output"))
+        return WriteExportFile(options.Options.at("--output"), result.Text,
+                               engine.GetServices().Dialog)
+                   ? 0
+                   : 1;
+    out << WithLineFeeds(result.Text);
+    return 0;
+}
+
+int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out) {
+    TImportOptions options;
+    options.ShowSummary = false;
+    const TImportResult result = ImportConnections(engine, file, options);
+    const bool read =
+        result.Outcome == TImportOutcome::Finished || result.Outcome == TImportOutcome::Cancelled;
+    if (read) {
+        std::string summary = result.Message.Text;
+        std::ranges::replace(summary, '\r', '\n');
+        out << summary << '\n';
+    }
+    return result.Outcome == TImportOutcome::Finished && result.Counts.Rejected == 0 ? 0 : 1;
+}
+
+}  // namespace orlith

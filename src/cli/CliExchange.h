@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "cli/CliArguments.h"
+#include "engine/Orlith.h"
+
+namespace orlith {
+
+// orlithctl events: one day's events of connection index through the export builders,
+// as --format, --columns, --date and --output ask. Standard output gets LF line ends; a
+// file gets the export's own CR LF. Returns the exit status.
+int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
+                   std::ostream& out, std::ostream& err);
+
+// orlithctl import: the bulk import with its summary on out. 0 when every line was imported.
+int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out);
+
+}  // namespace orlith

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/Orlith.h"
+
+namespace orlith {
+
+// orlithctl set: the settings panel's Apply on SelectedConnection with each FIELD=VALUE
+// put into its field first. Throws TRefused (nothing stored) for a field that refuses its
+// value or an Apply that refuses the panel.
+void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments);
+
+// orlithctl prefs without assignments: every program option as FIELD=VALUE.
+void PrintProgramOptions(const TOrlith& engine, std::ostream& out);
+
+// orlithctl prefs with assignments: the options dialog's OK with each FIELD=VALUE put into
+// its field first. Throws TRefused as ApplyConnectionFields does.
+void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments);
+
+}  // namespace orlith
