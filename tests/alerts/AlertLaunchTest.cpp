@@ -13,13 +13,18 @@
 #include "alerts/AlertProgram.h"
 #include "ftp/TestFtpServers.h"
 #include "platform/ProgramLauncher.h"
+#include "support/RecordingProgram.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
 
 namespace fs = std::filesystem;
-using TRecord = std::vector<std::string>;
+using test::RecordingScript;
+using test::Records;
+using test::TRecord;
+using test::WaitForRecords;
+using test::WriteExecutable;
 
 constexpr int kWaitMs = 20'000;
 
@@ -30,49 +35,6 @@ void WriteFile(const fs::path& path, const std::string& content) {
 std::string ReadFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteExecutable(const fs::path& path, const std::string& content) {
-    WriteFile(path, content);
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-}
-
-// A program that records each run in a file of its own in folder: the argument count,
-// each argument on a line, then its parent's process ID. The record appears whole.
-std::string RecordingScript(const fs::path& folder, const std::string& prefix) {
-    return "#!/bin/sh\n"
-           "d='" +
-           folder.string() +
-           "'\n"
-           "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo \"$PPID\"; }"
-           " > \"$d/." +
-           prefix +
-           ".$$\"\n"
-           "mv \"$d/." +
-           prefix + ".$$\" \"$d/" + prefix + ".$$\"\n";
-}
-
-// The records in folder, each without its last line (the parent's ID).
-std::vector<TRecord> Records(const fs::path& folder, const std::string& prefix,
-                             std::vector<std::string>* parents = nullptr) {
-    std::vector<TRecord> records;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(prefix + ".", 0) != 0) continue;
-        std::ifstream in(entry.path());
-        TRecord lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (!lines.empty()) {
-            if (parents != nullptr) parents->push_back(lines.back());
-            lines.pop_back();
-        }
-        records.push_back(lines);
-    }
-    return records;
-}
-
-bool WaitForRecords(const fs::path& folder, const std::string& prefix, std::size_t count) {
-    return test::WaitUntil([&] { return Records(folder, prefix).size() >= count; }, kWaitMs);
 }
 
 // Keeps the balloons the alert center shows.

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "cli/CliCommands.h"
+#include "cli/CliHarness.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -23,58 +24,7 @@
 namespace orlith {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-struct TRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-::testing::AssertionResult Holds(const std::string& text, const std::string& part) {
-    const bool held = text.find(part) != std::string::npos;
-    return (held ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
-           << '"' << text << '"' << (held ? " holds " : " lacks ") << '"' << part << '"';
-}
-
-TRun Ctl(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = RunOrlithctl(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-// The built orlithctl with the test's environment; standard streams go through files so
-// neither side can block the other.
-TRun CtlProcess(const test::TTempHome& home, const std::vector<std::string>& args,
-                const std::string& input = "") {
-    const auto in = home.Root() / "stdin", out = home.Root() / "stdout",
-               err = home.Root() / "stderr";
-    std::ofstream(in, std::ios::binary) << input;
-    std::vector<std::string> words{ORLITHCTL_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::open(in.c_str(), O_RDONLY), 0);
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
-            ReadFile(err)};
-}
+using namespace test;
 
 // A running "orlithctl watch": another instance, holding the lock until it is killed.
 class TWatchProcess {
@@ -125,54 +75,6 @@ private:
     int Err = -1;
 };
 
-// The engine over the test's store, opened as the window opens it, to read or plant what
-// the listing does not show.
-struct TStoreEngine {
-    explicit TStoreEngine(const test::TTempHome& home) {
-        std::string error;
-        Registry = OpenSettingsStore(home.StoreFile(), error);
-        if (!Registry) throw std::runtime_error(error);
-        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump},
-                                           LoadOrCreateScramblingKey(*Registry),
-                                           home.Root() / "bin" / "orlith");
-        Engine->LoadSettings({});
-    }
-    const TDb& Named(const std::string& name) const {
-        const auto& dbs = Engine->Table.Dbs;
-        const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
-        if (found == dbs.end()) throw std::runtime_error("no connection " + name);
-        return *found;
-    }
-
-    std::unique_ptr<TRegistry> Registry;
-    TMainView View;
-    test::TRecordingDialog Dialog;
-    TMessagePump Pump;
-    std::unique_ptr<TOrlith> Engine;
-};
-
-// Every stored value, read with SQLite itself, to tell whether a refused command wrote anything.
-std::map<std::string, std::string> StoreDump(const test::TTempHome& home) {
-    std::map<std::string, std::string> dump;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2(home.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_prepare_v2(db, "SELECT key || '|' || name, hex(data) FROM reg_values", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error(error);
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        dump[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return dump;
-}
-
 std::string Hex(const std::string& bytes) {
     std::string hex;
     for (const unsigned char c : bytes) {
@@ -181,18 +83,6 @@ std::string Hex(const std::string& bytes) {
         hex += pair;
     }
     return hex;
-}
-
-Rows Split(const std::string& text) {
-    Rows rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        rows.emplace_back();
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');) rows.back().push_back(field);
-        if (!line.empty() && line.back() == '\t') rows.back().emplace_back();
-    }
-    return rows;
 }
 
 class OrlithctlTest : public ::testing::Test {
@@ -517,7 +407,7 @@ TEST_F(OrlithctlTest, TheProgramExitsWithTheOutcome) {
     }
 }
 
-TEST_F(OrlithctlTest, WhileWatchRunsOnlyListWorks) {
+TEST_F(OrlithctlTest, WhileWatchRunsOnlyTheReadingCommandsWork) {
     Add("alpha");
     Add("beta");
     const std::string listed = Ctl({"list"}).Out;
@@ -534,6 +424,9 @@ TEST_F(OrlithctlTest, WhileWatchRunsOnlyListWorks) {
         {"reset", "alpha"},
         {"remove", "alpha"},
         {"remove", "nosuch"},
+        {"set", "alpha", "AlertOnAdded=0"},
+        {"prefs", "ScanInterval=5"},
+        {"import", (Home.Root() / "connections.txt").string()},
     };
     for (const auto& args : commands) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -547,6 +440,11 @@ TEST_F(OrlithctlTest, WhileWatchRunsOnlyListWorks) {
     const TRun list = CtlProcess(Home, {"list"});
     EXPECT_EQ(list.Exit, kExitOk) << list.Err;
     EXPECT_EQ(list.Out, listed);
+    for (const std::vector<std::string>& reading :
+         {std::vector<std::string>{"prefs"}, std::vector<std::string>{"events", "alpha"}}) {
+        const TRun run = CtlProcess(Home, reading);
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+    }
 }
 
 TEST_F(OrlithctlTest, AKilledWatchLeavesTheLockFree) {

@@ -48,30 +48,6 @@ std::string ImportLine(const std::string& name, const std::map<int, std::string>
     return line;
 }
 
-// The system's temporary folder, pointed into the test's home while it runs.
-class TTemporaryFolder {
-public:
-    explicit TTemporaryFolder(const fs::path& folder) : Folder(folder) {
-        if (const char* old = std::getenv("TMPDIR")) Saved = old;
-        fs::create_directories(folder);
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TTemporaryFolder() {
-        if (Saved) {
-            ::setenv("TMPDIR", Saved->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TTemporaryFolder(const TTemporaryFolder&) = delete;
-    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
-
-    fs::path Folder;
-
-private:
-    std::optional<std::string> Saved;
-};
-
 class ImportConnectionsTest : public ::testing::Test {
 protected:
     ImportConnectionsTest() {
@@ -101,7 +77,7 @@ protected:
     }
 
     test::TEngineFixture F;
-    TTemporaryFolder Temporary{F.Home.Root() / "tmp"};
+    test::TTemporaryFolder Temporary{F.Home.Root() / "tmp"};
     fs::path Folder = F.Home.Root() / "import";
 };
 

@@ -120,4 +120,18 @@ TDb SampleConnection(const std::string& name) {
     return db;
 }
 
+TTemporaryFolder::TTemporaryFolder(const std::filesystem::path& folder) : Folder(folder) {
+    if (const char* old = std::getenv("TMPDIR")) Saved = old;
+    std::filesystem::create_directories(folder);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+}
+
+TTemporaryFolder::~TTemporaryFolder() {
+    if (Saved) {
+        ::setenv("TMPDIR", Saved->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
 }  // namespace orlith::test

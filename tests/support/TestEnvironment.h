@@ -34,6 +34,20 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
 };
 
+// The system's temporary folder ($TMPDIR), pointed into the test's home while it lives.
+class TTemporaryFolder {
+public:
+    explicit TTemporaryFolder(const std::filesystem::path& folder);
+    ~TTemporaryFolder();
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+
+    std::filesystem::path Folder;
+
+private:
+    std::optional<std::string> Saved;
+};
+
 struct TShownMessage {
     std::string Caption;
     std::string Text;

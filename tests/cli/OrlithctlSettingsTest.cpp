@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cli/CliCommands.h"
+#include "cli/CliHarness.h"
+#include "engine/ConnectionSettings.h"
+
+namespace orlith {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+class OrlithctlSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Ctl({"add", "site", "ftp.example.org", "--anonymous"}).Exit, kExitOk);
+    }
+
+    // Runs each refused command and checks that it said why and stored nothing.
+    void ExpectRefusals(const std::vector<std::pair<std::vector<std::string>, std::string>>& cases,
+                        int exit) {
+        for (const auto& [args, said] : cases) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            const auto before = StoreDump(Home);
+            const TRun run = Ctl(args);
+            EXPECT_EQ(run.Exit, exit);
+            EXPECT_TRUE(Holds(run.Err, said));
+            EXPECT_EQ(StoreDump(Home), before);
+        }
+    }
+
+    TTempHome Home;
+    TTemporaryFolder Temporary{Home.Root() / "tmp"};  // where the import's error file goes
+};
+
+TEST_F(OrlithctlSettingsTest, SetStoresThePanelsFieldsAsApplyWould) {
+    const fs::path sound = Home.Root() / "ding.wav";
+    std::ofstream(sound) << "RIFF";
+    const TRun run = Ctl({"set", "site", "AlertOnDeleted=0", "NotifyLaunchAppChecked=1",
+                          "NotifyLaunchApp=/usr/bin/logger", "NotifySound=  " + sound.string(),
+                          "FileFilterMode=1", "FileFilter=.tmp\n.bak\n",
+                          "DirectoryFilter=", "FilterLinkItems=0"});
+    ASSERT_EQ(run.Exit, kExitOk) << run.Err;
+
+    const TStoreEngine store(Home);
+    const TDb& db = store.Named("site");
+    EXPECT_FALSE(db.AlertOnDeleted);
+    EXPECT_TRUE(db.AlertOnAdded);  // untouched
+    EXPECT_TRUE(db.NotifyLaunchAppChecked);
+    EXPECT_EQ(db.NotifyLaunchApp, "/usr/bin/logger");
+    EXPECT_EQ(db.NotifySound, sound.string());  // trimmed
+    EXPECT_EQ(db.FileFilterMode, 1);
+    EXPECT_EQ(db.FileFilter, ".tmp\r\n.bak");
+    EXPECT_FALSE(db.FilterLinkItems);
+
+    ASSERT_EQ(Ctl({"set", "site", "NotifySound="}).Exit, kExitOk);
+    EXPECT_EQ(TStoreEngine(Home).Named("site").NotifySound, kUseDefaultSound);
+}
+
+TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
+    ExpectRefusals(
+        {
+            {{"set", "site", "Colour=1"}, "Unknown setting Colour."},
+            {{"set", "site", "AlertOnAdded=yes"}, "AlertOnAdded takes 0 or 1."},
+            {{"set", "site", "FileFilterMode=2"}, "FileFilterMode takes 0 or 1."},
+            {{"set", "site", "NotifyLaunchApp=a|b"}, "may not contain any of"},
+            {{"set", "site", "NotifyLaunchApp=a\nb"}, "may not contain control characters"},
+            {{"set", "site", "NotifySound=/no/such.wav"}, "Sound file is invalid."},
+            {{"set", "site", "FileFilterMode=1", "FileFilter= "}, "Missed file types."},
+            // One refused field keeps the others from being stored as well.
+            {{"set", "site", "AlertOnAdded=0", "AlertOnDeleted=2"}, "AlertOnDeleted takes 0 or 1."},
+            {{"set", "nosuch", "AlertOnAdded=0"}, "No connection is named \"nosuch\"."},
+        },
+        kExitRefused);
+    ExpectRefusals({{{"set", "site"}, "FIELD=VALUE expected"},
+                    {{"set", "site", "AlertOnAdded"}, "is not FIELD=VALUE"},
+                    {{"set", "site", "=1"}, "is not FIELD=VALUE"}},
+                   kExitUsage);
+}
+
+TEST_F(OrlithctlSettingsTest, PrefsShowsAndSetsTheProgramOptions) {
+    const TRun shown = Ctl({"prefs"});
+    ASSERT_EQ(shown.Exit, kExitOk) << shown.Err;
+    EXPECT_TRUE(Holds(shown.Out, "ScanInterval=10\n"));
+    EXPECT_TRUE(Holds(shown.Out, "UseProxy=0\nProxyServer=\n"));
+    EXPECT_EQ(Split(shown.Out).size(), 12U);
+
+    const TRun set = Ctl({"prefs", "ScanInterval= 15 ", "UseProxy=1", "ProxyServer=proxy.lan:8021",
+                          "RunOnWindowsStartup=0", "FTPAnonymousEmail=me@example.org"});
+    ASSERT_EQ(set.Exit, kExitOk) << set.Err;
+    const std::string now = Ctl({"prefs"}).Out;
+    for (const char* line : {"ScanInterval=15\n", "UseProxy=1\n", "ProxyServer=proxy.lan:8021\n",
+                             "RunOnWindowsStartup=0\n", "FTPAnonymousEmail=me@example.org\n"})
+        EXPECT_TRUE(Holds(now, line));
+    EXPECT_FALSE(fs::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
+
+    ASSERT_EQ(Ctl({"prefs", "RunOnWindowsStartup=1"}).Exit, kExitOk);
+    EXPECT_TRUE(fs::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
+}
+
+TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) {
+    ExpectRefusals(
+        {
+            {{"prefs", "ScanInterval=0"}, "The monitoring interval is invalid."},
+            {{"prefs", "ScanInterval=ten"}, "The monitoring interval is invalid."},
+            {{"prefs", "UseProxy=1", "ProxyServer="}, "Proxy server is blank."},
+            {{"prefs", "UseProxy=1", "ProxyServer=proxy:abc"}, "An invalid port"},
+            {{"prefs", "ProxyServer=proxy/x"}, "ProxyServer may hold only"},
+            {{"prefs", "FTPAnonymousEmail=me+x@example.org"}, "FTPAnonymousEmail may hold only"},
+            {{"prefs", "DefaultSoundFile=/no/such.wav"}, "invalid"},
+            {{"prefs", "StartMinimized=true"}, "StartMinimized takes 0 or 1."},
+            {{"prefs", "Skin=blue"}, "Unknown option Skin."},
+        },
+        kExitRefused);
+    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"}}, kExitUsage);
+}
+
+// A line of the configuration file: name, host, user, password, directory and the flags.
+std::string ImportLine(const std::string& name, const std::string& host) {
+    return name + "\t" + host +
+           "\tuser\tsecret\t/pub\t1\t0\t1\t1\t1\t1\t1\t1\t0\t\t0\t\t0\t\t\t1\t1\t0";
+}
+
+TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejected) {
+    const fs::path good = Home.Root() / "good.txt", mixed = Home.Root() / "mixed.txt";
+    std::ofstream(good, std::ios::binary) << ImportLine("alpha", "a.example.org") << "\r\n";
+    std::ofstream(mixed, std::ios::binary) << ImportLine("beta", "b.example.org") << "\n"
+                                           << ImportLine("site", "dup.example.org") << "\n"
+                                           << "too\tfew\tfields\n";
+
+    const TRun all = Ctl({"import", good.string()});
+    EXPECT_EQ(all.Exit, kExitOk) << all.Err;
+    EXPECT_FALSE(all.Out.empty());
+    const TRun some = Ctl({"import", mixed.string()});
+    EXPECT_EQ(some.Exit, kExitRefused) << some.Err;
+    EXPECT_TRUE(Holds(some.Out, (Temporary.Folder / "Orlith Import Errors.txt").string()));
+
+    const TRun missing = Ctl({"import", (Home.Root() / "missing.txt").string()});
+    EXPECT_EQ(missing.Exit, kExitRefused);
+    EXPECT_FALSE(missing.Err.empty());
+
+    const TStoreEngine store(Home);
+    std::vector<std::string> names;
+    for (const TDb& db : store.Engine->Table.Dbs) names.push_back(db.ConnectionName);
+    EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta"}));
+    EXPECT_EQ(store.Named("alpha").FTPPassword, "secret");
+}
+
+}  // namespace
+}  // namespace orlith
