@@ -15,17 +15,6 @@
 #include "store/Preferences.h"
 #include "support/TestEnvironment.h"
 
-// The sound libraries keep allocations until the process ends (libpulse's context of Qt's
-// device list, GStreamer's registry); the leak check of the sanitizer build is for ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\n"
-           "leak:libpulsecommon\n"
-           "leak:libgst\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libQt6Multimedia.so\n";
-}
-
 namespace orlith {
 namespace {
 
