@@ -66,6 +66,31 @@ void BM_ImportConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same with closing the store timed too: what the import wrote and the store has not
+// yet copied from its WAL into the main file is copied then.
+void BM_ImportConnectionsThenClose(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = std::make_unique<TBenchHome>();
+        const auto file = WriteImportFile(home->Root);
+        auto store = std::make_unique<TBenchEngine>();
+        store->Engine->LoadSettings({});
+        state.ResumeTiming();
+        const TImportResult result = ImportConnections(*store->Engine, file.string());
+        store.reset();
+        state.PauseTiming();
+        if (result.Counts.Imported + result.Counts.Rejected != kLines)
+            state.SkipWithError("unexpected import outcome");
+        home.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ImportConnectionsThenClose)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace orlith
 

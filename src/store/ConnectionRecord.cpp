@@ -1,6 +1,7 @@
 #include "store/ConnectionRecord.h"
 
 #include <variant>
+#include <vector>
 
 #include "core/Bytes.h"
 #include "core/Crypt32.h"
@@ -79,34 +80,35 @@ const T& Field(const TDb& record, const TMember& member) {
     return record.*std::get<T TDb::*>(member);
 }
 
-void WriteValue(TRegistryKey& key, const TRecordValue& value, const TDb& record,
-                const std::string& scramblingKey) {
+TRegistryValue Integer(const char* name, std::int32_t value) {
+    return {name, TRegType::DWord, EncodeUInt32LE(static_cast<std::uint32_t>(value))};
+}
+
+// The value as WriteString, WriteInteger or WriteBinary would store it.
+TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
+                           const std::string& scramblingKey) {
     switch (value.Kind) {
         case TValueKind::Name:
         case TValueKind::Text:
         case TValueKind::ErrorText:
-            key.WriteString(value.Name, Field<std::string>(record, value.Member));
-            return;
+            return {value.Name, TRegType::String, Field<std::string>(record, value.Member)};
         case TValueKind::Password:
-            key.WriteBinary(value.Name,
-                            Scramble(Field<std::string>(record, value.Member), scramblingKey));
-            return;
+            return {value.Name, TRegType::Binary,
+                    Scramble(Field<std::string>(record, value.Member), scramblingKey)};
         case TValueKind::Flag:
         case TValueKind::OptionalFlag:
-            key.WriteInteger(value.Name, Field<bool>(record, value.Member) ? 1 : 0);
-            return;
+            return Integer(value.Name, Field<bool>(record, value.Member) ? 1 : 0);
         case TValueKind::FilterMode:
         case TValueKind::IconID:
         case TValueKind::ErrorCode:
-            key.WriteInteger(value.Name, Field<std::uint8_t>(record, value.Member));
-            return;
+            return Integer(value.Name, Field<std::uint8_t>(record, value.Member));
         case TValueKind::Counter:
-            key.WriteInteger(value.Name, Field<std::int32_t>(record, value.Member));
-            return;
+            return Integer(value.Name, Field<std::int32_t>(record, value.Member));
         case TValueKind::TimeStamp:
-            key.WriteBinary(value.Name, EncodeDoubleLE(Field<TDateTime>(record, value.Member)));
-            return;
+            return {value.Name, TRegType::Binary,
+                    EncodeDoubleLE(Field<TDateTime>(record, value.Member))};
     }
+    return {};
 }
 
 // False when the value makes the record unloadable.
@@ -172,7 +174,12 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
 }  // namespace
 
 void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey) {
-    for (const auto& value : kRecordValues) WriteValue(key, value, record, scramblingKey);
+    // One statement for the whole record: 33 separate upserts cost a statement each.
+    std::vector<TRegistryValue> values;
+    values.reserve(kConnectionValueCount);
+    for (const auto& value : kRecordValues)
+        values.push_back(EncodeValue(value, record, scramblingKey));
+    key.WriteValues(values);
 }
 
 bool ReadConnectionRecord(const TRegistryValues& values, TDb& record,

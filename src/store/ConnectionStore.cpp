@@ -1,6 +1,9 @@
 #include "store/ConnectionStore.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "store/ConnectionFiles.h"
 #include "store/ConnectionRecord.h"
@@ -8,6 +11,9 @@
 
 namespace orlith {
 namespace {
+
+// Connections read under one snapshot before the window is served again.
+constexpr std::size_t kLoadBatch = 256;
 
 // IDs are formatted as six upper-case hexadecimal digits. Anything else in a damaged
 // list would name a wrong key or a file outside the data folders.
@@ -30,23 +36,37 @@ void TConnectionStore::WaitForOtherWriters() {
                   [this] { return Ctx.Busy.SavingConnection || Ctx.Busy.RemovingConnection; });
 }
 
-void TConnectionStore::WriteConnectionIDs() {
-    if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, true))
-        key->WriteString(kConnectionIDsValue, Ctx.Table.ConnectionIDs);
+// True when the stored list is the table's afterwards.
+bool TConnectionStore::WriteConnectionIDs() {
+    if (WrittenStamp && *WrittenStamp == Ctx.Registry.ChangeStamp() &&
+        WrittenIDs == Ctx.Table.ConnectionIDs)
+        return true;
+    WrittenStamp.reset();
+    auto key = Ctx.Registry.OpenKey(kConnectionsKey, true);
+    return key && key->WriteString(kConnectionIDsValue, Ctx.Table.ConnectionIDs);
 }
 
 void TConnectionStore::SaveConnection(std::int32_t index) {
     WaitForOtherWriters();
     TFlagGuard saving(Ctx.Busy.SavingConnection);
+    const bool nested = Ctx.Registry.InTransaction();
     TRegistry::TTransaction transaction(Ctx.Registry);
-    WriteConnectionIDs();
+    const bool listStored = WriteConnectionIDs();
     const std::string id = Ctx.Table.GetConnectionID(index);
     if (Ctx.Table.IsValidIndex(index) && !id.empty()) {
         if (auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), true))
             WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)],
                                   Ctx.ScramblingKey);
     }
-    transaction.Commit();
+    // Taken while this transaction still keeps other writers out. Remembered only once
+    // durable: an enclosing transaction could still undo the list.
+    const TRegistry::TChangeStamp stamp = Ctx.Registry.ChangeStamp();
+    if (transaction.Commit() && !nested && listStored) {
+        WrittenIDs = Ctx.Table.ConnectionIDs;
+        WrittenStamp = stamp;
+    } else {
+        WrittenStamp.reset();
+    }
 }
 
 void TConnectionStore::RemoveConnection() {
@@ -88,23 +108,35 @@ void TConnectionStore::LoadConnections() {
 
     std::unordered_set<std::string> loadedIDs;
     const std::size_t entries = storedIDs.size() / kConnectionIDEntry;
-    for (std::size_t entry = 0; entry < entries; ++entry) {
-        const std::string id = storedIDs.substr(entry * kConnectionIDEntry, kConnectionIDLength);
-        // A listed twice ID would make two records share one key.
-        if (!IsWellFormedID(id) || loadedIDs.contains(id)) continue;
-        auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
-        if (!key) continue;
-        TDb record;
-        if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record, Ctx.ScramblingKey))
-            continue;
-
-        loadedIDs.insert(id);
-        table.Dbs.push_back(std::move(record));
-        table.ConnectionIDs += id + ' ';
-        table.SelectedConnection = table.ConnectionCount() - 1;
-        Ctx.View.AddConnectionItem(table.SelectedConnection);
-        Ctx.View.RefreshConnectionItem(table.SelectedConnection);
-        Ctx.Pump.ProcessMessages();
+    for (std::size_t first = 0; first < entries; first += kLoadBatch) {
+        // Records are read a batch at a time under one snapshot, and the window is served
+        // between batches: nothing is written while the snapshot is held.
+        std::vector<std::pair<std::string, TDb>> batch;
+        {
+            TRegistry::TSnapshot snapshot(Ctx.Registry);
+            for (std::size_t entry = first; entry < std::min(entries, first + kLoadBatch);
+                 ++entry) {
+                std::string id = storedIDs.substr(entry * kConnectionIDEntry, kConnectionIDLength);
+                // A listed twice ID would make two records share one key.
+                if (!IsWellFormedID(id) || loadedIDs.contains(id)) continue;
+                auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
+                if (!key) continue;
+                TDb record;
+                if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record,
+                                          Ctx.ScramblingKey))
+                    continue;
+                loadedIDs.insert(id);
+                batch.emplace_back(std::move(id), std::move(record));
+            }
+        }
+        for (auto& [id, record] : batch) {
+            table.Dbs.push_back(std::move(record));
+            table.ConnectionIDs += id + ' ';
+            table.SelectedConnection = table.ConnectionCount() - 1;
+            Ctx.View.AddConnectionItem(table.SelectedConnection);
+            Ctx.View.RefreshConnectionItem(table.SelectedConnection);
+            Ctx.Pump.ProcessMessages();
+        }
     }
 }
 

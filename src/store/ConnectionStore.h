@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/BusyFlags.h"
@@ -38,9 +39,13 @@ public:
 
 private:
     void WaitForOtherWriters();
-    void WriteConnectionIDs();
+    bool WriteConnectionIDs();
 
     TContext Ctx;
+    // The list as this store last made it durable, and the store's stamp then: while
+    // neither has moved, a save need not rewrite it (70 KB at 10 000 connections).
+    std::string WrittenIDs;
+    std::optional<TRegistry::TChangeStamp> WrittenStamp;
 };
 
 // The key of one connection.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
 #include "core/Bytes.h"
 
@@ -41,15 +43,36 @@ public:
         return false;
     }
 
-    // Resets and binds in one go; each call site then steps once or loops over rows.
+    // Reset when the use ends, not at the next one: a statement left on a row keeps a
+    // read transaction open, so no checkpoint gets past it (the WAL grows without end)
+    // and other programs' later writes stay unseen. Bindings go too, so data bound
+    // without a copy is never pointed at after its use.
+    class TUse {
+    public:
+        explicit TUse(sqlite3_stmt* handle) : Handle(handle) {}
+        TUse(const TUse&) = delete;
+        TUse& operator=(const TUse&) = delete;
+        ~TUse() {
+            sqlite3_reset(Handle);
+            sqlite3_clear_bindings(Handle);
+        }
+        operator sqlite3_stmt*() const { return Handle; }
+
+    private:
+        sqlite3_stmt* Handle;
+    };
+
+    // Binds the leading texts; each call site then binds the rest and steps once or loops
+    // over rows.
     template <typename... Texts>
-    sqlite3_stmt* Bind(const Texts&... texts) {
-        sqlite3_reset(Handle);
-        sqlite3_clear_bindings(Handle);
+    TUse Bind(const Texts&... texts) {
         int index = 0;
         (BindText(++index, texts), ...);
-        return Handle;
+        return TUse(Handle);
     }
+
+    // For statements that only run.
+    bool Run() { return sqlite3_step(TUse(Handle)) == SQLITE_DONE; }
 
     sqlite3_stmt* Handle = nullptr;
 
@@ -80,11 +103,39 @@ std::optional<std::int32_t> AsInteger(const TRegistryValue& value) {
     return static_cast<std::int32_t>(DecodeUInt32LE(value.Data));
 }
 
+// The data is bound without a copy: it outlives the statement's use.
+void BindValue(sqlite3_stmt* stmt, int index, TRegType type, std::string_view data) {
+    sqlite3_bind_int(stmt, index, static_cast<int>(type));
+    sqlite3_bind_blob(stmt, index + 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+}
+
+constexpr const char* kOnConflict =
+    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
+
+// One statement writes up to this many values of a key; a record of 33 takes one.
+constexpr std::size_t kValuesPerStatement = 64;
+
+// Rows of (key, name, type, data), the key bound once as ?1.
+std::string WriteValuesSql(std::size_t count) {
+    std::string sql = "INSERT INTO reg_values(key, name, type, data) VALUES";
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::size_t first = 2 + 3 * row;
+        sql += row > 0 ? ",(?1, ?" : "(?1, ?";
+        sql += std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" +
+               std::to_string(first + 2) + ")";
+    }
+    return sql + kOnConflict;
+}
+
 }  // namespace
 
 struct TRegistry::TStatements {
     TStatement KeyExists, InsertKey, DeleteKeys, DeleteKeyValues;
-    TStatement ReadValue, WriteValue, DeleteValue, ReadValues;
+    TStatement ReadValue, WriteValue, DeleteValue, ReadValues, DataVersion;
+    // Prepared once: a save runs several of these, and parsing them each time showed.
+    TStatement Begin, BeginRead, Commit, Rollback, Savepoint, Release, RollbackTo;
+    // By number of values, made when first needed.
+    std::map<std::size_t, TStatement> WriteValues;
 };
 
 std::string NormalizeKeyPath(std::string_view key) {
@@ -115,7 +166,15 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     sqlite3_busy_timeout(db, 5000);
     // Reads map the file instead of copying page by page: a start-up with thousands of
     // connections reads the whole store once.
-    if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;") ||
+    // secure_delete=FAST still zeroes deleted cells but not freed overflow pages: some
+    // builds zero those too, and the ID list, rewritten by every save, frees a chain of
+    // them each time.
+    // A checkpoint every 32 MB of WAL rather than 4 MB: saves rewrite the same pages (the
+    // ID list's, the tables' last leaves) again and again, and a checkpoint copies each
+    // page once however often it changed, with one pair of fsyncs.
+    if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                        " PRAGMA mmap_size=268435456; PRAGMA secure_delete=FAST;"
+                        " PRAGMA wal_autocheckpoint=8192;") ||
         !registry->Exec(kSchema) || !registry->Prepare(error)) {
         if (error.empty()) error = sqlite3_errmsg(db);
         return nullptr;
@@ -145,15 +204,18 @@ bool TRegistry::Prepare(std::string& error) {
                                      error) &&
            s.ReadValue.Prepare(Db, "SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2",
                                error) &&
-           s.WriteValue.Prepare(
-               Db,
-               "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-               " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
-               error) &&
+           s.WriteValue.Prepare(Db, WriteValuesSql(1), error) &&
            s.DeleteValue.Prepare(Db, "DELETE FROM reg_values WHERE key = ?1 AND name = ?2",
                                  error) &&
            s.ReadValues.Prepare(Db, "SELECT name, type, data FROM reg_values WHERE key = ?1",
-                                error);
+                                error) &&
+           s.DataVersion.Prepare(Db, "PRAGMA data_version", error) &&
+           s.Begin.Prepare(Db, "BEGIN IMMEDIATE", error) &&
+           s.BeginRead.Prepare(Db, "BEGIN", error) && s.Commit.Prepare(Db, "COMMIT", error) &&
+           s.Rollback.Prepare(Db, "ROLLBACK", error) &&
+           s.Savepoint.Prepare(Db, "SAVEPOINT nested", error) &&
+           s.Release.Prepare(Db, "RELEASE nested", error) &&
+           s.RollbackTo.Prepare(Db, "ROLLBACK TO nested", error);
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
@@ -165,6 +227,7 @@ std::optional<TRegistryKey> TRegistry::OpenKey(std::string_view key, bool canCre
     if (path.empty()) return std::nullopt;
     if (KeyExists(path)) return TRegistryKey(*this, std::move(path));
     if (!canCreate) return std::nullopt;
+    ++OwnChanges;
     TTransaction transaction(*this);
     for (std::size_t at = path.find('\\');; at = path.find('\\', at + 1)) {
         const std::string prefix = path.substr(0, at);
@@ -178,14 +241,21 @@ std::optional<TRegistryKey> TRegistry::OpenKey(std::string_view key, bool canCre
 bool TRegistry::DeleteKey(std::string_view key) {
     const std::string path = NormalizeKeyPath(key);
     if (path.empty() || !KeyExists(path)) return false;
+    ++OwnChanges;
     TTransaction transaction(*this);
     if (sqlite3_step(Statements->DeleteKeyValues.Bind(path)) != SQLITE_DONE) return false;
     if (sqlite3_step(Statements->DeleteKeys.Bind(path)) != SQLITE_DONE) return false;
     return transaction.Commit();
 }
 
+TRegistry::TChangeStamp TRegistry::ChangeStamp() {
+    const auto stmt = Statements->DataVersion.Bind();
+    if (sqlite3_step(stmt) == SQLITE_ROW) return {OwnChanges, sqlite3_column_int64(stmt, 0)};
+    return {++OwnChanges, -1};  // unknown: matches no stamp taken before
+}
+
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& key, std::string_view name) {
-    sqlite3_stmt* stmt = Statements->ReadValue.Bind(key, name);
+    const auto stmt = Statements->ReadValue.Bind(key, name);
     if (sqlite3_step(stmt) != SQLITE_ROW) return std::nullopt;
     return TRegistryValue{std::string(name), static_cast<TRegType>(sqlite3_column_int(stmt, 0)),
                           ColumnBlob(stmt, 1)};
@@ -193,20 +263,47 @@ std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& key, std::
 
 bool TRegistry::WriteValue(const std::string& key, std::string_view name, TRegType type,
                            std::string_view data) {
-    sqlite3_stmt* stmt = Statements->WriteValue.Bind(key, name);
-    sqlite3_bind_int(stmt, 3, static_cast<int>(type));
-    sqlite3_bind_blob(stmt, 4, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    ++OwnChanges;
+    const auto stmt = Statements->WriteValue.Bind(key, name);
+    BindValue(stmt, 3, type, data);
     return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
+bool TRegistry::WriteValues(const std::string& key, const std::vector<TRegistryValue>& values) {
+    ++OwnChanges;
+    // A single statement is atomic on its own; several are made one change.
+    std::optional<TTransaction> transaction;
+    if (values.size() > kValuesPerStatement) transaction.emplace(*this);
+    for (std::size_t at = 0; at < values.size(); at += kValuesPerStatement) {
+        const std::size_t count = std::min(kValuesPerStatement, values.size() - at);
+        auto [entry, added] = Statements->WriteValues.try_emplace(count);
+        std::string error;
+        if (added && !entry->second.Prepare(Db, WriteValuesSql(count), error)) {
+            Statements->WriteValues.erase(entry);
+            return false;
+        }
+        const auto stmt = entry->second.Bind(key);
+        for (std::size_t row = 0; row < count; ++row) {
+            const TRegistryValue& value = values[at + row];
+            const int first = 2 + 3 * static_cast<int>(row);
+            sqlite3_bind_text(stmt, first, value.Name.data(), static_cast<int>(value.Name.size()),
+                              SQLITE_STATIC);
+            BindValue(stmt, first + 1, value.Type, value.Data);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) return false;
+    }
+    return !transaction || transaction->Commit();
+}
+
 bool TRegistry::DeleteValue(const std::string& key, std::string_view name) {
+    ++OwnChanges;
     if (sqlite3_step(Statements->DeleteValue.Bind(key, name)) != SQLITE_DONE) return false;
     return sqlite3_changes(Db) > 0;
 }
 
 std::vector<TRegistryValue> TRegistry::ReadValues(const std::string& key) {
     std::vector<TRegistryValue> values;
-    sqlite3_stmt* stmt = Statements->ReadValues.Bind(key);
+    const auto stmt = Statements->ReadValues.Bind(key);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         values.push_back({name ? name : "", static_cast<TRegType>(sqlite3_column_int(stmt, 1)),
@@ -219,27 +316,40 @@ std::vector<TRegistryValue> TRegistry::ReadValues(const std::string& key) {
 // others that group theirs.
 TRegistry::TTransaction::TTransaction(TRegistry& registry)
     : Registry(registry),
-      Active(
-          registry.Exec(registry.TransactionDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested")) {
+      Active(registry.TransactionDepth == 0 ? registry.Statements->Begin.Run()
+                                            : registry.Statements->Savepoint.Run()) {
     if (Active) ++Registry.TransactionDepth;
 }
 
 TRegistry::TTransaction::~TTransaction() {
     if (!Active) return;
+    ++Registry.OwnChanges;
+    auto& s = *Registry.Statements;
     if (--Registry.TransactionDepth == 0) {
-        Registry.Exec("ROLLBACK");
+        s.Rollback.Run();
     } else {
-        Registry.Exec("ROLLBACK TO nested; RELEASE nested");
+        s.RollbackTo.Run();
+        s.Release.Run();
     }
 }
 
 bool TRegistry::TTransaction::Commit() {
     if (!Active) return false;
     Active = false;
-    if (--Registry.TransactionDepth > 0) return Registry.Exec("RELEASE nested");
-    if (Registry.Exec("COMMIT")) return true;
-    Registry.Exec("ROLLBACK");
+    auto& s = *Registry.Statements;
+    if (--Registry.TransactionDepth > 0) return s.Release.Run();
+    if (s.Commit.Run()) return true;
+    ++Registry.OwnChanges;
+    s.Rollback.Run();
     return false;
+}
+
+TRegistry::TSnapshot::TSnapshot(TRegistry& registry)
+    : Registry(registry),
+      Active(registry.TransactionDepth == 0 && registry.Statements->BeginRead.Run()) {}
+
+TRegistry::TSnapshot::~TSnapshot() {
+    if (Active) Registry.Statements->Commit.Run();
 }
 
 bool TRegistryKey::ValueExists(std::string_view name) {
@@ -280,6 +390,10 @@ bool TRegistryKey::WriteInteger(std::string_view name, std::int32_t value) {
 
 bool TRegistryKey::WriteBinary(std::string_view name, std::string_view bytes) {
     return Registry->WriteValue(KeyPath, name, TRegType::Binary, bytes);
+}
+
+bool TRegistryKey::WriteValues(const std::vector<TRegistryValue>& values) {
+    return Registry->WriteValues(KeyPath, values);
 }
 
 bool TRegistryKey::DeleteValue(std::string_view name) {

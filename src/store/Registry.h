@@ -43,6 +43,17 @@ public:
     // Deletes the key, its values, its subkeys and their values.
     bool DeleteKey(std::string_view key);
 
+    // Moves on whenever the store may have changed: a write or rollback through this
+    // registry, or a commit by any other connection. Equal stamps let a writer skip
+    // rewriting a value it wrote itself.
+    struct TChangeStamp {
+        std::uint64_t Own = 0;
+        std::int64_t Others = 0;
+        bool operator==(const TChangeStamp&) const = default;
+    };
+    TChangeStamp ChangeStamp();
+    bool InTransaction() const { return TransactionDepth > 0; }
+
     // Groups writes into one atomic change; rolled back unless Commit is called.
     class TTransaction {
     public:
@@ -51,6 +62,21 @@ public:
         TTransaction(const TTransaction&) = delete;
         TTransaction& operator=(const TTransaction&) = delete;
         bool Commit();
+
+    private:
+        TRegistry& Registry;
+        bool Active;
+    };
+
+    // Reads that see one state of the store and take it once, not once per read: for
+    // loops over many keys. Nothing may be written inside. Within a transaction it is
+    // that transaction's state already and does nothing.
+    class TSnapshot {
+    public:
+        explicit TSnapshot(TRegistry& registry);
+        ~TSnapshot();
+        TSnapshot(const TSnapshot&) = delete;
+        TSnapshot& operator=(const TSnapshot&) = delete;
 
     private:
         TRegistry& Registry;
@@ -67,12 +93,14 @@ private:
     std::optional<TRegistryValue> ReadValue(const std::string& key, std::string_view name);
     bool WriteValue(const std::string& key, std::string_view name, TRegType type,
                     std::string_view data);
+    bool WriteValues(const std::string& key, const std::vector<TRegistryValue>& values);
     bool DeleteValue(const std::string& key, std::string_view name);
     std::vector<TRegistryValue> ReadValues(const std::string& key);
 
     sqlite3* Db;
     bool Created;
     int TransactionDepth = 0;
+    std::uint64_t OwnChanges = 0;
     std::unique_ptr<TStatements> Statements;
 };
 
@@ -89,6 +117,8 @@ public:
     bool WriteString(std::string_view name, std::string_view value);
     bool WriteInteger(std::string_view name, std::int32_t value);
     bool WriteBinary(std::string_view name, std::string_view bytes);
+    // Several values as one change, in far fewer statements than one write each.
+    bool WriteValues(const std::vector<TRegistryValue>& values);
     bool DeleteValue(std::string_view name);
     // All values at once, for readers of many values of one key.
     std::vector<TRegistryValue> ReadAllValues();

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Crypt32.h"
 #include "store/ConnectionFiles.h"
@@ -262,6 +265,44 @@ TEST_F(ConnectionStoreTest, SavingAnInvalidIndexStillWritesTheIDList) {
     list.WriteString(kConnectionIDsValue, "");
     F.Engine->SaveConnection(5);
     EXPECT_EQ(list.ReadString(kConnectionIDsValue), F.Engine->Table.ConnectionIDs);
+}
+
+// A save may leave the list alone only when the store still holds the one it wrote last.
+TEST(ConnectionStore, ASaveRestoresTheListWhateverChangedItSinceTheLastSave) {
+    const std::pair<const char*, std::function<void(test::TEngineFixture&)>> changes[] = {
+        {"a connection added to the table",
+         [](test::TEngineFixture& f) {
+             f.Engine->Table.Dbs.push_back(test::SampleConnection("new"));
+             f.Engine->Table.NewConnectionID(f.Draw);
+         }},
+        {"overwritten through the same store",
+         [](test::TEngineFixture& f) {
+             f.Registry->OpenKey(kConnectionsKey, false)->WriteString(kConnectionIDsValue, "");
+         }},
+        {"overwritten by another program",
+         [](test::TEngineFixture& f) {
+             std::string error;
+             auto other = TRegistry::Open(f.Home.StoreFile(), error);
+             other->OpenKey(kConnectionsKey, false)->WriteString(kConnectionIDsValue, "");
+         }},
+        {"a save undone by the transaction around it",
+         [](test::TEngineFixture& f) {
+             TRegistry::TTransaction around(*f.Registry);
+             f.Engine->Table.Dbs.push_back(test::SampleConnection("undone"));
+             f.Engine->Table.NewConnectionID(f.Draw);
+             f.Engine->SaveConnection(f.Engine->Table.ConnectionCount() - 1);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        test::TEngineFixture f;
+        SaveAll(f, {test::SampleConnection("a"), test::SampleConnection("b")});
+        f.Engine->SaveConnection(0);
+        change(f);
+        f.Engine->SaveConnection(0);
+        EXPECT_EQ(f.Registry->OpenKey(kConnectionsKey, false)->ReadString(kConnectionIDsValue),
+                  f.Engine->Table.ConnectionIDs);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/Bytes.h"
 #include "store/Registry.h"
 #include "store/SettingsStore.h"
@@ -139,6 +144,55 @@ TEST_F(RegistryTest, TransactionRollsBackUnlessCommitted) {
     }
     EXPECT_TRUE(key->ValueExists("a"));
     EXPECT_FALSE(key->ValueExists("b"));
+}
+
+TEST_F(RegistryTest, WriteValuesStoresWhatOneWriteEachWould) {
+    auto registry = Open();
+    auto key = registry->OpenKey("K", true);
+    key->WriteString("Old", "replaced");
+    key->WriteString("Kept", "untouched");
+    // More values than one statement takes, a replaced one of another type, and a name
+    // given twice in other letter case: the later one wins, as with separate writes.
+    std::vector<TRegistryValue> values;
+    for (int i = 0; i < 70; ++i)
+        values.push_back({"V" + std::to_string(i), TRegType::DWord,
+                          EncodeUInt32LE(static_cast<std::uint32_t>(i))});
+    values.push_back({"Old", TRegType::Binary, std::string("\0\1", 2)});
+    values.push_back({"Twice", TRegType::String, "first"});
+    values.push_back({"TWICE", TRegType::String, "second"});
+    ASSERT_TRUE(key->WriteValues(values));
+
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(key->ReadInteger("V" + std::to_string(i)), i) << i;
+    EXPECT_EQ(key->ReadBinary("Old"), std::string("\0\1", 2));
+    EXPECT_EQ(key->ReadString("twice"), "second");
+    EXPECT_EQ(key->ReadString("Kept"), "untouched");
+    EXPECT_EQ(key->ReadAllValues().size(), 73u);
+}
+
+// The program and orlithctl share the store. A read that is over must not leave this
+// registry on its old snapshot: the other's later write would stay unseen and this one's
+// own writes would fail.
+TEST_F(RegistryTest, AFinishedReadDoesNotHideAnotherProgramsWrite) {
+    const std::pair<const char*, std::function<void(TRegistry&)>> reads[] = {
+        {"a value found", [](TRegistry& r) { r.OpenKey("K", false)->ReadString("V"); }},
+        {"a key found", [](TRegistry& r) { r.KeyExists("K"); }},
+        {"all values", [](TRegistry& r) { r.OpenKey("K", false)->ReadAllValues(); }},
+        {"a snapshot",
+         [](TRegistry& r) {
+             TRegistry::TSnapshot snapshot(r);
+             r.OpenKey("K", false)->ReadString("V");
+         }},
+    };
+    for (const auto& [what, read] : reads) {
+        SCOPED_TRACE(what);
+        auto first = Open();
+        auto second = Open();
+        first->OpenKey("K", true)->WriteString("V", "old");
+        read(*first);
+        ASSERT_TRUE(second->OpenKey("K", false)->WriteString("V", what));
+        EXPECT_EQ(first->OpenKey("K", false)->ReadString("V"), std::string(what));
+        EXPECT_TRUE(first->OpenKey("K", false)->WriteString("W", what));
+    }
 }
 
 TEST_F(RegistryTest, ANewStoreIsPrivateAndKnowsTheUsersFolders) {
