@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace orlith {
@@ -24,9 +25,12 @@ std::string FormatConnectionID(std::uint32_t value) {
 namespace {
 
 // Compared entry by entry, so a draw never matches characters of two neighbouring entries.
+// A fixed-length memcmp compiles to two loads and compares: an import of thousands of
+// connections runs this over the whole list for each one.
 bool HoldsID(const std::string& ids, const std::string& id) {
+    if (id.size() != kConnectionIDLength) return false;
     for (std::size_t at = 0; at + kConnectionIDEntry <= ids.size(); at += kConnectionIDEntry) {
-        if (ids.compare(at, kConnectionIDLength, id) == 0) return true;
+        if (std::memcmp(ids.data() + at, id.data(), kConnectionIDLength) == 0) return true;
     }
     return false;
 }

@@ -1,6 +1,8 @@
 #include "engine/ConnectionImport.h"
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,6 +34,42 @@ void AddError(std::string& errors, const std::string& error) {
 // of compared with every connection. Only the import changes the table meanwhile: the
 // window is disabled and orlithctl holds the instance lock.
 using TNameIndex = std::unordered_set<std::string>;
+
+// Groups the saves of consecutive lines into one store transaction, committed every
+// kLinesPerCommit saves, after kCommitIntervalMs, and at the end. Each save writes the
+// growing ID list and new index pages; grouped, those pages reach the disk once per group
+// instead of once per line. A crash loses at most the group in progress, never a part
+// of a record, and the store is never without a list that names every stored record.
+class TSaveGroup {
+public:
+    explicit TSaveGroup(TRegistry& registry) : Registry(registry) {}
+
+    void BeforeSave() {
+        if (!Transaction) {
+            Transaction.emplace(Registry);
+            Saves = 0;
+            Started = std::chrono::steady_clock::now();
+        }
+    }
+    void AfterSave() {
+        if (++Saves >= kLinesPerCommit ||
+            std::chrono::steady_clock::now() - Started >= kCommitInterval)
+            Commit();
+    }
+    void Commit() {
+        if (Transaction) Transaction->Commit();
+        Transaction.reset();
+    }
+
+private:
+    static constexpr int kLinesPerCommit = 256;
+    static constexpr auto kCommitInterval = std::chrono::milliseconds(250);
+
+    TRegistry& Registry;
+    std::optional<TRegistry::TTransaction> Transaction;
+    int Saves = 0;
+    std::chrono::steady_clock::time_point Started;
+};
 
 // Runs the checks on the candidate, the last entry of the table, and loads its list files.
 std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
@@ -129,6 +167,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     bool cancelled = false;
     bool readFailed = false;
     std::string line;
+    TSaveGroup saves(services.Registry);
     for (;;) {
         services.Pump.ProcessMessages();
         if (options.Cancel != nullptr && options.Cancel->load()) {
@@ -151,11 +190,14 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             ++counts.Imported;
             const std::int32_t index = engine.Table.ConnectionCount() - 1;
             DeleteSignatureFile(engine.Folders, engine.Table.GetConnectionID(index));
+            saves.BeforeSave();
             engine.SaveConnection(index);
+            saves.AfterSave();
             services.View.RefreshTotalConnections();
         }
         if (options.OnProgress) options.OnProgress(counts);
     }
+    saves.Commit();
 
     if (options.OnEnd) options.OnEnd();
     if (readFailed) {

@@ -172,9 +172,11 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     // A checkpoint every 32 MB of WAL rather than 4 MB: saves rewrite the same pages (the
     // ID list's, the tables' last leaves) again and again, and a checkpoint copies each
     // page once however often it changed, with one pair of fsyncs.
+    // Savepoint journals in memory: a save nested in a larger transaction (an import's
+    // group of lines) would otherwise write every page it touches to a temporary file.
     if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                         " PRAGMA mmap_size=268435456; PRAGMA secure_delete=FAST;"
-                        " PRAGMA wal_autocheckpoint=8192;") ||
+                        " PRAGMA wal_autocheckpoint=8192; PRAGMA temp_store=MEMORY;") ||
         !registry->Exec(kSchema) || !registry->Prepare(error)) {
         if (error.empty()) error = sqlite3_errmsg(db);
         return nullptr;

@@ -11,6 +11,8 @@
 #include "engine/ConnectionImport.h"
 #include "engine/Orlith.h"
 #include "store/ConnectionFiles.h"
+#include "store/RegistryKeys.h"
+#include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
@@ -259,6 +261,29 @@ TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImporte
     EXPECT_EQ(F.View.SelectedRow, 0);
     F.Restart();
     EXPECT_EQ(F.Engine->Table.ConnectionCount(), 2);
+}
+
+// Saves are committed in groups: another program (or the next start after a crash) sees
+// what was imported so far while the import still runs, not only once it ends.
+TEST_F(ImportConnectionsTest, ImportedConnectionsReachTheStoreWhileTheImportRuns) {
+    const auto storedIDs = [this] {
+        std::string error;
+        const auto other = OpenSettingsStore(F.Home.StoreFile(), error);
+        auto key = other ? other->OpenKey(kConnectionsKey, false) : std::nullopt;
+        const auto ids = key ? key->ReadString(kConnectionIDsValue) : std::nullopt;
+        return ids ? ids->size() / kConnectionIDEntry : 0;
+    };
+    std::size_t seenMidway = 0;
+    TImportOptions options;
+    options.OnProgress = [&](const TImportProgress& progress) {
+        if (progress.Imported == 1000) seenMidway = storedIDs();
+    };
+    std::string text;
+    for (int i = 0; i < 1200; ++i) text += ImportLine("c" + std::to_string(i)) + "\n";
+    EXPECT_EQ(Import(text, options).Counts.Imported, 1200);
+    EXPECT_GE(seenMidway, 768U);
+    EXPECT_LE(seenMidway, 1000U);
+    EXPECT_EQ(storedIDs(), 1200U);
 }
 
 TEST_F(ImportConnectionsTest, ANestedImportIsRefusedAndTheOuterOneGoesOn) {
