@@ -40,7 +40,9 @@ std::filesystem::path WriteImportFile(const std::filesystem::path& folder) {
     return file;
 }
 
-void BM_ImportConnections(benchmark::State& state) {
+// Times the import alone, or with closing the store too: what the import wrote and the
+// store has not yet copied from its WAL into the main file is copied then.
+void RunImports(benchmark::State& state, bool timeClose) {
     std::int32_t imported = 0;
     std::int32_t rejected = 0;
     for (auto _ : state) {
@@ -51,6 +53,7 @@ void BM_ImportConnections(benchmark::State& state) {
         store->Engine->LoadSettings({});
         state.ResumeTiming();
         const TImportResult result = ImportConnections(*store->Engine, file.string());
+        if (timeClose) store.reset();
         state.PauseTiming();
         imported = result.Counts.Imported;
         rejected = result.Counts.Rejected;
@@ -64,27 +67,14 @@ void BM_ImportConnections(benchmark::State& state) {
     state.counters["rejected"] = rejected;
     state.SetItemsProcessed(state.iterations() * kLines);
 }
+
+void BM_ImportConnections(benchmark::State& state) {
+    RunImports(state, false);
+}
 BENCHMARK(BM_ImportConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same with closing the store timed too: what the import wrote and the store has not
-// yet copied from its WAL into the main file is copied then.
 void BM_ImportConnectionsThenClose(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto home = std::make_unique<TBenchHome>();
-        const auto file = WriteImportFile(home->Root);
-        auto store = std::make_unique<TBenchEngine>();
-        store->Engine->LoadSettings({});
-        state.ResumeTiming();
-        const TImportResult result = ImportConnections(*store->Engine, file.string());
-        store.reset();
-        state.PauseTiming();
-        if (result.Counts.Imported + result.Counts.Rejected != kLines)
-            state.SkipWithError("unexpected import outcome");
-        home.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    RunImports(state, true);
 }
 BENCHMARK(BM_ImportConnectionsThenClose)
     ->Iterations(3)
