@@ -20,22 +20,15 @@ namespace orlith {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 using test::RecordingScript;
 using test::Records;
 using test::TRecord;
 using test::WaitForRecords;
 using test::WriteExecutable;
+using test::WriteFile;
 
 constexpr int kWaitMs = 20'000;
-
-void WriteFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string ReadFileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Keeps the balloons the alert center shows.
 class TBalloonView : public TMainView {
@@ -214,7 +207,7 @@ TEST(ProgramLauncher, TheProgramRunsDetachedAndHoldsNoneOfOurDescriptors) {
     ASSERT_EQ(parents.size(), 1U);
     EXPECT_NE(parents[0], std::to_string(::getpid()));
 
-    EXPECT_EQ(ReadFileText(dir.Path() / "stdout"), "/dev/null\n");
+    EXPECT_EQ(ReadFile(dir.Path() / "stdout"), "/dev/null\n");
 
     ::close(lock);
     const int again = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);

@@ -19,13 +19,9 @@ namespace orlith {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 
 constexpr int kWaitMs = 20'000;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool OnPath(const std::string& program) {
     return !QStandardPaths::findExecutable(QString::fromStdString(program)).isEmpty();

@@ -29,11 +29,6 @@ TRun Ctl(const std::vector<std::string>& args, const std::string& input) {
     return {code, out.str(), err.str()};
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 TRun CtlProcess(const TTempHome& home, const std::vector<std::string>& args,
                 const std::string& input) {
     const auto in = home.Root() / "stdin", out = home.Root() / "stdout",

@@ -31,8 +31,6 @@ TRun Ctl(const std::vector<std::string>& args, const std::string& input = "");
 TRun CtlProcess(const TTempHome& home, const std::vector<std::string>& args,
                 const std::string& input = "");
 
-std::string ReadFile(const std::filesystem::path& file);
-
 // Tab-separated lines as rows of fields; a trailing tab ends in an empty field.
 Rows Split(const std::string& text);
 

@@ -16,16 +16,12 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path) {
-    std::ofstream(path, std::ios::binary) << "x";
-}
-
 // A connection to a real server whose second check finds two files added and one deleted,
 // each check run by the built orlithctl.
 class OrlithctlMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"keep", "gone"}) WriteFile(Tree.Path() / name);
+        for (const char* name : {"keep", "gone"}) WriteFile(Tree.Path() / name, "x");
         std::string error;
         Server = TTestFtpServer::Start(TServerKind::Pyftpdlib, Tree.Path(), error);
         ASSERT_TRUE(Server) << error;
@@ -38,8 +34,8 @@ protected:
         const TRun first = CtlProcess(Home, {"check", "site"});
         ASSERT_EQ(first.Exit, kExitOk) << first.Err << Server->Output();
         ASSERT_EQ(first.Out, "OK.\t0\t0\t0\n");
-        WriteFile(Tree.Path() / "new one");
-        WriteFile(Tree.Path() / "new two");
+        WriteFile(Tree.Path() / "new one", "x");
+        WriteFile(Tree.Path() / "new two", "x");
         fs::remove(Tree.Path() / "gone");
         Second = CtlProcess(Home, {"check", "site"});
         ASSERT_EQ(Second.Exit, kExitOk) << Second.Err << Server->Output();

@@ -9,7 +9,7 @@ namespace orlith::test {
 namespace fs = std::filesystem;
 
 void WriteExecutable(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    WriteFile(path, content);
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
 }

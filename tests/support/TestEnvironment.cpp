@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "store/SettingsStore.h"
@@ -118,6 +120,15 @@ TDb SampleConnection(const std::string& name) {
     db.ErrorText = "Transfer aborted. ";
     db.MonitoredConnection = true;
     return db;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TTemporaryFolder::TTemporaryFolder(const std::filesystem::path& folder) : Folder(folder) {

@@ -34,6 +34,10 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
 };
 
+// A whole file's bytes, written or read; a missing file reads as empty.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
 // The system's temporary folder ($TMPDIR), pointed into the test's home while it lives.
 class TTemporaryFolder {
 public:
