@@ -54,8 +54,8 @@ struct TBenchEngine {
         Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
         if (!Registry) throw std::runtime_error(error);
         Key = LoadOrCreateScramblingKey(*Registry);
-        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
-                                           "/nonexistent/orlith");
+        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump, Clock},
+                                           Key, "/nonexistent/orlith");
     }
 
     struct TSilentDialog : TMessageDialog {
@@ -70,6 +70,7 @@ struct TBenchEngine {
     TMainView View;
     TSilentDialog Dialog;
     TMessagePump Pump;
+    TClock Clock;
     std::unique_ptr<TOrlith> Engine;
 };
 

@@ -45,7 +45,7 @@ void PopulateStore() {
     static const TBenchHome home;
     static const bool populated = [] {
         TBenchEngine store;
-        TConnectionTable& table = store.Engine->Table;
+        TConnectionTable table;
         const TIDDraw draw = ClockSeededIDDraw();
         TRegistry::TTransaction transaction(*store.Registry);
         for (std::int32_t i = 0; i < kConnections; ++i) {
@@ -68,7 +68,7 @@ void BM_LoadSettings(benchmark::State& state) {
         state.ResumeTiming();
         store->Engine->LoadSettings({});
         state.PauseTiming();
-        if (store->Engine->Table.ConnectionCount() != kConnections)
+        if (store->Engine->Table().ConnectionCount() != kConnections)
             state.SkipWithError("not every connection loaded");
         store.reset();
         state.ResumeTiming();
@@ -84,7 +84,7 @@ void BM_SaveEachConnection(benchmark::State& state) {
         state.PauseTiming();
         auto store = std::make_unique<TBenchEngine>();
         store->Engine->LoadSettings({});
-        if (store->Engine->Table.ConnectionCount() != kConnections)
+        if (store->Engine->Table().ConnectionCount() != kConnections)
             state.SkipWithError("not every connection loaded");
         state.ResumeTiming();
         for (std::int32_t i = 0; i < kConnections; ++i) store->Engine->SaveConnection(i);

@@ -42,8 +42,8 @@ public:
 struct TBenchStore {
     TBenchStore() {
         for (std::size_t i = 0; i < kScrambleKeyLength; ++i) Key += static_cast<char>(i * 37 + 11);
-        Store = std::make_unique<TEventStore>(TEventStore::TContext{
-            Folder.Folders, Key, Busy, Dialog, Pump, [] { return Day + 0.5; }});
+        Store = std::make_unique<TEventStore>(
+            TEventStore::TContext{Folder.Folders, Key, Busy, Dialog, Pump, Clock});
     }
 
     struct TSilentDialog : TMessageDialog {
@@ -59,6 +59,7 @@ struct TBenchStore {
     TBusyFlags Busy;
     TSilentDialog Dialog;
     TMessagePump Pump;
+    TFixedClock Clock{Day + 0.5};
     std::unique_ptr<TEventStore> Store;
 
     std::string Base() const { return EventFileBaseName(kId, Day); }

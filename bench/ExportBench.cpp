@@ -35,7 +35,8 @@ public:
         Folders.EventsFolder = (Root / "Events").string() + "/";
         for (std::size_t i = 0; i < kScrambleKeyLength; ++i) Key += static_cast<char>(i * 37 + 11);
 
-        TEventStore store({Folders, Key, Busy, Dialog, Pump, [] { return kDay + 0.5; }});
+        TFixedClock clock{kDay + 0.5};
+        TEventStore store({Folders, Key, Busy, Dialog, Pump, clock});
         store.BeginAppend(kId, kDay + 0.25);
         std::string item;
         for (std::uint32_t n = 0; n < kEvents; ++n) {
@@ -56,7 +57,7 @@ public:
     }
 
     TExportEnvironment Environment() {
-        return {Folders, Key, Format, kDefaultAnonymousEmail, Busy, Pump};
+        return {Folders, Key, Format, kDefaultAnonymousEmail, Busy, Pump, Clock};
     }
 
     static TExportRequest Request() {
@@ -75,6 +76,7 @@ private:
     TBusyFlags Busy;
     TSilentDialog Dialog;
     TMessagePump Pump;
+    TClock Clock;
     TFormatSettings Format;
 };
 

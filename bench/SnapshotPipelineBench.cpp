@@ -79,11 +79,10 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     } dialog;
     TMessagePump pump;
     TFormatSettings format;
-    TEventStore events({folders, key, busy, dialog, pump});
+    const TFixedClock clock{EncodeDateTime({2026, 12, 16, 9})};
+    TEventStore events({folders, key, busy, dialog, pump, clock});
     TSignatureFile signatures(folders, key, dialog);
-    TSnapshotPipeline pipeline({table, format, signatures, events, pump, [] {
-                                    return EncodeDateTime({2026, 12, 16, 9});
-                                }});
+    TSnapshotPipeline pipeline({table, format, signatures, events, pump, clock});
     TCheckContext context;
     context.AlertOnAdded = context.AlertOnDeleted = context.AlertOnModified = true;
 

@@ -52,8 +52,8 @@ private:
 TCliAlerts::TCliAlerts(TOrlith& engine, std::ostream& err)
     : Balloons(std::make_unique<TBalloonPrinter>(err)),
       Player(std::make_unique<TDeferredPlayer>()),
-      Center(std::make_unique<TAlertCenter>(engine.Table, engine.Preferences,
-                                            engine.State.SoundEnabled, *Balloons, *Player)) {}
+      Center(std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences(),
+                                            engine.State().SoundEnabled, *Balloons, *Player)) {}
 
 TCliAlerts::~TCliAlerts() = default;
 

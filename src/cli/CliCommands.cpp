@@ -120,9 +120,9 @@ private:
     void List(const std::vector<std::string>& args) {
         ExpectWords(ParseArguments(args, {}, {}), 0);
         TOrlith& engine = OpenSession(false);
-        for (std::int32_t i = 0; i < engine.Table.ConnectionCount(); ++i) {
-            const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(i)];
-            Out << engine.Table.GetConnectionID(i) << '\t' << db.ConnectionName << '\t'
+        for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
+            const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
+            Out << engine.Table().GetConnectionID(i) << '\t' << db.ConnectionName << '\t'
                 << db.FTPHost << '\t' << db.RemoteDirectory << '\t'
                 << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
                 << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount
@@ -155,7 +155,7 @@ private:
         TOrlith& engine = OpenSession(true);
         if (!engine.AcceptNewConnectionFields(fields)) throw TRefused{};
         const std::int32_t index = engine.NewConnection(fields);
-        Out << engine.Table.GetConnectionID(index) << '\n';
+        Out << engine.Table().GetConnectionID(index) << '\n';
     }
 
     void Rename(const std::vector<std::string>& args) {
@@ -178,8 +178,8 @@ private:
         ExpectWords(a, 1);
         TOrlith& engine = SelectByName(a.Words[0]);
         if (monitored) {
-            engine.EnableMonitoring(engine.Table.SelectedConnection);
-        } else if (!engine.DisableMonitoring(engine.Table.SelectedConnection)) {
+            engine.EnableMonitoring(engine.Table().SelectedConnection);
+        } else if (!engine.DisableMonitoring(engine.Table().SelectedConnection)) {
             throw TRefused{};
         }
     }
@@ -201,7 +201,7 @@ private:
         ExpectWords(a, 1);
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunCheckNow(engine, engine.Table.SelectedConnection, Out, Err);
+        Status = RunCheckNow(engine, engine.Table().SelectedConnection, Out, Err);
     }
 
     void Watch(const std::vector<std::string>& args) {
@@ -217,7 +217,7 @@ private:
         // The monitor starts as the program does: renew the start-up entry, make the folders.
         engine.LoadPreferences();
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunWatch(engine, interval.value_or(engine.Preferences.ScanInterval), Out, Err);
+        Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), Out, Err);
     }
 
     void Events(const std::vector<std::string>& args) {
@@ -225,7 +225,7 @@ private:
         ExpectWords(a, 1);
         // Reads a private copy of the day, so a running monitor may go on meanwhile.
         TOrlith& engine = SelectByName(a.Words[0], false);
-        Status = PrintDayEvents(engine, engine.Table.SelectedConnection, a, Out, Err);
+        Status = PrintDayEvents(engine, engine.Table().SelectedConnection, a, Out, Err);
     }
 
     void Import(const std::vector<std::string>& args) {
@@ -266,10 +266,10 @@ private:
 
     TOrlith& SelectByName(const std::string& name, bool changesData = true) {
         TOrlith& engine = OpenSession(changesData);
-        const auto& dbs = engine.Table.Dbs;
+        const auto& dbs = engine.Table().Dbs;
         const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
         if (found == dbs.end()) throw TRefused{"No connection is named \"" + name + "\"."};
-        engine.Table.SelectedConnection = static_cast<std::int32_t>(found - dbs.begin());
+        engine.SelectConnectionQuietly(static_cast<std::int32_t>(found - dbs.begin()));
         return engine;
     }
 

@@ -55,14 +55,14 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
     const TDateTime day =
         options.Has("--date") ? DayNamed(options.Options.at("--date")) : std::floor(Now());
 
-    const TExportRequest request{engine.Table.Dbs[static_cast<std::size_t>(index)],
-                                 engine.Table.GetConnectionID(index), day, TRecordRange::All(),
+    const TExportRequest request{engine.Table().Dbs[static_cast<std::size_t>(index)],
+                                 engine.Table().GetConnectionID(index), day, TRecordRange::All(),
                                  *columns};
     TExportControl control;
     const TExportResult result =
         RunEventExport(engine.ExportEnvironment(), request, format, control);
     if (result.Outcome == TExportOutcome::SnapshotFailed) {
-        if (DayHasEvents(engine.Folders, request.ConnectionID, day)) {
+        if (DayHasEvents(engine.Folders(), request.ConnectionID, day)) {
             err << "The events of " << FormatDateTime("%Y-%m-%d", day) << " cannot be read.\n";
             return 1;
         }

@@ -33,11 +33,12 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     // The window is the program that starts at login; it lives beside orlithctl.
     const auto programFile = ProgramFile().parent_path() / "orlith";
     session->Program = std::make_unique<TOrlith>(
-        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump},
+        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump,
+                           session->Clock},
         std::move(key), programFile);
     auto& engine = *session->Program;
     // Read only: the start-at-login entry is the window's (and the monitor's) to renew.
-    engine.Preferences = LoadPreferences(*session->Registry, programFile.parent_path());
+    engine.ReadPreferences();
     engine.LoadSettings({});
     return session;
 }

@@ -40,6 +40,7 @@ private:
     TCliDialog Dialog;
     TMainView View;
     TMessagePump Pump;
+    TClock Clock;
     std::unique_ptr<TOrlith> Program;
 };
 

@@ -100,7 +100,7 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
         });
     if (!engine.CheckConnection(index)) return 1;
     loop.exec();
-    const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(engine.Table.ScannedConnection)];
+    const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
     PrintOutcome(db, cycle.LastCounts(), out);
     out.flush();
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
@@ -112,12 +112,12 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
     TCheckCycle& cycle = *scope;
-    engine.State.ScanEnabled = true;  // the headless monitor runs to check
+    engine.SetScanEnabled(true);  // the headless monitor runs to check
     cycle.ApplyScanInterval(intervalMinutes);
     QEventLoop loop;
     bool stopping = false;
     cycle.OnCheckFinished = [&](std::int32_t index) {
-        const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(index)];
+        const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(index)];
         out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t'
             << db.ConnectionName << '\t';
         PrintOutcome(db, cycle.LastCounts(), out);
@@ -128,14 +128,14 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
     if (stop.Notifier) {
         QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&] {
             stopping = true;
-            if (!engine.CheckRunning) {
+            if (!engine.CheckRunning()) {
                 loop.quit();
                 return;
             }
             cycle.AbortCheck();  // the end-of-check steps then quit the loop
         });
     }
-    err << "Watching " << engine.Table.ConnectionCount() << " connection(s), one check every "
+    err << "Watching " << engine.Table().ConnectionCount() << " connection(s), one check every "
         << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();

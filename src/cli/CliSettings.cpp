@@ -23,7 +23,7 @@ void AssignFields(TFields& fields, const std::vector<std::string>& assignments, 
 }  // namespace
 
 void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
-    const TDb& db = engine.Table.Dbs[static_cast<std::size_t>(engine.Table.SelectedConnection)];
+    const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
     TConnectionSettings settings = ConnectionSettingsOf(db);
     AssignFields(settings, assignments, SetConnectionSettingsField);
     if (ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied) throw TRefused{};
@@ -31,12 +31,12 @@ void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assi
 
 void PrintProgramOptions(const TOrlith& engine, std::ostream& out) {
     for (const auto& [name, value] :
-         ProgramOptionsFieldTexts(LoadProgramOptions(engine.Preferences)))
+         ProgramOptionsFieldTexts(LoadProgramOptions(engine.Preferences())))
         out << name << '=' << value << '\n';
 }
 
 void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
-    TProgramOptions options = LoadProgramOptions(engine.Preferences);
+    TProgramOptions options = LoadProgramOptions(engine.Preferences());
     AssignFields(options, assignments, SetProgramOptionsField);
     if (ApplyProgramOptions(engine, options) != TOptionsOutcome::Accepted) throw TRefused{};
 }

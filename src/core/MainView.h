@@ -21,7 +21,6 @@ public:
     virtual void RefreshResultsHeader(std::int32_t /*index*/) {}
     virtual void RefreshSettingsTitle(std::int32_t /*index*/) {}
     virtual void RefreshResultsTitle(std::int32_t /*index*/) {}
-    virtual void ShowTodayEvents() {}
     virtual void UpdateTrayIcon() {}
     virtual void SetStatusText(const std::string& /*text*/) {}
     // A balloon at the tray icon (or a desktop notification, or a printed line).
@@ -29,11 +28,18 @@ public:
                              TBalloonKind /*kind*/) {}
     virtual void SetProgressActive(bool /*active*/) {}
 
-    // The connection list mirrors the table row for row.
-    virtual void ClearConnectionItems() {}
-    virtual void AddConnectionItem(std::int32_t /*index*/) {}
-    virtual void DeleteLastConnectionItem() {}
+    // The connection list follows the table row for row, told in an item model's order:
+    // around a load of the whole table, after an append, around an erase.
+    virtual void ConnectionsAboutToReset() {}
+    virtual void ConnectionsReset() {}
+    virtual void ConnectionInserted(std::int32_t /*index*/) {}
+    virtual void ConnectionAboutToBeRemoved(std::int32_t /*index*/) {}
+    virtual void ConnectionRemoved(std::int32_t /*index*/) {}
     virtual void SelectConnectionItem(std::int32_t /*index*/) {}
+
+    // The day on show was read anew: another day or connection, a commit that grew it,
+    // midnight turning it into yesterday, or its files closed.
+    virtual void DayReloaded() {}
 };
 
 }  // namespace orlith

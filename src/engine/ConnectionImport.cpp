@@ -95,9 +95,9 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     return errors;
 }
 
-std::string ImportLine(TOrlith& engine, std::string_view line,
+// The table is the engine's own, handed over by the import operations.
+std::string ImportLine(TOrlith& engine, TConnectionTable& table, std::string_view line,
                        const std::filesystem::path& listFolder, TNameIndex* names) {
-    TConnectionTable& table = engine.Table;
     table.Dbs.emplace_back();
     std::string errors;
     if (ParseImportLine(line, table.Dbs.back()) != kImportFieldCount) {
@@ -114,7 +114,7 @@ std::string ImportLine(TOrlith& engine, std::string_view line,
     TDb& db = table.Dbs.back();
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
-    engine.GetServices().View.AddConnectionItem(index);
+    engine.GetServices().View.ConnectionInserted(index);
     engine.GetServices().View.RefreshConnectionItem(index);
     if (names != nullptr) names->insert(db.ConnectionName);
     return {};
@@ -129,14 +129,14 @@ void Show(TImportResult& result, TImportMessage message, TMessageDialog& dialog)
 
 std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
                                  const std::filesystem::path& listFolder) {
-    return ImportLine(engine, line, listFolder, nullptr);
+    return ImportLine(engine, engine.ConnectionTable, line, listFolder, nullptr);
 }
 
 TImportResult ImportConnections(TOrlith& engine, const std::string& file,
                                 const TImportOptions& options) {
     const auto& services = engine.GetServices();
     TImportResult result;
-    if (engine.ImportInProgress) {
+    if (engine.IsImportInProgress) {
         result.Outcome = TImportOutcome::AlreadyRunning;
         Show(result,
              {"Action not allowed",
@@ -145,7 +145,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
              services.Dialog);
         return result;
     }
-    TFlagGuard importing(engine.ImportInProgress);
+    TFlagGuard importing(engine.IsImportInProgress);
     std::vector<std::string> errorList;
 
     TImportFileReader reader;
@@ -162,7 +162,8 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
 
     const std::filesystem::path listFolder = std::filesystem::path(file).parent_path();
     TNameIndex names;
-    for (const TDb& db : engine.Table.Dbs) names.insert(db.ConnectionName);
+    TConnectionTable& table = engine.ConnectionTable;
+    for (const TDb& db : table.Dbs) names.insert(db.ConnectionName);
     TImportProgress& counts = result.Counts;
     bool cancelled = false;
     bool readFailed = false;
@@ -182,14 +183,14 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
         }
         ++counts.LineNumber;
         if (line.empty()) continue;
-        const std::string errors = ImportLine(engine, line, listFolder, &names);
+        const std::string errors = ImportLine(engine, table, line, listFolder, &names);
         if (!errors.empty()) {
             errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
             ++counts.Rejected;
         } else {
             ++counts.Imported;
-            const std::int32_t index = engine.Table.ConnectionCount() - 1;
-            DeleteSignatureFile(engine.Folders, engine.Table.GetConnectionID(index));
+            const std::int32_t index = table.ConnectionCount() - 1;
+            DeleteSignatureFile(engine.Folders(), table.GetConnectionID(index));
             saves.BeforeSave();
             engine.SaveConnection(index);
             saves.AfterSave();
@@ -209,7 +210,6 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
              services.Dialog);
     }
     reader.Close();
-    TConnectionTable& table = engine.Table;
     if (table.SelectedConnection < 0 && table.ConnectionCount() > 0) table.SelectedConnection = 0;
     services.View.SelectConnectionItem(table.SelectedConnection);
     services.View.RefreshConnectionItem(table.SelectedConnection);

@@ -133,7 +133,7 @@ std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog&
 
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {
     const auto& services = engine.GetServices();
-    if (!engine.Table.IsValidIndex(engine.Table.SelectedConnection))
+    if (!engine.Table().IsValidIndex(engine.Table().SelectedConnection))
         return TApplyOutcome::NothingSelected;
     settings.NotifySound = Trim(settings.NotifySound);
     if (settings.NotifySound.empty()) settings.NotifySound = kUseDefaultSound;
@@ -146,10 +146,10 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
         !ValidateFileTypes(settings.FileFilter, false, services.Dialog).empty())
         return TApplyOutcome::FileTypesRefused;
     // A check being started copies the settings: it takes the old ones or the new ones whole.
-    WaitWhileBusy(services.Pump, [&engine] { return engine.Busy.PreparingCheck; });
-    const std::int32_t index = engine.Table.SelectedConnection;
-    if (!engine.Table.IsValidIndex(index)) return TApplyOutcome::NothingSelected;
-    StoreConnectionSettings(engine.Table, services.View, index, settings);
+    WaitWhileBusy(services.Pump, [&engine] { return engine.Busy().PreparingCheck; });
+    const std::int32_t index = engine.Table().SelectedConnection;
+    if (!engine.Table().IsValidIndex(index)) return TApplyOutcome::NothingSelected;
+    StoreConnectionSettings(engine.ConnectionTable, services.View, index, settings);
     engine.SaveConnection(index);
     return TApplyOutcome::Applied;
 }

@@ -1,5 +1,7 @@
 #include "engine/Orlith.h"
 
+#include <cmath>
+
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
@@ -12,62 +14,145 @@ namespace orlith {
 
 TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem::path programFile,
                  TIDDraw drawID)
-    : Preferences(DefaultPreferences(programFile.parent_path())),
-      Services(services),
+    : Services(services),
       ScramblingKey(std::move(scramblingKey)),
       ProgramFile(std::move(programFile)),
       DrawID(std::move(drawID)),
-      Store({Services.Registry, Table, ScramblingKey, Folders, Busy, Services.View, Services.Pump}),
-      Events({Folders, ScramblingKey, Busy, Services.Dialog, Services.Pump}),
-      Signatures(Folders, ScramblingKey, Services.Dialog),
-      Snapshots({Table, Format, Signatures, Events, Services.Pump}) {}
+      CurrentPreferences(DefaultPreferences(ProgramFile.parent_path())),
+      Store({Services.Registry, ConnectionTable, ScramblingKey, DataFolders, BusyFlags,
+             Services.View, Services.Pump}),
+      EventStore({DataFolders, ScramblingKey, BusyFlags, Services.Dialog, Services.Pump,
+                  Services.Clock, [this] { Services.View.DayReloaded(); }}),
+      Signatures(DataFolders, ScramblingKey, Services.Dialog),
+      Snapshots({ConnectionTable, FormatSettings, Signatures, EventStore, Services.Pump,
+                 Services.Clock}) {}
+
+// The check cycle goes first: its worker may still hand steps over to the stores.
+TOrlith::~TOrlith() {
+    Cycle.reset();
+}
 
 void TOrlith::LoadPreferences() {
-    Preferences = orlith::LoadPreferences(Services.Registry, ProgramFile.parent_path());
+    ReadPreferences();
     SetRunOnStartup();
 }
 
+void TOrlith::ReadPreferences() {
+    CurrentPreferences = orlith::LoadPreferences(Services.Registry, ProgramFile.parent_path());
+}
+
 void TOrlith::LoadSettings(const TScreenMetrics& screen) {
-    Folders = ResolveDataFolders(Services.Registry);
+    DataFolders = ResolveDataFolders(Services.Registry);
     Store.LoadConnections();
     Services.View.RefreshSummary();
     Services.View.RefreshTotalConnections();
 
-    if (auto stored = LoadProgramState(Services.Registry, Table.ConnectionCount(), screen)) {
-        State = *stored;
-        Table.SelectedConnection = State.SelectedConnection;
-        Table.ScannedConnection = State.ScannedConnection;
+    auto& table = ConnectionTable;
+    if (auto stored = LoadProgramState(Services.Registry, table.ConnectionCount(), screen)) {
+        ProgramState = *stored;
+        table.SelectedConnection = ProgramState.SelectedConnection;
+        table.ScannedConnection = ProgramState.ScannedConnection;
     }
     Services.View.UpdateTrayIcon();
 
-    if (Table.ConnectionCount() == 0) {
-        Table.SelectedConnection = -1;
+    if (table.ConnectionCount() == 0) {
+        table.SelectedConnection = -1;
         return;
     }
-    if (!Table.IsValidIndex(Table.SelectedConnection)) Table.SelectedConnection = 0;
-    Services.View.SelectConnectionItem(Table.SelectedConnection);
-    Services.View.ShowConnectionSettings(Table.SelectedConnection);
+    if (!table.IsValidIndex(table.SelectedConnection)) table.SelectedConnection = 0;
+    Services.View.SelectConnectionItem(table.SelectedConnection);
+    Services.View.ShowConnectionSettings(table.SelectedConnection);
 }
 
 bool TOrlith::ForceDataFolders() {
-    return ForceFolder(Folders.SignaturesFolder, kCannotContinueMessage, Services.Dialog) &&
-           ForceFolder(Folders.EventsFolder, kCannotContinueMessage, Services.Dialog);
+    return ForceFolder(DataFolders.SignaturesFolder, kCannotContinueMessage, Services.Dialog) &&
+           ForceFolder(DataFolders.EventsFolder, kCannotContinueMessage, Services.Dialog);
+}
+
+void TOrlith::CompleteStartup() {
+    IsStartupComplete = true;
+    Services.View.UpdateCommandStates();
 }
 
 void TOrlith::SavePreferences() {
-    orlith::SavePreferences(Services.Registry, Preferences);
+    orlith::SavePreferences(Services.Registry, CurrentPreferences);
 }
 
 void TOrlith::SaveProgramState() {
-    State.SelectedConnection = Table.SelectedConnection;
-    State.ScannedConnection = Table.ScannedConnection;
-    orlith::SaveProgramState(Services.Registry, State);
+    ProgramState.SelectedConnection = ConnectionTable.SelectedConnection;
+    ProgramState.ScannedConnection = ConnectionTable.ScannedConnection;
+    orlith::SaveProgramState(Services.Registry, ProgramState);
+}
+
+void TOrlith::SetScanEnabled(bool enabled) {
+    ProgramState.ScanEnabled = enabled;
+    Services.View.UpdateTrayIcon();
+}
+
+void TOrlith::SetSoundEnabled(bool enabled) {
+    ProgramState.SoundEnabled = enabled;
+    Services.View.UpdateTrayIcon();
+}
+
+void TOrlith::SetWindowLayout(std::optional<TWindowPlacement> window,
+                              const std::array<std::int32_t, kResultColumnCount>& columnWidths,
+                              bool autoSize) {
+    ProgramState.Window = window;
+    ProgramState.ColumnWidths = columnWidths;
+    ProgramState.AutoSize = autoSize;
+}
+
+void TOrlith::SelectConnection(std::int32_t index) {
+    if (!ConnectionTable.IsValidIndex(index)) return;
+    ConnectionTable.SelectedConnection = index;
+    Services.View.ShowConnectionSettings(index);
+    ShowTodayEvents();
+    Services.View.UpdateCommandStates();
+}
+
+void TOrlith::SelectConnectionQuietly(std::int32_t index) {
+    if (ConnectionTable.IsValidIndex(index)) ConnectionTable.SelectedConnection = index;
+}
+
+void TOrlith::ShowTodayEvents() {
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return;
+    Services.View.RefreshResultsHeader(index);
+    Today = std::floor(Services.Clock.Now());
+    const std::string base = EventFileBaseName(ConnectionTable.GetConnectionID(index), Today);
+    if (base.empty() || base != EventStore.ShownDayBaseName()) ShowDayOfSelected(base);
+}
+
+bool TOrlith::ShowEventDay(TDateTime day) {
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return false;
+    const std::string base = EventFileBaseName(ConnectionTable.GetConnectionID(index), day);
+    if (base.empty()) return false;
+    ShowDayOfSelected(base);
+    return true;
+}
+
+void TOrlith::ShowDayOfSelected(const std::string& base) {
+    // A commit swaps the day's files: the day is opened after it, never read during it.
+    WaitWhileBusy(Services.Pump, [this] { return BusyFlags.CommitInProgress; });
+    if (EventStore.ShowEventDay(base))
+        Services.View.RefreshResultsTitle(ConnectionTable.SelectedConnection);
+    Services.View.DayReloaded();
+}
+
+void TOrlith::Housekeeping() {
+    const TDateTime today = std::floor(Services.Clock.Now());
+    if (today == Today || Today == 0) return;
+    const TDateTime yesterday = Today;
+    Today = today;
+    if (EventStore.ShownDay() == yesterday && !EventStore.ShownDayBaseName().empty())
+        ShowTodayEvents();
 }
 
 void TOrlith::SetRunOnStartup() {
     auto key = Services.Registry.OpenKey(kRunKey, true);
     if (!key) return;
-    if (Preferences.RunOnWindowsStartup) {
+    if (CurrentPreferences.RunOnWindowsStartup) {
         key->WriteString(kRunValue, "\"" + ProgramFile.string() + "\"");
         WriteAutostartEntry(ProgramFile);
     } else {
@@ -82,9 +167,10 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
     fields.FTPUsername = Trim(fields.FTPUsername);
     fields.RemoteDirectory = Trim(fields.RemoteDirectory);
     // A new connection is not in the table yet, so no entry is skipped as "itself".
-    Table.SelectedConnection = -1;
+    ConnectionTable.SelectedConnection = -1;
     auto& dialog = Services.Dialog;
-    if (!ValidateConnectionName(Table, ImportInProgress, fields.ConnectionName, false, dialog)
+    if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, fields.ConnectionName, false,
+                                dialog)
              .empty())
         return false;
     if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return false;
@@ -95,12 +181,12 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
 
 std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     auto& view = Services.View;
-    Table.Dbs.emplace_back();
-    const std::int32_t n = Table.ConnectionCount() - 1;
-    const std::string id = Table.NewConnectionID(DrawID);
+    ConnectionTable.Dbs.emplace_back();
+    const std::int32_t n = ConnectionTable.ConnectionCount() - 1;
+    const std::string id = ConnectionTable.NewConnectionID(DrawID);
     view.RefreshTotalConnections();
-    Table.SelectedConnection = n;
-    view.AddConnectionItem(n);
+    ConnectionTable.SelectedConnection = n;
+    view.ConnectionInserted(n);
 
     TDb& db = Connection(n);
     db.ConnectionName = fields.ConnectionName;
@@ -111,7 +197,7 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.RemoteDirectory = fields.RemoteDirectory;
     db.ScanRecursive = fields.ScanRecursive;
     db.InitialAdd = fields.InitialAdd;
-    SetDefaultAlertSettings(Table, view, n);
+    SetDefaultAlertSettings(ConnectionTable, view, n);
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
     db.MonitoredConnection = false;
@@ -119,15 +205,17 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
 
     ResetConnectionCounters(n);
     view.SelectConnectionItem(n);
-    DeleteSignatureFile(Folders, id);
+    DeleteSignatureFile(DataFolders, id);
     SaveConnection(n);
     return n;
 }
 
 bool TOrlith::RenameConnection(const std::string& newName) {
-    const std::int32_t index = Table.SelectedConnection;
-    if (!Table.IsValidIndex(index)) return false;
-    if (!ValidateConnectionName(Table, ImportInProgress, newName, false, Services.Dialog).empty())
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return false;
+    if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, newName, false,
+                                Services.Dialog)
+             .empty())
         return false;
     Connection(index).ConnectionName = newName;
     Services.View.RefreshConnectionItem(index);
@@ -138,14 +226,14 @@ bool TOrlith::RenameConnection(const std::string& newName) {
 }
 
 void TOrlith::ChangePassword(const std::string& password) {
-    const std::int32_t index = Table.SelectedConnection;
-    if (!Table.IsValidIndex(index)) return;
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return;
     Connection(index).FTPPassword = Trim(password);
     SaveConnection(index);
 }
 
 void TOrlith::EnableMonitoring(std::int32_t index) {
-    if (!Table.IsValidIndex(index)) return;
+    if (!ConnectionTable.IsValidIndex(index)) return;
     Connection(index).MonitoredConnection = true;
     Services.View.RefreshSummary();
     Services.View.RefreshConnectionItem(index);
@@ -154,9 +242,9 @@ void TOrlith::EnableMonitoring(std::int32_t index) {
 }
 
 bool TOrlith::DisableMonitoring(std::int32_t index) {
-    if (!Table.IsValidIndex(index) || !Connection(index).MonitoredConnection) return true;
-    WaitWhileBusy(Services.Pump, [this] { return Busy.SelectingNext; });
-    if (index == Table.ScannedConnection && CheckRunning) {
+    if (!ConnectionTable.IsValidIndex(index) || !Connection(index).MonitoredConnection) return true;
+    WaitWhileBusy(Services.Pump, [this] { return BusyFlags.SelectingNext; });
+    if (index == ConnectionTable.ScannedConnection && IsCheckRunning) {
         Services.Dialog.ShowMessageDialog(
             "Action not allowed",
             "The checking for this connection is currently in progress and you cannot disable it "
@@ -174,9 +262,9 @@ bool TOrlith::DisableMonitoring(std::int32_t index) {
 }
 
 void TOrlith::ResetConnectionCounters(std::int32_t index) {
-    if (!Table.IsValidIndex(index)) return;
+    if (!ConnectionTable.IsValidIndex(index)) return;
     TDb& db = Connection(index);
-    db.LastResetTimeStamp = Now();
+    db.LastResetTimeStamp = Services.Clock.Now();
     db.MarkStatus = false;
     db.AddedFilesCount = db.ModifiedFilesCount = db.DeletedFilesCount = 0;
     Services.View.RefreshResultsHeader(index);
@@ -190,9 +278,9 @@ bool TOrlith::Confirm(const std::string& question) {
 }
 
 bool TOrlith::ResetSelectedConnection() {
-    const std::int32_t index = Table.SelectedConnection;
-    if (!Table.IsValidIndex(index)) return false;
-    if (Preferences.ConfirmationOnReset && StartupComplete &&
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return false;
+    if (CurrentPreferences.ConfirmationOnReset && IsStartupComplete &&
         !Confirm("Are you sure you want to reset connection " + Connection(index).ConnectionName +
                  "?"))
         return false;
@@ -201,14 +289,14 @@ bool TOrlith::ResetSelectedConnection() {
 }
 
 bool TOrlith::DeleteSelectedConnection() {
-    const std::int32_t index = Table.SelectedConnection;
-    if (!Table.IsValidIndex(index)) return false;
-    if (Preferences.ConfirmationOnDelete && StartupComplete &&
+    const std::int32_t index = ConnectionTable.SelectedConnection;
+    if (!ConnectionTable.IsValidIndex(index)) return false;
+    if (CurrentPreferences.ConfirmationOnDelete && IsStartupComplete &&
         !Confirm("Are you sure you want to delete connection " + Connection(index).ConnectionName +
                  "?"))
         return false;
-    WaitWhileBusy(Services.Pump, [this] { return Busy.SelectingNext; });
-    if (Table.SelectedConnection == Table.ScannedConnection && CheckRunning) {
+    WaitWhileBusy(Services.Pump, [this] { return BusyFlags.SelectingNext; });
+    if (ConnectionTable.SelectedConnection == ConnectionTable.ScannedConnection && IsCheckRunning) {
         Services.Dialog.ShowMessageDialog(
             "Action not allowed",
             "The checking for this connection is currently in progress and you cannot delete it at "
@@ -217,34 +305,39 @@ bool TOrlith::DeleteSelectedConnection() {
             mkInformation);
         return false;
     }
-    Events.CloseShownDay();
-    DeleteEventFiles(Folders, Table.GetConnectionID(Table.SelectedConnection));
+    EventStore.CloseShownDay();
+    Services.View.DayReloaded();
+    auto& table = ConnectionTable;
+    DeleteEventFiles(DataFolders, table.GetConnectionID(table.SelectedConnection));
     Store.RemoveConnection();
-    if (Table.ConnectionCount() > 0 && Table.SelectedConnection < Table.ConnectionCount()) {
-        Services.View.SelectConnectionItem(Table.SelectedConnection);
-        Services.View.ShowConnectionSettings(Table.SelectedConnection);
+    if (table.ConnectionCount() > 0 && table.SelectedConnection < table.ConnectionCount()) {
+        Services.View.SelectConnectionItem(table.SelectedConnection);
+        SelectConnection(table.SelectedConnection);
     }
     return true;
 }
 
 TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) {
     Cycle = std::make_unique<TCheckCycle>(
-        TCheckEnvironment{Table, Busy, CheckRunning, State.ScanEnabled, Preferences, Folders,
-                          Services.View, Services.Dialog,
-                          [this](std::int32_t index) { SaveConnection(index); }, Snapshots, alerts},
+        TCheckEnvironment{ConnectionTable, BusyFlags, IsCheckRunning, ProgramState.ScanEnabled,
+                          CurrentPreferences, DataFolders, Services.View, Services.Dialog,
+                          [this](std::int32_t index) { SaveConnection(index); }, Snapshots, alerts,
+                          Services.Clock},
         limits);
+    Cycle->AddHousekeepingHook([this] { Housekeeping(); });
     return *Cycle;
 }
 
 bool TOrlith::CheckConnection(std::int32_t index) {
-    if (!Cycle || CheckRunning || !Table.IsValidIndex(index)) return false;
-    Table.ScannedConnection = index;
+    if (!Cycle || IsCheckRunning || !ConnectionTable.IsValidIndex(index)) return false;
+    ConnectionTable.ScannedConnection = index;
     Cycle->StartCheck();
     return true;
 }
 
 TExportEnvironment TOrlith::ExportEnvironment() {
-    return {Folders, ScramblingKey, Format, Preferences.AnonymousPassword(), Busy, Services.Pump};
+    return {DataFolders, ScramblingKey, FormatSettings, CurrentPreferences.AnonymousPassword(),
+            BusyFlags,   Services.Pump, Services.Clock};
 }
 
 }  // namespace orlith

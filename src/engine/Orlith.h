@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/BusyFlags.h"
+#include "core/Clock.h"
 #include "core/ConnectionTable.h"
 #include "core/FormatSettings.h"
 #include "core/MainView.h"
@@ -37,8 +41,24 @@ struct TNewConnectionFields {
     bool InitialAdd = true;
 };
 
+struct TImportOptions;
+struct TImportResult;
+struct TConnectionSettings;
+struct TProgramOptions;
+enum class TApplyOutcome;
+class TOrlith;
+
+// The operations kept in their own files.
+TImportResult ImportConnections(TOrlith& engine, const std::string& file,
+                                const TImportOptions& options);
+std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
+                                 const std::filesystem::path& listFolder);
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
+bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
+
 // The program's state and the operations every front end calls: the window, orlithctl
-// and the tests drive the same object.
+// and the tests drive the same object. Front ends read the state through the accessors
+// and change it only through the operations, which tell the view what to redraw.
 class TOrlith {
 public:
     struct TServices {
@@ -46,21 +66,55 @@ public:
         TMainView& View;
         TMessageDialog& Dialog;
         TMessagePump& Pump;
+        const TClock& Clock;
     };
 
     // programFile is the windowed program, which the start-at-login entry starts.
     TOrlith(TServices services, std::string scramblingKey, std::filesystem::path programFile,
             TIDDraw drawID = ClockSeededIDDraw());
+    TOrlith(const TOrlith&) = delete;
+    TOrlith& operator=(const TOrlith&) = delete;
+    ~TOrlith();
 
-    // Start-up, in this order.
+    // Start-up, in this order. LoadPreferences also writes or removes the start-at-login
+    // entry; ReadPreferences only reads.
     void LoadPreferences();
+    void ReadPreferences();
     void LoadSettings(const TScreenMetrics& screen);
     bool ForceDataFolders();
+    // The end of start-up: confirmations are asked from now on.
+    void CompleteStartup();
 
     void SavePreferences();
     void SaveProgramState();
     // Writes or removes the start-at-login entry as RunOnWindowsStartup says.
     void SetRunOnStartup();
+
+    // The Monitoring and Sound switches; both redraw the tray icon.
+    void SetScanEnabled(bool enabled);
+    void SetSoundEnabled(bool enabled);
+    // What the window gives back at exit, stored with the program state.
+    void SetWindowLayout(std::optional<TWindowPlacement> window,
+                         const std::array<std::int32_t, kResultColumnCount>& columnWidths,
+                         bool autoSize);
+    void SetFormatSettings(const TFormatSettings& format) { FormatSettings = format; }
+
+    // The list's selection: shows the connection's settings and today's events.
+    void SelectConnection(std::int32_t index);
+    // Only names the connection the commands act on, for a front end that shows nothing.
+    void SelectConnectionQuietly(std::int32_t index);
+
+    // The day on show for the selected connection. ShowTodayEvents reloads nothing when
+    // today is already on show; ShowEventDay false for a day that cannot be named.
+    void ShowTodayEvents();
+    bool ShowEventDay(TDateTime day);
+    std::uint32_t ShownDayCount() const { return EventStore.ShownDayCount(); }
+    TDateTime ShownDay() const { return EventStore.ShownDay(); }
+    const std::string& ShownDayBaseName() const { return EventStore.ShownDayBaseName(); }
+    // The stored record of the day on show, unscrambled; false when unreadable.
+    bool ReadDayEvent(std::uint32_t record, std::string& text) {
+        return EventStore.ReadDayEvent(record, text);
+    }
 
     // The dialog's OK: trims, validates loudly, normalises the directory. False keeps
     // the dialog open.
@@ -82,46 +136,70 @@ public:
 
     void SaveConnection(std::int32_t index) { Store.SaveConnection(index); }
     // Draws a fresh ID and appends it to ConnectionIDs (saved with the next SaveConnection).
-    std::string NewConnectionID() { return Table.NewConnectionID(DrawID); }
+    std::string NewConnectionID() { return ConnectionTable.NewConnectionID(DrawID); }
     // The front end's view, dialog and pump, for the operations kept in their own files.
     const TServices& GetServices() const { return Services; }
     // What an export of this program's events needs.
     TExportEnvironment ExportEnvironment();
 
     // The scheduler and worker, made once a front end runs checks (it needs Qt's event
-    // loop). Timer1 takes the scan interval of the preferences.
+    // loop). Timer1 takes the scan interval of the preferences; every housekeeping tick
+    // also runs the engine's own housekeeping (midnight).
     TCheckCycle& StartCheckCycle(TAlertActions& alerts, TFtpLimits limits = {});
     TCheckCycle* CheckCycle() { return Cycle.get(); }
+    const TCheckCycle* CheckCycle() const { return Cycle.get(); }
     // Ends the scheduler and worker (a running check is aborted); after this the alerts
     // given to StartCheckCycle and Qt's application object may go.
     void StopCheckCycle() { Cycle.reset(); }
     // Checks the connection at index now, whatever its monitored flag says.
     bool CheckConnection(std::int32_t index);
+    // Midnight turns the shown "today" into yesterday: today's day is shown instead.
+    void Housekeeping();
 
-    TConnectionTable Table;
-    TPreferences Preferences;
-    TProgramState State;
-    TDataFolders Folders;
-    TBusyFlags Busy;
-    bool CheckRunning = false;
-    bool ImportInProgress = false;
-    bool StartupComplete = false;
+    const TConnectionTable& Table() const { return ConnectionTable; }
+    const TPreferences& Preferences() const { return CurrentPreferences; }
+    const TProgramState& State() const { return ProgramState; }
+    const TDataFolders& Folders() const { return DataFolders; }
+    const TBusyFlags& Busy() const { return BusyFlags; }
+    const TFormatSettings& Format() const { return FormatSettings; }
+    const TClock& Clock() const { return Services.Clock; }
+    bool CheckRunning() const { return IsCheckRunning; }
+    bool ImportInProgress() const { return IsImportInProgress; }
+    bool StartupComplete() const { return IsStartupComplete; }
 
 private:
+    friend struct TOrlithTestAccess;
+    friend TImportResult ImportConnections(TOrlith&, const std::string&, const TImportOptions&);
+    friend std::string ImportConnectionLine(TOrlith&, std::string_view,
+                                            const std::filesystem::path&);
+    friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&);
+    friend bool StoreProgramOptions(TOrlith&, const TProgramOptions&);
+
     bool Confirm(const std::string& question);
-    TDb& Connection(std::int32_t index) { return Table.Dbs[static_cast<std::size_t>(index)]; }
+    TDb& Connection(std::int32_t index) {
+        return ConnectionTable.Dbs[static_cast<std::size_t>(index)];
+    }
+    void ShowDayOfSelected(const std::string& base);
 
     TServices Services;
     std::string ScramblingKey;
     std::filesystem::path ProgramFile;
     TIDDraw DrawID;
+
+    TConnectionTable ConnectionTable;
+    TPreferences CurrentPreferences;
+    TProgramState ProgramState;
+    TDataFolders DataFolders;
+    TBusyFlags BusyFlags;
+    TFormatSettings FormatSettings = TFormatSettings::FromSystemLocale();
+    bool IsCheckRunning = false;
+    bool IsImportInProgress = false;
+    bool IsStartupComplete = false;
+    // The date whose day ShowTodayEvents last named "today".
+    TDateTime Today = 0;
+
     TConnectionStore Store;
-
-public:
-    TFormatSettings Format = TFormatSettings::FromSystemLocale();
-    TEventStore Events;
-
-private:
+    TEventStore EventStore;
     TSignatureFile Signatures;
     TSnapshotPipeline Snapshots;
     std::unique_ptr<TCheckCycle> Cycle;

@@ -117,7 +117,7 @@ TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& d
 }
 
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
-    TPreferences& preferences = engine.Preferences;
+    TPreferences& preferences = engine.CurrentPreferences;
     preferences.ScanInterval = ParseInt32(options.ScanInterval).value_or(kFallbackInterval);
     if (TCheckCycle* cycle = engine.CheckCycle())
         cycle->ApplyScanInterval(preferences.ScanInterval);

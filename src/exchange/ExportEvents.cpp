@@ -93,7 +93,7 @@ struct TRun {
             }
         }
         if (Format == TExportFormat::Html)
-            AddLine(HtmlReportFooter(Env.Format, Env.Clock(), Env.Report));
+            AddLine(HtmlReportFooter(Env.Format, Env.Clock.Now(), Env.Report));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/BusyFlags.h"
 #include "core/Connection.h"
+#include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "core/MessagePump.h"
@@ -34,7 +35,7 @@ struct TExportEnvironment {
     TBusyFlags& Busy;
     TMessagePump& Pump;
     // The report's "generated on".
-    std::function<TDateTime()> Clock = Now;
+    const TClock& Clock;
     TExportReportInfo Report = {};
 };
 

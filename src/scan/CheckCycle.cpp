@@ -60,12 +60,22 @@ void TCheckCycle::Timer2Timer() {
 }
 
 void TCheckCycle::Timer3Timer() {
-    if (!IsMessageShown) return;
-    MessageMillisecondsLeft -= kHousekeepingMilliseconds;
-    if (MessageMillisecondsLeft > 0) return;
-    Env.View.SetStatusText("");
-    IsMessageShown = false;
-    Env.View.UpdateTrayIcon();
+    for (const auto& hook : HousekeepingHooks) hook();
+    if (IsMessageShown) {
+        MessageMillisecondsLeft -= kHousekeepingMilliseconds;
+        if (MessageMillisecondsLeft <= 0) {
+            Env.View.SetStatusText("");
+            IsMessageShown = false;
+            Env.View.UpdateTrayIcon();
+        }
+    }
+    const TBlinkStep step = StepBlink(Blink, Env.CheckRunning, IsMessageShown);
+    Blink = step.Blink;
+    if (step.UpdateIcon) Env.View.UpdateTrayIcon();
+}
+
+void TCheckCycle::AddHousekeepingHook(std::function<void()> hook) {
+    HousekeepingHooks.push_back(std::move(hook));
 }
 
 void TCheckCycle::SelectNextConnection() {
@@ -86,6 +96,7 @@ void TCheckCycle::StartCheck() {
     if (Env.CheckRunning || !Env.Table.IsValidIndex(Env.Table.ScannedConnection)) return;
     Env.Alerts.StopSound();
     Env.CheckRunning = true;
+    Blink = StartCheckBlink(Blink);
     Env.View.UpdateTrayIcon();
     Env.Busy.SelectingNext = false;
     Env.View.RefreshConnectionItem(Env.Table.ScannedConnection);
@@ -103,7 +114,7 @@ void TCheckCycle::StartCheck() {
     ErrorAlert = eaNone;
     ResultAssigned = false;
     Client.ClearAbort();
-    CheckStartTime = Env.Clock();
+    CheckStartTime = Env.Clock.Now();
     Worker->RequestCheck();
 }
 

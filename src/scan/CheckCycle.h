@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "alerts/TrayState.h"
 #include "core/BusyFlags.h"
+#include "core/Clock.h"
 #include "core/ConnectionTable.h"
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
@@ -36,7 +38,7 @@ struct TCheckEnvironment {
     std::function<void(std::int32_t)> SaveConnection;
     TSnapshotStep& Snapshot;
     TAlertActions& Alerts;
-    std::function<TDateTime()> Clock = Now;
+    const TClock& Clock;
 };
 
 inline constexpr int kStatusMessageMilliseconds = 5'000;
@@ -61,13 +63,18 @@ public:
 
     void Timer1Timer();
     void Timer2Timer();
+    // Housekeeping every 200 ms: the hooks first (hint line, switch hover, midnight),
+    // then the status message count-down, then the tray's blinking.
     void Timer3Timer();
+    void AddHousekeepingHook(std::function<void()> hook);
     void SelectNextConnection();
     void StartCheck();
     void AbortCheck();
 
     bool MessageShown() const { return IsMessageShown; }
     int MessageTimeLeft() const { return MessageMillisecondsLeft; }
+    // The tray image's blink phase and the status text on show, for UpdateTrayIcon.
+    bool BlinkPhase() const { return Blink.Phase; }
     bool RetryTimerActive() const { return Timer2.isActive(); }
     int ScanIntervalMilliseconds() const { return Timer1.interval(); }
     const TCheckContext& Context() const { return CheckContext; }
@@ -94,6 +101,8 @@ private:
     QTimer Timer1, Timer2, Timer3;
     bool IsMessageShown = false;
     int MessageMillisecondsLeft = 0;
+    TBlink Blink;
+    std::vector<std::function<void()>> HousekeepingHooks;
 
     // Shared with the worker; each written by one side at a time.
     TFtpClient Client;

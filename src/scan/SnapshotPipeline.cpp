@@ -42,7 +42,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     PendingSnapshot.reset();
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
     TTextLines newSnapshot;
-    const bool parsed = BuildSnapshotLines(listing, DecodeDateTime(Ctx.Clock()),
+    const bool parsed = BuildSnapshotLines(listing, DecodeDateTime(Ctx.Clock.Now()),
                                            Ctx.Format.DecimalSeparator, newSnapshot, pump);
     listing.Clear();  // a large listing is not needed any more
     if (!parsed) return coUnknownStructure;

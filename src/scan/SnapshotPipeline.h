@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Clock.h"
 #include "core/ConnectionTable.h"
 #include "core/FormatSettings.h"
 #include "core/MessagePump.h"
@@ -32,7 +33,7 @@ public:
         TSignatureFile& Signatures;
         TEventStore& Events;
         TMessagePump& Pump;
-        std::function<TDateTime()> Clock = Now;
+        const TClock& Clock;
     };
 
     explicit TSnapshotPipeline(TContext context) : Ctx(std::move(context)) {}

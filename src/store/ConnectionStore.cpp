@@ -79,11 +79,10 @@ void TConnectionStore::RemoveConnection() {
 
     Ctx.Registry.DeleteKey(ConnectionKeyPath(id));
     DeleteSignatureFile(Ctx.Folders, id);
+    Ctx.View.ConnectionAboutToBeRemoved(removed);
     table.RemoveConnectionID(removed);
     table.Dbs.erase(table.Dbs.begin() + removed);
-    for (std::int32_t k = removed; k < table.ConnectionCount(); ++k)
-        Ctx.View.RefreshConnectionItem(k);
-    Ctx.View.DeleteLastConnectionItem();
+    Ctx.View.ConnectionRemoved(removed);
     Ctx.View.RefreshTotalConnections();
     WriteConnectionIDs();
 
@@ -97,10 +96,9 @@ void TConnectionStore::RemoveConnection() {
 
 void TConnectionStore::LoadConnections() {
     auto& table = Ctx.Table;
+    Ctx.View.ConnectionsAboutToReset();
     table.Dbs.clear();
     table.ConnectionIDs.clear();
-    Ctx.View.RefreshTotalConnections();
-    Ctx.View.ClearConnectionItems();
 
     std::string storedIDs;
     if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, false))
@@ -132,12 +130,12 @@ void TConnectionStore::LoadConnections() {
         for (auto& [id, record] : batch) {
             table.Dbs.push_back(std::move(record));
             table.ConnectionIDs += id + ' ';
-            table.SelectedConnection = table.ConnectionCount() - 1;
-            Ctx.View.AddConnectionItem(table.SelectedConnection);
-            Ctx.View.RefreshConnectionItem(table.SelectedConnection);
-            Ctx.Pump.ProcessMessages();
         }
+        table.SelectedConnection = table.ConnectionCount() - 1;
+        Ctx.Pump.ProcessMessages();
     }
+    Ctx.View.ConnectionsReset();
+    Ctx.View.RefreshTotalConnections();
 }
 
 }  // namespace orlith

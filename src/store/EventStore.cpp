@@ -88,7 +88,7 @@ TAppendResult TEventStore::AppendEvent(char status, std::string_view item, std::
         s.Opened = true;
         s.Failed = true;
         if (!ForceFolder(Ctx.Folders.EventsFolder, "", Ctx.Dialog)) return TAppendResult::IOFailure;
-        const std::string base = EventFileBaseName(s.Id, Ctx.Clock());
+        const std::string base = EventFileBaseName(s.Id, Ctx.Clock.Now());
         if (base.empty()) return TAppendResult::IOFailure;
         s.PendingBase = base;
         s.PendingDay = TEventDayPaths::Of(Ctx.Folders.EventsFolder, base);
@@ -142,6 +142,7 @@ bool TEventStore::CommitAfterCheck() {
     // The day on show is closed, committed and read again.
     if (s.ShownBase == s.PendingBase) {
         ShowEventDay(s.ShownBase);
+        Ctx.ShownDayReloaded();
     } else {
         s.CommitFinishedPair(Ctx.Busy);
     }
@@ -185,7 +186,6 @@ std::uint32_t TEventStore::ShownDayCount() const {
 
 bool TEventStore::ReadDayEvent(std::uint32_t record, std::string& text) {
     text.clear();
-    WaitWhileBusy(Ctx.Pump, [this] { return Ctx.Busy.CommitInProgress; });
     std::string stored;
     if (!State->Shown.ReadStored(record, stored)) return false;
     text = Unscramble(stored, Ctx.ScramblingKey);

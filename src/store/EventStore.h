@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/BusyFlags.h"
+#include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "core/MessageDialog.h"
@@ -33,7 +34,9 @@ public:
         TBusyFlags& Busy;
         TMessageDialog& Dialog;
         TMessagePump& Pump;
-        std::function<TDateTime()> Clock = Now;
+        const TClock& Clock;
+        // A commit at a check's end read the day on show anew.
+        std::function<void()> ShownDayReloaded = [] {};
     };
 
     explicit TEventStore(TContext context);
@@ -61,6 +64,8 @@ public:
     const std::string& ShownDayBaseName() const;
     TDateTime ShownDay() const;
     std::uint32_t ShownDayCount() const;
+    // Reads only: a caller that may run during a commit waits for CommitInProgress to
+    // clear before it shows the day again.
     bool ReadDayEvent(std::uint32_t record, std::string& text);
 
 private:

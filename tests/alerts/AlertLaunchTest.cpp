@@ -65,8 +65,8 @@ protected:
         db.NotifySoundChecked = false;
         db.NotifyLaunchAppChecked = db.NotifyPopupChecked = true;
         db.NotifyLaunchApp = (Scripts.Path() / "alert-program").string();
-        F.Engine->Table.Dbs.push_back(db);
-        F.Engine->Table.NewConnectionID(F.Draw);
+        TOrlithTestAccess::Table(*F.Engine).Dbs.push_back(db);
+        TOrlithTestAccess::Table(*F.Engine).NewConnectionID(F.Draw);
         F.Engine->SaveConnection(0);
         TFtpLimits limits;
         limits.ConnectTimeoutMs = limits.ReadTimeoutMs = 5'000;
@@ -75,14 +75,14 @@ protected:
 
     bool Check() {
         return F.Engine->CheckConnection(0) &&
-               test::WaitUntil([this] { return !F.Engine->CheckRunning; }, kWaitMs);
+               test::WaitUntil([this] { return !F.Engine->CheckRunning(); }, kWaitMs);
     }
 
     test::TEngineFixture F;
     test::TTempDir Scripts;
     TBalloonView Balloons;
     TSilentMediaPlayer NoSound;
-    TAlertCenter Alerts{F.Engine->Table, F.Engine->Preferences, F.Engine->State.SoundEnabled,
+    TAlertCenter Alerts{F.Engine->Table(), F.Engine->Preferences(), F.Engine->State().SoundEnabled,
                         Balloons, NoSound};
 };
 

@@ -58,14 +58,14 @@ TStoreEngine::TStoreEngine(const TTempHome& home) {
     std::string error;
     Registry = OpenSettingsStore(home.StoreFile(), error);
     if (!Registry) throw std::runtime_error(error);
-    Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump},
+    Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump, Clock},
                                        LoadOrCreateScramblingKey(*Registry),
                                        home.Root() / "bin" / "orlith");
     Engine->LoadSettings({});
 }
 
 const TDb& TStoreEngine::Named(const std::string& name) const {
-    const auto& dbs = Engine->Table.Dbs;
+    const auto& dbs = Engine->Table().Dbs;
     const auto found = std::ranges::find(dbs, name, &TDb::ConnectionName);
     if (found == dbs.end()) throw std::runtime_error("no connection " + name);
     return *found;

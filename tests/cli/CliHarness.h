@@ -44,6 +44,7 @@ struct TStoreEngine {
     TMainView View;
     TRecordingDialog Dialog;
     TMessagePump Pump;
+    TClock Clock;
     std::unique_ptr<TOrlith> Engine;
 };
 

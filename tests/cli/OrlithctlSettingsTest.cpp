@@ -143,7 +143,7 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
 
     const TStoreEngine store(Home);
     std::vector<std::string> names;
-    for (const TDb& db : store.Engine->Table.Dbs) names.push_back(db.ConnectionName);
+    for (const TDb& db : store.Engine->Table().Dbs) names.push_back(db.ConnectionName);
     EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta"}));
     EXPECT_EQ(store.Named("alpha").FTPPassword, "secret");
 }

@@ -322,7 +322,7 @@ TEST_F(OrlithctlTest, ResetClearsTheCountersOfThatConnectionOnly) {
     {
         TStoreEngine store(Home);
         for (std::int32_t i = 0; i < 2; ++i) {
-            TDb& db = store.Engine->Table.Dbs[static_cast<std::size_t>(i)];
+            TDb& db = TOrlithTestAccess::Table(*store.Engine).Dbs[static_cast<std::size_t>(i)];
             db.AddedFilesCount = 5;
             db.ModifiedFilesCount = 6;
             db.DeletedFilesCount = 7;

@@ -25,7 +25,7 @@ protected:
         std::ofstream(Sound) << "RIFF";
         F.Dialog.Shown.clear();
     }
-    const TDb& Db() { return F.Engine->Table.Dbs[0]; }
+    const TDb& Db() { return F.Engine->Table().Dbs[0]; }
 
     test::TEngineFixture F;
     const std::string Sound = (F.Home.Root() / "ding.wav").string();
@@ -139,7 +139,7 @@ TEST_F(ConnectionSettingsTest, RefusedApplyStoresNothing) {
     settings.NotifySoundChecked = false;  // a missing file is fine while the sound is off
     settings.NotifySound = Sound + ".missing";
     EXPECT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::Applied);
-    F.Engine->Table.SelectedConnection = -1;
+    TOrlithTestAccess::Table(*F.Engine).SelectedConnection = -1;
     EXPECT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::NothingSelected);
 }
 
@@ -160,22 +160,23 @@ public:
 
 TEST_F(ConnectionSettingsTest, ApplyWaitsForACheckBeingPreparedBeforeStoring) {
     TPreparingPump pump;
-    TOrlith engine({*F.Registry, F.View, F.Dialog, pump}, F.Key, F.Home.Root() / "bin" / "orlith");
+    TOrlith engine({*F.Registry, F.View, F.Dialog, pump, F.Clock}, F.Key,
+                   F.Home.Root() / "bin" / "orlith");
     engine.LoadSettings({});
-    pump.Busy = &engine.Busy;
-    pump.Watched = [&engine] { return engine.Table.Dbs[0].AlertOnAdded; };
-    engine.Busy.PreparingCheck = true;
-    TConnectionSettings settings = ConnectionSettingsOf(engine.Table.Dbs[0]);
+    pump.Busy = &TOrlithTestAccess::Busy(engine);
+    pump.Watched = [&engine] { return engine.Table().Dbs[0].AlertOnAdded; };
+    TOrlithTestAccess::Busy(engine).PreparingCheck = true;
+    TConnectionSettings settings = ConnectionSettingsOf(engine.Table().Dbs[0]);
     settings.AlertOnAdded = false;
     EXPECT_EQ(ApplyConnectionChanges(engine, settings), TApplyOutcome::Applied);
     EXPECT_EQ(pump.SeenWhileWaiting, true);  // still the old settings while it waited
-    EXPECT_FALSE(engine.Table.Dbs[0].AlertOnAdded);
+    EXPECT_FALSE(engine.Table().Dbs[0].AlertOnAdded);
 }
 
 TEST_F(ConnectionSettingsTest, DefaultAlertSettingsTouchOnlyTheirFields) {
-    TDb& db = F.Engine->Table.Dbs[0];
+    TDb& db = TOrlithTestAccess::Table(*F.Engine).Dbs[0];
     db = test::SampleConnection("sample");
-    SetDefaultAlertSettings(F.Engine->Table, F.View, 0);
+    SetDefaultAlertSettings(TOrlithTestAccess::Table(*F.Engine), F.View, 0);
     TDb expected = test::SampleConnection("sample");
     expected.AlertOnModified = expected.AlertOnDeleted = expected.AlertOnAdded = true;
     expected.AlertOnErrorRaising = expected.AlertOnErrorFixing = true;
@@ -187,8 +188,9 @@ TEST_F(ConnectionSettingsTest, DefaultAlertSettingsTouchOnlyTheirFields) {
     expected.FileFilterMode = 0;
     expected.FileFilter = expected.DirectoryFilter = "";
     EXPECT_EQ(db, expected);
-    EXPECT_EQ(F.View.Rows[0], "sample");                  // its row redrawn
-    SetDefaultAlertSettings(F.Engine->Table, F.View, 1);  // outside the table: nothing
+    EXPECT_EQ(F.View.Rows[0], "sample");  // its row redrawn
+    SetDefaultAlertSettings(TOrlithTestAccess::Table(*F.Engine), F.View,
+                            1);  // outside the table: nothing
 }
 
 TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {

@@ -26,7 +26,9 @@ protected:
         EXPECT_TRUE(F.Engine->AcceptNewConnectionFields(fields));
         return F.Engine->NewConnection(fields);
     }
-    TDb& Db(std::int32_t index) { return F.Engine->Table.Dbs[static_cast<std::size_t>(index)]; }
+    TDb& Db(std::int32_t index) {
+        return TOrlithTestAccess::Table(*F.Engine).Dbs[static_cast<std::size_t>(index)];
+    }
 
     test::TEngineFixture F;
 };
@@ -37,7 +39,7 @@ TEST_F(OrlithTest, NewConnectionGetsTheDefaultsAndIsSaved) {
     fields.ScanRecursive = true;
     const std::int32_t index = Add(fields);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(F.Engine->Table.SelectedConnection, 0);
+    EXPECT_EQ(F.Engine->Table().SelectedConnection, 0);
     F.Restart();
     const TDb& db = Db(0);
     EXPECT_EQ(db.ConnectionName, "site");
@@ -70,8 +72,8 @@ TEST_F(OrlithTest, AnonymousConnectionStoresNoPassword) {
 TEST_F(OrlithTest, NewConnectionDoesNotInheritAStaleSnapshot) {
     F.Draw = [] { return 0xABCDEFu; };
     F.Restart();
-    std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
-    const std::string stale = SignatureFilePath(F.Engine->Folders, "ABCDEF");
+    std::filesystem::create_directories(F.Engine->Folders().SignaturesFolder);
+    const std::string stale = SignatureFilePath(F.Engine->Folders(), "ABCDEF");
     std::ofstream(stale) << "old snapshot";
     Add(Fields("fresh"));
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -107,13 +109,13 @@ TEST_F(OrlithTest, RefusedFieldsCreateNothing) {
         EXPECT_EQ(F.Dialog.Shown[0].Text, text);
     }
     F.Restart();
-    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 1);
+    EXPECT_EQ(F.Engine->Table().ConnectionCount(), 1);
 }
 
 TEST_F(OrlithTest, RenameAcceptsItsOwnNameAndOtherCaseButNoOtherConnectionsName) {
     Add(Fields("alpha"));
     Add(Fields("beta"));
-    F.Engine->Table.SelectedConnection = 0;
+    TOrlithTestAccess::Table(*F.Engine).SelectedConnection = 0;
     EXPECT_TRUE(F.Engine->RenameConnection("alpha"));
     EXPECT_FALSE(F.Engine->RenameConnection("beta"));
     EXPECT_FALSE(F.Engine->RenameConnection(""));
@@ -136,9 +138,9 @@ TEST_F(OrlithTest, TheConnectionBeingCheckedCanBeNeitherDisabledNorDeleted) {
     Add(Fields("a"));
     Add(Fields("b"));
     F.Engine->EnableMonitoring(1);
-    F.Engine->CheckRunning = true;
-    F.Engine->Table.ScannedConnection = 1;
-    F.Engine->Table.SelectedConnection = 1;
+    TOrlithTestAccess::CheckRunning(*F.Engine) = true;
+    TOrlithTestAccess::Table(*F.Engine).ScannedConnection = 1;
+    TOrlithTestAccess::Table(*F.Engine).SelectedConnection = 1;
     F.Dialog.Shown.clear();
     EXPECT_FALSE(F.Engine->DisableMonitoring(1));
     EXPECT_FALSE(F.Engine->DeleteSelectedConnection());
@@ -147,7 +149,7 @@ TEST_F(OrlithTest, TheConnectionBeingCheckedCanBeNeitherDisabledNorDeleted) {
     EXPECT_NE(F.Dialog.Shown[0].Text.find("cannot disable it"), std::string::npos);
     EXPECT_NE(F.Dialog.Shown[1].Text.find("cannot delete it"), std::string::npos);
     F.Restart();
-    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 2);
+    EXPECT_EQ(F.Engine->Table().ConnectionCount(), 2);
     EXPECT_TRUE(Db(1).MonitoredConnection);
 }
 
@@ -156,14 +158,14 @@ TEST_F(OrlithTest, ResetAndDeleteAskFirstOnceStartedAndStopOnNo) {
     Db(0).MarkStatus = true;
     Db(0).AddedFilesCount = 4;
     F.Engine->SaveConnection(0);
-    F.Engine->StartupComplete = true;
+    TOrlithTestAccess::StartupComplete(*F.Engine) = true;
     F.Dialog.Answers = {mrNo, mrNo};
     EXPECT_FALSE(F.Engine->ResetSelectedConnection());
     EXPECT_FALSE(F.Engine->DeleteSelectedConnection());
     EXPECT_EQ(F.Dialog.Shown.back().Text, "Are you sure you want to delete connection a?");
     EXPECT_EQ(Db(0).AddedFilesCount, 4);
 
-    F.Engine->Preferences.ConfirmationOnReset = false;
+    TOrlithTestAccess::Preferences(*F.Engine).ConfirmationOnReset = false;
     F.Dialog.Shown.clear();
     EXPECT_TRUE(F.Engine->ResetSelectedConnection());
     EXPECT_TRUE(F.Dialog.Shown.empty());
@@ -177,12 +179,12 @@ TEST_F(OrlithTest, DeletingRemovesOnlyThatConnectionsEventFiles) {
     F.Restart();
     Add(Fields("a"));
     Add(Fields("b"));
-    const auto& events = F.Engine->Folders.EventsFolder;
+    const auto& events = F.Engine->Folders().EventsFolder;
     std::filesystem::create_directories(events);
     const char* files[] = {"000001~20261216.idx", "000001~20261216.evn", "000001~20261215.evn",
                            "000001~20261216.~id", "000002~20261216.idx", "000002~20261216.evn"};
     for (const char* name : files) std::ofstream(events + name) << "x";
-    F.Engine->Table.SelectedConnection = 0;
+    TOrlithTestAccess::Table(*F.Engine).SelectedConnection = 0;
     EXPECT_TRUE(F.Engine->DeleteSelectedConnection());
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(events))

@@ -79,7 +79,7 @@ class ProgramOptionsTest : public ::testing::Test {
 protected:
     TPreferences Stored() {
         F.Restart();
-        return F.Engine->Preferences;
+        return F.Engine->Preferences();
     }
     std::optional<std::string> RunValue() {
         auto key = F.Registry->OpenKey(kRunKey, false);
@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(ProgramOptionsTest, OkTrimsChecksInOrderAndLeavesAClearedProxyUnchecked) {
-    TProgramOptions options = LoadProgramOptions(F.Engine->Preferences);
+    TProgramOptions options = LoadProgramOptions(F.Engine->Preferences());
     options.ScanInterval = " 15 ";
     options.DefaultSoundFile = "  ";
     options.FTPAnonymousEmail = " me@example.org ";
@@ -127,7 +127,7 @@ TEST_F(ProgramOptionsTest, OkTrimsChecksInOrderAndLeavesAClearedProxyUnchecked) 
 }
 
 TEST_F(ProgramOptionsTest, StoreSavesEveryOptionAndFollowsTheStartUpSwitch) {
-    const TPreferences before = F.Engine->Preferences;
+    const TPreferences before = F.Engine->Preferences();
     ASSERT_TRUE(before.RunOnWindowsStartup);
     ASSERT_TRUE(fs::exists(AutostartEntryFile()));
 
@@ -158,7 +158,7 @@ TEST_F(ProgramOptionsTest, StoreSavesEveryOptionAndFollowsTheStartUpSwitch) {
     expected.UseProxy = true;
     expected.ProxyServer = "proxy.example.org:3128";
     EXPECT_EQ(Stored(), expected);
-    EXPECT_EQ(LoadProgramOptions(F.Engine->Preferences), options);
+    EXPECT_EQ(LoadProgramOptions(F.Engine->Preferences()), options);
 
     options.RunOnWindowsStartup = true;
     EXPECT_EQ(ApplyProgramOptions(*F.Engine, options), TOptionsOutcome::Accepted);
@@ -167,12 +167,12 @@ TEST_F(ProgramOptionsTest, StoreSavesEveryOptionAndFollowsTheStartUpSwitch) {
 }
 
 TEST_F(ProgramOptionsTest, RefusedOptionsChangeNothing) {
-    const TPreferences before = F.Engine->Preferences;
+    const TPreferences before = F.Engine->Preferences();
     TProgramOptions options = LoadProgramOptions(before);
     options.RunOnWindowsStartup = false;
     options.ScanInterval = "10000";
     EXPECT_EQ(ApplyProgramOptions(*F.Engine, options), TOptionsOutcome::ScanIntervalRefused);
-    EXPECT_EQ(F.Engine->Preferences, before);
+    EXPECT_EQ(F.Engine->Preferences(), before);
     EXPECT_TRUE(fs::exists(AutostartEntryFile()));
     EXPECT_EQ(Stored(), before);
 }
@@ -181,7 +181,7 @@ TEST_F(ProgramOptionsTest, IntervalReachesARunningCheckCycleAndColorRowsChangeIs
     test::EnsureQtApplication();
     TAlertActions alerts;
     TCheckCycle& cycle = F.Engine->StartCheckCycle(alerts);
-    TProgramOptions options = LoadProgramOptions(F.Engine->Preferences);
+    TProgramOptions options = LoadProgramOptions(F.Engine->Preferences());
     options.ScanInterval = "7";
     EXPECT_FALSE(StoreProgramOptions(*F.Engine, options));
     EXPECT_EQ(cycle.ScanIntervalMilliseconds(), 7 * 60'000);

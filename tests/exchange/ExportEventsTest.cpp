@@ -56,9 +56,11 @@ struct TExportDay {
     TBusyFlags Busy;
     TRecordingDialog Dialog;
     TMessagePump Pump;
+    TFixedClock GeneratedAt{kGeneratedAt};
     TFormatSettings Format;
     TPreferences Preferences;
-    TEventStore Store{{Folders, Key, Busy, Dialog, Pump, [] { return kDay + 0.5; }}};
+    TFixedClock Clock{kDay + 0.5};
+    TEventStore Store{{Folders, Key, Busy, Dialog, Pump, Clock}};
 
     void AddCheck(const std::vector<TEvent>& events) {
         Store.BeginAppend(kId, kDay + 0.25);
@@ -90,14 +92,8 @@ struct TExportDay {
     TExportEnvironment Environment() {
         TExportReportInfo report;
         report.ProgramVersion = "0.1";
-        return {Folders,
-                Key,
-                Format,
-                Preferences.AnonymousPassword(),
-                Busy,
-                Pump,
-                [] { return kGeneratedAt; },
-                report};
+        return {Folders, Key,  Format,      Preferences.AnonymousPassword(),
+                Busy,    Pump, GeneratedAt, report};
     }
 
     static TDb Connection() {

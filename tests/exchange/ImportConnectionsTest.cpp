@@ -65,7 +65,7 @@ protected:
         F.Engine->NewConnection(fields);
     }
     const TDb& Db(std::int32_t index) {
-        return F.Engine->Table.Dbs[static_cast<std::size_t>(index)];
+        return F.Engine->Table().Dbs[static_cast<std::size_t>(index)];
     }
     std::string ErrorFile() const {
         return (Temporary.Folder / "Orlith Import Errors.txt").string();
@@ -86,8 +86,8 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
     WriteFile(Folder / "lists" / "types.txt", ".txt" + eol + ".zip" + eol);
     WriteFile(Folder / "dirs.txt", "/pub/old" + eol + "/tmp");
     WriteFile(Folder / "ding.wav", "RIFF");
-    std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
-    const std::string stale = SignatureFilePath(F.Engine->Folders, "000002");
+    std::filesystem::create_directories(F.Engine->Folders().SignaturesFolder);
+    const std::string stale = SignatureFilePath(F.Engine->Folders(), "000002");
     WriteFile(stale, "old snapshot");
     const std::string lines[] = {
         /* 1 */ ImportLine(
@@ -137,11 +137,11 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
               "information please see file " +
                   ErrorFile());
     EXPECT_EQ(summary.Kind, mkWarning);
-    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_FALSE(F.Engine->ImportInProgress());
     EXPECT_FALSE(fs::exists(stale));
 
     F.Restart();
-    const TConnectionTable& table = F.Engine->Table;
+    const TConnectionTable& table = F.Engine->Table();
     ASSERT_EQ(table.ConnectionCount(), 4);
     EXPECT_EQ(table.ConnectionIDs, "000001 000002 000003 000004 ");  // none left by a rejection
     EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"existing", "alpha", "beta", "gamma"}));
@@ -207,16 +207,16 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
     };
     AddExisting("a");
     for (const auto& c : cases) {
-        const std::int32_t before = F.Engine->Table.ConnectionCount();
-        const std::string ids = F.Engine->Table.ConnectionIDs;
+        const std::int32_t before = F.Engine->Table().ConnectionCount();
+        const std::string ids = F.Engine->Table().ConnectionIDs;
         EXPECT_EQ(ImportConnectionLine(*F.Engine, c.Line, Folder), c.Errors) << c.Label;
         if (c.Errors.empty()) {
-            F.Engine->Table.Dbs.pop_back();
-            F.Engine->Table.RemoveConnectionID(before);
+            TOrlithTestAccess::Table(*F.Engine).Dbs.pop_back();
+            TOrlithTestAccess::Table(*F.Engine).RemoveConnectionID(before);
             F.View.Rows.pop_back();
         }
-        EXPECT_EQ(F.Engine->Table.ConnectionCount(), before) << c.Label;
-        EXPECT_EQ(F.Engine->Table.ConnectionIDs, ids) << c.Label;
+        EXPECT_EQ(F.Engine->Table().ConnectionCount(), before) << c.Label;
+        EXPECT_EQ(F.Engine->Table().ConnectionIDs, ids) << c.Label;
         EXPECT_EQ(F.View.Rows.size(), 1u) << c.Label;
     }
     EXPECT_EQ(F.Dialog.Shown.size(), 0u);  // quiet
@@ -239,7 +239,7 @@ TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImporte
     TImportOptions options;
     options.Cancel = &cancel;
     options.OnProgress = [&](const TImportProgress& progress) {
-        inProgressSeen = F.Engine->ImportInProgress;
+        inProgressSeen = F.Engine->ImportInProgress();
         if (progress.Imported == 2) cancel = true;
     };
     std::string text;
@@ -247,13 +247,13 @@ TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImporte
     const TImportResult result = Import(text, options);
     EXPECT_EQ(result.Outcome, TImportOutcome::Cancelled);
     EXPECT_TRUE(inProgressSeen);
-    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_FALSE(F.Engine->ImportInProgress());
     EXPECT_EQ(F.Dialog.Shown.back().Caption, "Import cancelled");
     EXPECT_EQ(F.Dialog.Shown.back().Text, "Import cancelled.\r2 connection(s) has been imported.");
-    EXPECT_EQ(F.Engine->Table.SelectedConnection, 0);
+    EXPECT_EQ(F.Engine->Table().SelectedConnection, 0);
     EXPECT_EQ(F.View.SelectedRow, 0);
     F.Restart();
-    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 2);
+    EXPECT_EQ(F.Engine->Table().ConnectionCount(), 2);
 }
 
 // Saves are committed in groups: another program (or the next start after a crash) sees
@@ -299,7 +299,7 @@ TEST_F(ImportConnectionsTest, FileThatCannotBeOpenedChangesNothing) {
     const TImportResult result = ImportConnections(*F.Engine, file, options);
     EXPECT_EQ(result.Outcome, TImportOutcome::OpenFailed);
     EXPECT_FALSE(begun);
-    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_FALSE(F.Engine->ImportInProgress());
     ASSERT_EQ(F.Dialog.Shown.size(), 1u);
     EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: File open failed");
     EXPECT_EQ(F.Dialog.Shown[0].Text,
@@ -317,7 +317,7 @@ TEST_F(ImportConnectionsTest, ReadErrorShowsItsMessageAndNoSummary) {
     if (result.Outcome == TImportOutcome::OpenFailed) GTEST_SKIP() << "no /proc/self/mem here";
     EXPECT_EQ(result.Outcome, TImportOutcome::ReadFailed);
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(F.Engine->ImportInProgress);
+    EXPECT_FALSE(F.Engine->ImportInProgress());
     ASSERT_EQ(F.Dialog.Shown.size(), 1u);
     EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: File read failed");
     EXPECT_EQ(F.Dialog.Shown[0].Text.rfind("Cannot read from file\r/proc/self/mem\rReason: ", 0),

@@ -39,7 +39,7 @@ class CheckCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::EnsureQtApplication();
-        F.Engine->State.ScanEnabled = true;
+        TOrlithTestAccess::State(*F.Engine).ScanEnabled = true;
     }
 
     void Add(const std::string& name, const std::string& host, bool monitored) {
@@ -48,9 +48,9 @@ protected:
         db.MonitoredConnection = monitored;
         db.ErrorCode = crOK;
         db.ErrorText = "OK.";
-        F.Engine->Table.Dbs.push_back(db);
-        F.Engine->Table.NewConnectionID(F.Draw);
-        F.Engine->SaveConnection(F.Engine->Table.ConnectionCount() - 1);
+        TOrlithTestAccess::Table(*F.Engine).Dbs.push_back(db);
+        TOrlithTestAccess::Table(*F.Engine).NewConnectionID(F.Draw);
+        F.Engine->SaveConnection(F.Engine->Table().ConnectionCount() - 1);
     }
 
     TCheckCycle& Start(int readTimeoutMs = 1'000) {
@@ -62,7 +62,7 @@ protected:
     }
 
     bool WaitForCheckEnd() {
-        return test::WaitUntil([this] { return !F.Engine->CheckRunning; }, kWaitMs);
+        return test::WaitUntil([this] { return !F.Engine->CheckRunning(); }, kWaitMs);
     }
 
     // Lets the five-second status message run out, as Timer3 would.
@@ -86,23 +86,23 @@ TEST_F(CheckCycleTest, TicksCheckMonitoredConnectionsRoundRobin) {
         ExpireStatusMessage(cycle);
     }
     EXPECT_EQ(Checked, (std::vector<std::int32_t>{0, 2, 0, 2}));
-    EXPECT_EQ(F.Engine->Table.Dbs[0].ErrorText, "No response from the FTP server.");
-    EXPECT_EQ(F.Engine->Table.Dbs[1].ErrorText, "OK.");  // never checked
+    EXPECT_EQ(F.Engine->Table().Dbs[0].ErrorText, "No response from the FTP server.");
+    EXPECT_EQ(F.Engine->Table().Dbs[1].ErrorText, "OK.");  // never checked
 }
 
 TEST_F(CheckCycleTest, WithNothingMonitoredOrScanningOffTicksDoNothing) {
     Add("a", kRefusingHost, false);
     TCheckCycle& cycle = Start();
-    F.Engine->Table.ScannedConnection = 0;
+    TOrlithTestAccess::Table(*F.Engine).ScannedConnection = 0;
     cycle.Timer1Timer();
-    EXPECT_FALSE(F.Engine->CheckRunning);
-    EXPECT_EQ(F.Engine->Table.ScannedConnection, 0);
+    EXPECT_FALSE(F.Engine->CheckRunning());
+    EXPECT_EQ(F.Engine->Table().ScannedConnection, 0);
 
-    F.Engine->Table.Dbs[0].MonitoredConnection = true;
-    F.Engine->State.ScanEnabled = false;
+    TOrlithTestAccess::Table(*F.Engine).Dbs[0].MonitoredConnection = true;
+    TOrlithTestAccess::State(*F.Engine).ScanEnabled = false;
     cycle.Timer1Timer();
     cycle.Timer2Timer();
-    EXPECT_FALSE(F.Engine->CheckRunning);
+    EXPECT_FALSE(F.Engine->CheckRunning());
     // A check asked for by hand still runs.
     EXPECT_TRUE(F.Engine->CheckConnection(0));
     ASSERT_TRUE(WaitForCheckEnd());
@@ -115,7 +115,7 @@ TEST_F(CheckCycleTest, ATickDuringACheckIsServedRightAfterIt) {
     Add("next", kRefusingHost, true);
     TCheckCycle& cycle = Start(1'500);
     cycle.Timer1Timer();
-    ASSERT_TRUE(F.Engine->CheckRunning);
+    ASSERT_TRUE(F.Engine->CheckRunning());
     cycle.Timer1Timer();  // comes while "slow" is checked
     EXPECT_TRUE(cycle.RetryTimerActive());
     cycle.Timer2Timer();  // still running: the retry keeps waiting
@@ -149,28 +149,28 @@ TEST_F(CheckCycleTest, TicksWhileAStatusMessageIsOnShowAreDropped) {
     ASSERT_TRUE(WaitForCheckEnd());
     ASSERT_TRUE(cycle.MessageShown());  // "Error on server a..."
     cycle.Timer1Timer();
-    EXPECT_FALSE(F.Engine->CheckRunning);
+    EXPECT_FALSE(F.Engine->CheckRunning());
     EXPECT_FALSE(cycle.RetryTimerActive());
     for (int tick = 0; tick < 24; ++tick) cycle.Timer3Timer();
     EXPECT_TRUE(cycle.MessageShown());
     cycle.Timer3Timer();  // the 25th tick of 200 ms ends the five seconds
     EXPECT_FALSE(cycle.MessageShown());
     cycle.Timer1Timer();
-    EXPECT_TRUE(F.Engine->CheckRunning);
+    EXPECT_TRUE(F.Engine->CheckRunning());
     ASSERT_TRUE(WaitForCheckEnd());
 }
 
 TEST_F(CheckCycleTest, AnAbortedCheckKeepsThePreviousOutcome) {
     TSilentPort silent;
     Add("slow", silent.HostPort(), true);
-    F.Engine->Table.Dbs[0].ErrorCode = crListFailed;
-    F.Engine->Table.Dbs[0].ErrorText = "Transfer aborted.";
+    TOrlithTestAccess::Table(*F.Engine).Dbs[0].ErrorCode = crListFailed;
+    TOrlithTestAccess::Table(*F.Engine).Dbs[0].ErrorText = "Transfer aborted.";
     TCheckCycle& cycle = Start(10'000);
     ASSERT_TRUE(F.Engine->CheckConnection(0));
     test::WaitUntil([] { return false; }, 300);  // lets the worker reach its blocking read
     cycle.AbortCheck();
     ASSERT_TRUE(WaitForCheckEnd());
-    const TDb& db = F.Engine->Table.Dbs[0];
+    const TDb& db = F.Engine->Table().Dbs[0];
     EXPECT_EQ(db.ErrorCode, crListFailed);
     EXPECT_EQ(db.ErrorText, "Transfer aborted.");
     EXPECT_GT(db.LastCheckTimeStamp, 0);
@@ -196,7 +196,7 @@ TEST_F(CheckCycleTest, ACheckStartedAsTheLastOneEndsRunsToo) {
         if (Checked.size() < 5) F.Engine->CheckConnection(0);
     };
     ASSERT_TRUE(F.Engine->CheckConnection(0));
-    ASSERT_TRUE(test::WaitUntil([this] { return Checked.size() == 5 && !F.Engine->CheckRunning; },
+    ASSERT_TRUE(test::WaitUntil([this] { return Checked.size() == 5 && !F.Engine->CheckRunning(); },
                                 kWaitMs));
 }
 
@@ -204,11 +204,11 @@ TEST_F(CheckCycleTest, OutcomeIsStoredAndSaved) {
     Add("a", kRefusingHost, true);
     Add("b", kRefusingHost, true);
     TCheckCycle& cycle = Start();
-    F.Engine->Table.ScannedConnection = 0;
+    TOrlithTestAccess::Table(*F.Engine).ScannedConnection = 0;
     cycle.Timer1Timer();
     ASSERT_TRUE(WaitForCheckEnd());
     F.Restart();
-    const TDb& db = F.Engine->Table.Dbs[1];
+    const TDb& db = F.Engine->Table().Dbs[1];
     EXPECT_EQ(db.ErrorCode, crNoResponse);
     EXPECT_EQ(db.IconID, 2);
     EXPECT_GT(db.LastCheckTimeStamp, 0);

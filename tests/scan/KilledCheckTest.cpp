@@ -59,7 +59,7 @@ public:
     // "A name" for every event of every committed day.
     std::set<std::string> ReadAllEvents() {
         std::set<std::string> events;
-        TEventStore store({Folders, Key, Busy, Dialog, Pump});
+        TEventStore store({Folders, Key, Busy, Dialog, Pump, Clock});
         for (const auto& entry : std::filesystem::directory_iterator(Folders.EventsFolder)) {
             if (entry.path().extension() != ".idx") continue;
             const std::string base = entry.path().stem().string();
@@ -93,6 +93,7 @@ private:
     TBusyFlags Busy;
     test::TRecordingDialog Dialog;
     TMessagePump Pump;
+    TClock Clock;
     TFormatSettings Format;
 };
 

@@ -57,17 +57,17 @@ const char* const kValueNames[] = {
 // Puts records straight into the table and saves each, as the program's operations do.
 void SaveAll(test::TEngineFixture& f, const std::vector<TDb>& records) {
     for (const auto& record : records) {
-        f.Engine->Table.Dbs.push_back(record);
-        f.Engine->Table.NewConnectionID(f.Draw);
-        const std::int32_t index = f.Engine->Table.ConnectionCount() - 1;
-        f.View.AddConnectionItem(index);
+        TOrlithTestAccess::Table(*f.Engine).Dbs.push_back(record);
+        TOrlithTestAccess::Table(*f.Engine).NewConnectionID(f.Draw);
+        const std::int32_t index = f.Engine->Table().ConnectionCount() - 1;
+        f.View.ConnectionInserted(index);
         f.View.RefreshConnectionItem(index);
         f.Engine->SaveConnection(index);
     }
 }
 
 TRegistryKey KeyOf(test::TEngineFixture& f, std::int32_t index) {
-    return *f.Registry->OpenKey(ConnectionKeyPath(f.Engine->Table.GetConnectionID(index)), false);
+    return *f.Registry->OpenKey(ConnectionKeyPath(f.Engine->Table().GetConnectionID(index)), false);
 }
 
 TDb Named(const std::string& name) {
@@ -83,7 +83,7 @@ protected:
 
     std::vector<std::string> LoadedNames() {
         std::vector<std::string> names;
-        for (const auto& db : F.Engine->Table.Dbs) names.push_back(db.ConnectionName);
+        for (const auto& db : F.Engine->Table().Dbs) names.push_back(db.ConnectionName);
         return names;
     }
 
@@ -95,16 +95,16 @@ TEST_F(ConnectionStoreTest, SavedRecordLoadsBackIdentical) {
     sample.ErrorText = "  550 Failed\r\n to open  file. ";
     SaveAll({sample, test::SampleConnection("second"), Named("zeroes")});
     EXPECT_EQ(KeyOf(0).ReadAllValues().size(), static_cast<std::size_t>(kConnectionValueCount));
-    const std::string ids = F.Engine->Table.ConnectionIDs;
+    const std::string ids = F.Engine->Table().ConnectionIDs;
 
     F.Restart();
-    ASSERT_EQ(F.Engine->Table.ConnectionCount(), 3);
-    EXPECT_EQ(F.Engine->Table.ConnectionIDs, ids);
+    ASSERT_EQ(F.Engine->Table().ConnectionCount(), 3);
+    EXPECT_EQ(F.Engine->Table().ConnectionIDs, ids);
     TDb expected = sample;
     expected.ErrorText = "550 Failed to open file. ";
-    EXPECT_EQ(F.Engine->Table.Dbs[0], expected);
-    EXPECT_EQ(F.Engine->Table.Dbs[1], test::SampleConnection("second"));
-    EXPECT_EQ(F.Engine->Table.Dbs[2], Named("zeroes"));
+    EXPECT_EQ(F.Engine->Table().Dbs[0], expected);
+    EXPECT_EQ(F.Engine->Table().Dbs[1], test::SampleConnection("second"));
+    EXPECT_EQ(F.Engine->Table().Dbs[2], Named("zeroes"));
     EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"first", "second", "zeroes"}));
 }
 
@@ -116,10 +116,10 @@ TEST(ConnectionStore, EveryValueButMonitoredIsRequired) {
         KeyOf(f, 0).DeleteValue(name);
         f.Restart();
         const bool optional = std::string(name) == "Monitored Connection";
-        ASSERT_EQ(f.Engine->Table.ConnectionCount(), optional ? 2 : 1);
-        EXPECT_EQ(f.Engine->Table.Dbs[0].ConnectionName, optional ? "a" : "b");
+        ASSERT_EQ(f.Engine->Table().ConnectionCount(), optional ? 2 : 1);
+        EXPECT_EQ(f.Engine->Table().Dbs[0].ConnectionName, optional ? "a" : "b");
         if (optional) {
-            EXPECT_FALSE(f.Engine->Table.Dbs[0].MonitoredConnection);
+            EXPECT_FALSE(f.Engine->Table().Dbs[0].MonitoredConnection);
         }
     }
 }
@@ -167,8 +167,8 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
         c.Damage(key);
         const auto stored = key.ReadAllValues().size();
         f.Restart();
-        ASSERT_EQ(f.Engine->Table.ConnectionCount(), c.Loaded ? 1 : 0);
-        if (c.Loaded) c.Expect(f.Engine->Table.Dbs[0]);
+        ASSERT_EQ(f.Engine->Table().ConnectionCount(), c.Loaded ? 1 : 0);
+        if (c.Loaded) c.Expect(f.Engine->Table().Dbs[0]);
         // A record that is not loaded stays in the store untouched.
         auto after = f.Registry->OpenKey(key.Path(), false);
         ASSERT_TRUE(after);
@@ -179,25 +179,25 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
 TEST_F(ConnectionStoreTest, UnloadedEntriesLeaveTheLoadedOnesAligned) {
     SaveAll(
         {test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
-    const std::string idB = F.Engine->Table.GetConnectionID(1);
-    const std::string idC = F.Engine->Table.GetConnectionID(2);
+    const std::string idB = F.Engine->Table().GetConnectionID(1);
+    const std::string idC = F.Engine->Table().GetConnectionID(2);
     KeyOf(0).WriteString("Connection Name", "");
     auto list = *F.Registry->OpenKey(kConnectionsKey, false);
     // A missing key, a listed-twice ID, a malformed ID and a trailing partial entry.
     list.WriteString(kConnectionIDsValue,
-                     F.Engine->Table.ConnectionIDs + "ABCDEF " + idB + " ../../ " + "12345");
+                     F.Engine->Table().ConnectionIDs + "ABCDEF " + idB + " ../../ " + "12345");
     F.Restart();
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"b", "c"}));
-    EXPECT_EQ(F.Engine->Table.GetConnectionID(0), idB);
-    EXPECT_EQ(F.Engine->Table.GetConnectionID(1), idC);
-    EXPECT_EQ(F.Engine->Table.ConnectionIDs, idB + " " + idC + " ");
+    EXPECT_EQ(F.Engine->Table().GetConnectionID(0), idB);
+    EXPECT_EQ(F.Engine->Table().GetConnectionID(1), idC);
+    EXPECT_EQ(F.Engine->Table().ConnectionIDs, idB + " " + idC + " ");
 }
 
 TEST_F(ConnectionStoreTest, TwentyCharacterIDListGivesTwoEntries) {
     SaveAll(
         {test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
     auto list = *F.Registry->OpenKey(kConnectionsKey, false);
-    list.WriteString(kConnectionIDsValue, F.Engine->Table.ConnectionIDs.substr(0, 20));
+    list.WriteString(kConnectionIDsValue, F.Engine->Table().ConnectionIDs.substr(0, 20));
     F.Restart();
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "b"}));
 }
@@ -210,8 +210,8 @@ TEST_F(ConnectionStoreTest, EmptyPasswordIsEightBytesAndNoPasswordIsStoredInClea
     SaveAll({withPassword, without});
     EXPECT_EQ(KeyOf(1).ReadBinary("Tag1")->size(), 8u);
     F.Restart();
-    EXPECT_EQ(F.Engine->Table.Dbs[0].FTPPassword, "Sup3r-Secret-Passw0rd");
-    EXPECT_EQ(F.Engine->Table.Dbs[1].FTPPassword, "");
+    EXPECT_EQ(F.Engine->Table().Dbs[0].FTPPassword, "Sup3r-Secret-Passw0rd");
+    EXPECT_EQ(F.Engine->Table().Dbs[1].FTPPassword, "");
     F.Registry.reset();
     F.Engine.reset();
     for (const char* suffix : {"", "-wal"}) {
@@ -224,12 +224,12 @@ TEST_F(ConnectionStoreTest, EmptyPasswordIsEightBytesAndNoPasswordIsStoredInClea
 TEST_F(ConnectionStoreTest, RemovingAMiddleConnectionMovesTheLaterOnesUp) {
     SaveAll({test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c"),
              test::SampleConnection("d")});
-    auto& table = F.Engine->Table;
+    auto& table = test::TableOf(*F.Engine);
     const std::string idB = table.GetConnectionID(1), idC = table.GetConnectionID(2),
                       idD = table.GetConnectionID(3);
     const std::string ids = table.ConnectionIDs;
-    std::filesystem::create_directories(F.Engine->Folders.SignaturesFolder);
-    std::ofstream(SignatureFilePath(F.Engine->Folders, idB)) << "x";
+    std::filesystem::create_directories(F.Engine->Folders().SignaturesFolder);
+    std::ofstream(SignatureFilePath(F.Engine->Folders(), idB)) << "x";
     table.SelectedConnection = 1;
     table.ScannedConnection = 3;
 
@@ -241,22 +241,22 @@ TEST_F(ConnectionStoreTest, RemovingAMiddleConnectionMovesTheLaterOnesUp) {
     EXPECT_EQ(table.SelectedConnection, 1);
     EXPECT_EQ(table.ScannedConnection, 2);  // pointed past the new end
     EXPECT_FALSE(F.Registry->KeyExists(ConnectionKeyPath(idB)));
-    EXPECT_FALSE(std::filesystem::exists(SignatureFilePath(F.Engine->Folders, idB)));
+    EXPECT_FALSE(std::filesystem::exists(SignatureFilePath(F.Engine->Folders(), idB)));
 
     F.Restart();
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "c", "d"}));
-    EXPECT_EQ(F.Engine->Table.ConnectionIDs.find(idB), std::string::npos);
+    EXPECT_EQ(F.Engine->Table().ConnectionIDs.find(idB), std::string::npos);
 }
 
 TEST_F(ConnectionStoreTest, RemovingTheOnlyConnectionLeavesAnEmptyList) {
     SaveAll({test::SampleConnection("only")});
-    F.Engine->Table.SelectedConnection = 0;
+    TOrlithTestAccess::Table(*F.Engine).SelectedConnection = 0;
     EXPECT_TRUE(F.Engine->DeleteSelectedConnection());
-    EXPECT_EQ(F.Engine->Table.SelectedConnection, -1);
+    EXPECT_EQ(F.Engine->Table().SelectedConnection, -1);
     EXPECT_EQ(F.Registry->OpenKey(kConnectionsKey, false)->ReadString(kConnectionIDsValue), "");
     F.Restart();
-    EXPECT_EQ(F.Engine->Table.ConnectionCount(), 0);
-    EXPECT_EQ(F.Engine->Table.SelectedConnection, -1);
+    EXPECT_EQ(F.Engine->Table().ConnectionCount(), 0);
+    EXPECT_EQ(F.Engine->Table().SelectedConnection, -1);
 }
 
 TEST_F(ConnectionStoreTest, SavingAnInvalidIndexStillWritesTheIDList) {
@@ -264,7 +264,7 @@ TEST_F(ConnectionStoreTest, SavingAnInvalidIndexStillWritesTheIDList) {
     auto list = *F.Registry->OpenKey(kConnectionsKey, false);
     list.WriteString(kConnectionIDsValue, "");
     F.Engine->SaveConnection(5);
-    EXPECT_EQ(list.ReadString(kConnectionIDsValue), F.Engine->Table.ConnectionIDs);
+    EXPECT_EQ(list.ReadString(kConnectionIDsValue), F.Engine->Table().ConnectionIDs);
 }
 
 // A save may leave the list alone only when the store still holds the one it wrote last.
@@ -272,8 +272,8 @@ TEST(ConnectionStore, ASaveRestoresTheListWhateverChangedItSinceTheLastSave) {
     const std::pair<const char*, std::function<void(test::TEngineFixture&)>> changes[] = {
         {"a connection added to the table",
          [](test::TEngineFixture& f) {
-             f.Engine->Table.Dbs.push_back(test::SampleConnection("new"));
-             f.Engine->Table.NewConnectionID(f.Draw);
+             TOrlithTestAccess::Table(*f.Engine).Dbs.push_back(test::SampleConnection("new"));
+             TOrlithTestAccess::Table(*f.Engine).NewConnectionID(f.Draw);
          }},
         {"overwritten through the same store",
          [](test::TEngineFixture& f) {
@@ -288,9 +288,9 @@ TEST(ConnectionStore, ASaveRestoresTheListWhateverChangedItSinceTheLastSave) {
         {"a save undone by the transaction around it",
          [](test::TEngineFixture& f) {
              TRegistry::TTransaction around(*f.Registry);
-             f.Engine->Table.Dbs.push_back(test::SampleConnection("undone"));
-             f.Engine->Table.NewConnectionID(f.Draw);
-             f.Engine->SaveConnection(f.Engine->Table.ConnectionCount() - 1);
+             TOrlithTestAccess::Table(*f.Engine).Dbs.push_back(test::SampleConnection("undone"));
+             TOrlithTestAccess::Table(*f.Engine).NewConnectionID(f.Draw);
+             f.Engine->SaveConnection(f.Engine->Table().ConnectionCount() - 1);
          }},
     };
     for (const auto& [what, change] : changes) {
@@ -301,7 +301,7 @@ TEST(ConnectionStore, ASaveRestoresTheListWhateverChangedItSinceTheLastSave) {
         change(f);
         f.Engine->SaveConnection(0);
         EXPECT_EQ(f.Registry->OpenKey(kConnectionsKey, false)->ReadString(kConnectionIDsValue),
-                  f.Engine->Table.ConnectionIDs);
+                  f.Engine->Table().ConnectionIDs);
     }
 }
 

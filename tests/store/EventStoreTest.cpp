@@ -65,10 +65,10 @@ struct TEventsHome {
 
     std::unique_ptr<TEventStore> NewStore() {
         return std::make_unique<TEventStore>(
-            TEventStore::TContext{Folders, Key, Busy, Dialog, Pump, [this] { return Clock; }});
+            TEventStore::TContext{Folders, Key, Busy, Dialog, Pump, Clock});
     }
 
-    std::string Base() const { return EventFileBaseName(kId, Clock); }
+    std::string Base() const { return EventFileBaseName(kId, Clock.Now()); }
     std::string PathOf(const std::string& extension) const {
         return Folders.EventsFolder + Base() + extension;
     }
@@ -90,7 +90,7 @@ struct TEventsHome {
     test::TRecordingDialog Dialog;
     TScriptedPump Pump;
     TDateTime CheckStart = At(kMarch15, 13, 0);
-    TDateTime Clock = At(kMarch15, 13, 0, 5);
+    TFixedClock Clock{At(kMarch15, 13, 0, 5)};
     std::unique_ptr<TEventStore> Store = NewStore();
 };
 
@@ -341,7 +341,7 @@ TEST(EventStoreTest, DayHoldsAtMostAMillionEvents) {
 TEST(EventStoreTest, CheckAcrossMidnightWritesTheNewDayWithTheOldTime) {
     TEventsHome h;
     h.CheckStart = At(kMarch15, 23, 59);
-    h.Clock = At(kMarch16, 0, 0, 5);
+    h.Clock.Set(At(kMarch16, 0, 0, 5));
     CommitCheck(h, *h.Store, 0, 1);
 
     EXPECT_EQ(h.FileNames(),
@@ -606,18 +606,18 @@ TEST(EventStoreTest, DamagedRecordsFailOneByOne) {
     }
 }
 
-TEST(EventStoreTest, ReadingWaitsForACommitInProgress) {
+// A model reads rows while the window paints: a read must neither wait nor let other
+// events run, even while a commit is marked as running.
+TEST(EventStoreTest, ReadingNeverWaitsNorPumps) {
     TEventsHome h;
     CommitCheck(h, *h.Store, 0, 1);
     ASSERT_TRUE(h.Store->ShowEventDay(h.Base()));
-    int sleeps = 0;
-    h.Pump.OnSleep = [&] {
-        if (++sleeps == 3) h.Busy.CommitInProgress = false;
-    };
+    int pumped = 0;
+    h.Pump.OnSleep = h.Pump.OnMessages = [&] { ++pumped; };
     h.Busy.CommitInProgress = true;
     std::string text;
     EXPECT_TRUE(h.Store->ReadDayEvent(0, text));
-    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(pumped, 0);
     EXPECT_EQ(text, RecordOf(0));
 }
 

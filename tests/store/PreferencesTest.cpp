@@ -20,7 +20,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST(Preferences, FirstStartHasTheDefaultsAndAStartupEntry) {
     test::TEngineFixture f;
-    const TPreferences& p = f.Engine->Preferences;
+    const TPreferences& p = f.Engine->Preferences();
     EXPECT_EQ(p.ScanInterval, 10);
     for (bool flag :
          {p.RunOnWindowsStartup, p.StartMinimized, p.CloseButtonMinimize, p.ConfirmationOnExit,
@@ -39,7 +39,7 @@ TEST(Preferences, FirstStartHasTheDefaultsAndAStartupEntry) {
 
 TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     test::TEngineFixture f;
-    TPreferences changed = f.Engine->Preferences;
+    TPreferences changed = f.Engine->Preferences();
     changed.ScanInterval = 0;  // taken as stored
     changed.DefaultSoundFile = "/sounds/ding.wav";
     changed.RunOnWindowsStartup = false;
@@ -47,17 +47,17 @@ TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     changed.FTPAnonymousEmail = "";
     changed.UseProxy = true;
     changed.ProxyServer = "proxy:8021";
-    f.Engine->Preferences = changed;
+    TOrlithTestAccess::Preferences(*f.Engine) = changed;
     f.Engine->SavePreferences();
     EXPECT_EQ(f.Registry->OpenKey(kPreferencesKey, false)->ReadAllValues().size(), 12u);
 
     f.Restart();
-    EXPECT_EQ(f.Engine->Preferences, changed);
-    EXPECT_EQ(f.Engine->Preferences.AnonymousPassword(), kDefaultAnonymousEmail);
+    EXPECT_EQ(f.Engine->Preferences(), changed);
+    EXPECT_EQ(f.Engine->Preferences().AnonymousPassword(), kDefaultAnonymousEmail);
     EXPECT_FALSE(f.Registry->OpenKey(kRunKey, false)->ValueExists(kRunValue));
     EXPECT_FALSE(std::filesystem::exists(AutostartEntryFile()));
 
-    f.Engine->Preferences.RunOnWindowsStartup = true;
+    TOrlithTestAccess::Preferences(*f.Engine).RunOnWindowsStartup = true;
     f.Engine->SetRunOnStartup();
     EXPECT_TRUE(f.Registry->OpenKey(kRunKey, false)->ValueExists(kRunValue));
     EXPECT_TRUE(std::filesystem::exists(AutostartEntryFile()));
@@ -70,9 +70,9 @@ TEST(Preferences, AValueOfTheWrongTypeKeepsItsDefault) {
     key->WriteInteger("Proxy Server", 5);
     key->WriteInteger("Use Proxy", 2);
     f.Restart();
-    EXPECT_EQ(f.Engine->Preferences.ScanInterval, 10);
-    EXPECT_EQ(f.Engine->Preferences.ProxyServer, "");
-    EXPECT_TRUE(f.Engine->Preferences.UseProxy);
+    EXPECT_EQ(f.Engine->Preferences().ScanInterval, 10);
+    EXPECT_EQ(f.Engine->Preferences().ProxyServer, "");
+    EXPECT_TRUE(f.Engine->Preferences().UseProxy);
 }
 
 TEST(AutostartEntry, QuotesProgramPathsThatNeedIt) {
@@ -87,17 +87,17 @@ TEST(AutostartEntry, QuotesProgramPathsThatNeedIt) {
 TEST(DataFolders, FollowTheShellFoldersValues) {
     test::TEngineFixture f;
     const std::string data = f.Home.DataHome().string();
-    EXPECT_EQ(f.Engine->Folders.DataFolder, data + "/Orlith/");
-    EXPECT_EQ(f.Engine->Folders.SignaturesFolder, data + "/Orlith/Signatures/");
-    EXPECT_EQ(f.Engine->Folders.EventsFolder, data + "/Orlith/Events/");
-    EXPECT_EQ(f.Engine->Folders.PersonalFolder, (f.Home.Root() / "Documents").string() + "/");
+    EXPECT_EQ(f.Engine->Folders().DataFolder, data + "/Orlith/");
+    EXPECT_EQ(f.Engine->Folders().SignaturesFolder, data + "/Orlith/Signatures/");
+    EXPECT_EQ(f.Engine->Folders().EventsFolder, data + "/Orlith/Events/");
+    EXPECT_EQ(f.Engine->Folders().PersonalFolder, (f.Home.Root() / "Documents").string() + "/");
     EXPECT_TRUE(f.Engine->ForceDataFolders());
-    EXPECT_TRUE(std::filesystem::is_directory(f.Engine->Folders.EventsFolder));
+    EXPECT_TRUE(std::filesystem::is_directory(f.Engine->Folders().EventsFolder));
 
     f.Registry->DeleteKey(kShellFoldersKey);
     f.Restart();
-    EXPECT_EQ(f.Engine->Folders.DataFolder, "Orlith/");  // relative, as without the value
-    EXPECT_EQ(f.Engine->Folders.PersonalFolder, "");
+    EXPECT_EQ(f.Engine->Folders().DataFolder, "Orlith/");  // relative, as without the value
+    EXPECT_EQ(f.Engine->Folders().PersonalFolder, "");
 }
 
 TEST(ForceFolder, SaysWhyAFolderCannotBeMade) {

@@ -11,8 +11,9 @@ const TScreenMetrics kScreen{1920, 1080, 766, 500};
 
 void AddConnections(test::TEngineFixture& f, int count) {
     for (int i = 0; i < count; ++i) {
-        f.Engine->Table.Dbs.push_back(test::SampleConnection("c" + std::to_string(i)));
-        f.Engine->Table.NewConnectionID(f.Draw);
+        TOrlithTestAccess::Table(*f.Engine).Dbs.push_back(
+            test::SampleConnection("c" + std::to_string(i)));
+        TOrlithTestAccess::Table(*f.Engine).NewConnectionID(f.Draw);
         f.Engine->SaveConnection(i);
     }
 }
@@ -21,11 +22,11 @@ TEST(ProgramState, WithoutAStoredStateMonitoringAndSoundAreOff) {
     test::TEngineFixture f;
     AddConnections(f, 3);
     f.Restart();
-    EXPECT_EQ(f.Engine->State, TProgramState{});
-    EXPECT_FALSE(f.Engine->State.ScanEnabled);
-    EXPECT_FALSE(f.Engine->State.Window);
-    EXPECT_EQ(f.Engine->Table.SelectedConnection, 2);  // the last one loaded
-    EXPECT_EQ(f.Engine->Table.ScannedConnection, -1);
+    EXPECT_EQ(f.Engine->State(), TProgramState{});
+    EXPECT_FALSE(f.Engine->State().ScanEnabled);
+    EXPECT_FALSE(f.Engine->State().Window);
+    EXPECT_EQ(f.Engine->Table().SelectedConnection, 2);  // the last one loaded
+    EXPECT_EQ(f.Engine->Table().ScannedConnection, -1);
 }
 
 TEST(ProgramState, AnEmptyStoredStateTakesEveryDefault) {
@@ -75,8 +76,8 @@ TEST(ProgramState, StoredIndicesAreClampedToTheLoadedTable) {
         key->WriteInteger("Selected Connection", c.StoredSelected);
         key->WriteInteger("Scanned Connection", c.StoredScanned);
         f.Restart();
-        EXPECT_EQ(f.Engine->Table.SelectedConnection, c.Selected) << c.StoredSelected;
-        EXPECT_EQ(f.Engine->Table.ScannedConnection, c.Scanned) << c.StoredScanned;
+        EXPECT_EQ(f.Engine->Table().SelectedConnection, c.Selected) << c.StoredSelected;
+        EXPECT_EQ(f.Engine->Table().ScannedConnection, c.Scanned) << c.StoredScanned;
     }
 }
 

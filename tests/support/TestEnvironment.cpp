@@ -55,6 +55,23 @@ void TRecordingView::RefreshConnectionItem(std::int32_t index) {
         Table->Dbs[static_cast<std::size_t>(index)].ConnectionName;
 }
 
+void TRecordingView::ConnectionsReset() {
+    Rows.clear();
+    if (Table == nullptr) return;
+    for (const TDb& db : Table->Dbs) Rows.push_back(db.ConnectionName);
+}
+
+void TRecordingView::ConnectionInserted(std::int32_t index) {
+    const auto at = Rows.begin() + std::min<std::ptrdiff_t>(index, std::ssize(Rows));
+    Rows.insert(at, Table != nullptr && Table->IsValidIndex(index)
+                        ? Table->Dbs[static_cast<std::size_t>(index)].ConnectionName
+                        : std::string());
+}
+
+void TRecordingView::ConnectionRemoved(std::int32_t index) {
+    if (index >= 0 && index < std::ssize(Rows)) Rows.erase(Rows.begin() + index);
+}
+
 TEngineFixture::TEngineFixture(TIDDraw draw) : Draw(std::move(draw)) {
     Restart();
 }
@@ -65,9 +82,10 @@ void TEngineFixture::Restart() {
     std::string error;
     Registry = OpenSettingsStore(Home.StoreFile(), error);
     Key = LoadOrCreateScramblingKey(*Registry);
-    Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump}, Key,
-                                       Home.Root() / "bin" / "orlith", Draw);
-    View.Attach(Engine->Table);
+    Engine = std::make_unique<TOrlith>(
+        TOrlith::TServices{*Registry, EngineView ? *EngineView : View, Dialog, Pump, Clock}, Key,
+        Home.Root() / "bin" / "orlith", Draw);
+    View.Attach(Engine->Table());
     Engine->LoadPreferences();
     Engine->LoadSettings({});
 }

@@ -68,6 +68,16 @@ public:
     std::vector<TModalResult> Answers;
 };
 
+// The system's clock until a test sets it to an instant of its own.
+class TTestClock : public TClock {
+public:
+    TDateTime Now() const override { return Fixed ? *Fixed : orlith::Now(); }
+    void Set(TDateTime instant) { Fixed = instant; }
+
+private:
+    std::optional<TDateTime> Fixed;
+};
+
 // Mirrors the connection list as the window keeps it: one caption per row.
 class TRecordingView : public TMainView {
 public:
@@ -75,19 +85,43 @@ public:
     void Attach(const TConnectionTable& table) { Table = &table; }
 
     void RefreshConnectionItem(std::int32_t index) override;
-    void ClearConnectionItems() override { Rows.clear(); }
-    void AddConnectionItem(std::int32_t) override { Rows.emplace_back(); }
-    void DeleteLastConnectionItem() override {
-        if (!Rows.empty()) Rows.pop_back();
-    }
+    void ConnectionsReset() override;
+    void ConnectionInserted(std::int32_t index) override;
+    void ConnectionRemoved(std::int32_t index) override;
     void SelectConnectionItem(std::int32_t index) override { SelectedRow = index; }
+    void DayReloaded() override { ++DayReloads; }
 
     std::vector<std::string> Rows;
     std::int32_t SelectedRow = -1;
+    int DayReloads = 0;
 
 private:
     const TConnectionTable* Table;
 };
+
+}  // namespace orlith::test
+
+namespace orlith {
+
+// What a test sets up directly that a front end may only change through operations.
+struct TOrlithTestAccess {
+    static TConnectionTable& Table(TOrlith& engine) { return engine.ConnectionTable; }
+    static TPreferences& Preferences(TOrlith& engine) { return engine.CurrentPreferences; }
+    static TProgramState& State(TOrlith& engine) { return engine.ProgramState; }
+    static TBusyFlags& Busy(TOrlith& engine) { return engine.BusyFlags; }
+    static bool& CheckRunning(TOrlith& engine) { return engine.IsCheckRunning; }
+    static bool& StartupComplete(TOrlith& engine) { return engine.IsStartupComplete; }
+    static TEventStore& Events(TOrlith& engine) { return engine.EventStore; }
+};
+
+}  // namespace orlith
+
+namespace orlith::test {
+
+// The engine's state as the tests set it up.
+inline TConnectionTable& TableOf(TOrlith& engine) {
+    return TOrlithTestAccess::Table(engine);
+}
 
 // An engine over a settings store in a temporary home, as a front end would build it.
 struct TEngineFixture {
@@ -99,7 +133,10 @@ struct TEngineFixture {
     std::unique_ptr<TRegistry> Registry;
     TRecordingDialog Dialog;
     TRecordingView View;
+    // The view the engine is given at the next Restart, when not the recording one.
+    TMainView* EngineView = nullptr;
     TMessagePump Pump;
+    TTestClock Clock;
     std::string Key;
     TIDDraw Draw;
     std::unique_ptr<TOrlith> Engine;

@@ -1,0 +1,150 @@
+#include "models/EventDayModel.h"
+
+#include <array>
+
+#include "store/EventRecord.h"
+
+namespace orlith {
+namespace {
+
+constexpr std::array<const char*, kEventColumnCount> kTitles = {
+    "Time Stamp ", "Status", "Item", "Filename", "Filesize", "Filedate"};
+constexpr std::array<const char*, kEventColumnCount> kHintLabels = {
+    "Time Stamp: ", "Status: ", "Item: ", "Filename: ", "FileSize: ", "Filedate: "};
+
+struct TRowColours {
+    const char* Status;
+    const char* Background;
+    const char* Selected;
+};
+constexpr std::array<TRowColours, 3> kStatusColours = {{
+    {"Added", "#E1FCE0", "#BBF9B9"},
+    {"Modified", "#E1E3FD", "#C4C8FB"},
+    {"Deleted", "#FDE1EB", "#FCCDDD"},
+}};
+constexpr const char* kPlainBackground = "#FFFFFF";
+constexpr const char* kPlainSelected = "#FFFFBB";
+constexpr const char* kRowText = "#002B42";
+
+std::size_t Column(int column) {
+    return static_cast<std::size_t>(column);
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+std::string LastPathComponent(const std::string& path) {
+    if (path.size() < 3) return path;
+    const auto slash = path.find_last_of('/', path.size() - 2);
+    if (slash == std::string::npos || slash < 1) return path;
+    return path.substr(slash + 1);
+}
+
+TEventDayModel::TEventDayModel(TOrlith& engine, QObject* parent)
+    : QAbstractTableModel(parent), Engine(engine) {
+    DayReloaded();
+}
+
+int TEventDayModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Rows;
+}
+
+int TEventDayModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kEventColumnCount);
+}
+
+TEventRow TEventDayModel::ReadRow(int row) const {
+    TEventRow texts;
+    std::string record;
+    std::optional<TEventTexts> parsed;
+    if (Engine.ReadDayEvent(static_cast<std::uint32_t>(row), record))
+        parsed = ParseEventRecord(record, Engine.ShownDay(), Engine.Format());
+    if (!parsed) {
+        texts.Cells.fill(QStringLiteral("n/a"));
+        for (std::size_t c = 0; c < kEventColumnCount; ++c) texts.Hints[c] = kHintLabels[c];
+        return texts;
+    }
+    const std::array<std::string, kEventColumnCount> values = {
+        parsed->EventTime, parsed->Status,  parsed->Kind, FilenamePrefix + parsed->Path,
+        parsed->Size,      parsed->ItemDate};
+    for (std::size_t c = 0; c < kEventColumnCount; ++c) {
+        texts.Cells[c] = Text(values[c]);
+        const std::string& hinted =
+            c == std::size_t{FilenameColumn} ? LastPathComponent(parsed->Path) : values[c];
+        texts.Hints[c] = kHintLabels[c] + Text(hinted);
+    }
+    return texts;
+}
+
+QVariant TEventDayModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return Cache.Row(row, [this](int r) { return ReadRow(r); }).Cells[Column(column)];
+        case Qt::ToolTipRole:
+            return Cache.Row(row, [this](int r) { return ReadRow(r); }).Hints[Column(column)];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (column == FilesizeColumn ? Qt::AlignRight : Qt::AlignLeft));
+        case RowBackgroundRole:
+        case RowSelectedBackgroundRole:
+            return RowColour(row, role);
+        case RowTextColorRole:
+            return QString(kRowText);
+        default:
+            return {};
+    }
+}
+
+QVariant TEventDayModel::RowColour(int row, int role) const {
+    const bool selected = role == RowSelectedBackgroundRole;
+    if (Engine.Preferences().UseColorRows) {
+        const QString& status =
+            Cache.Row(row, [this](int r) { return ReadRow(r); }).Cells[StatusColumn];
+        for (const auto& colours : kStatusColours)
+            if (status == QLatin1String(colours.Status))
+                return QString(selected ? colours.Selected : colours.Background);
+    }
+    return QString(selected ? kPlainSelected : kPlainBackground);
+}
+
+QVariant TEventDayModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || Column(section) >= kEventColumnCount)
+        return {};
+    if (role == Qt::DisplayRole) return QString(kTitles[Column(section)]);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags TEventDayModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+void TEventDayModel::DayReloaded() {
+    beginResetModel();
+    Cache.Clear();
+    Rows = static_cast<int>(Engine.ShownDayCount());
+    const auto& table = Engine.Table();
+    FilenamePrefix.clear();
+    if (table.IsValidIndex(table.SelectedConnection)) {
+        FilenamePrefix =
+            table.Dbs[static_cast<std::size_t>(table.SelectedConnection)].RemoteDirectory;
+        if (!FilenamePrefix.empty() && FilenamePrefix.back() != '/') FilenamePrefix += '/';
+    }
+    endResetModel();
+}
+
+void TEventDayModel::RecolourRows() {
+    if (Cache.Size() == 0) return;
+    emit dataChanged(index(Cache.FirstFilled(), 0), index(Cache.LastFilled(), columnCount() - 1),
+                     {RowBackgroundRole, RowSelectedBackgroundRole});
+}
+
+}  // namespace orlith
