@@ -4,7 +4,8 @@
 
 namespace orlith {
 
-// Names in folders: each call is one step of the file system, atomic on its own.
+// Files by name: whether one is there, removing, renaming, access, and making changes to
+// a folder's entries durable.
 
 bool FileExists(const std::string& path);
 // True when the file is gone afterwards, also when it was never there.
