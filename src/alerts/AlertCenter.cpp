@@ -5,10 +5,10 @@
 
 namespace orlith {
 
-TAlertCenter::TAlertCenter(const TConnectionTable& table, const TPreferences& preferences,
+TAlertCenter::TAlertCenter(const TConnectionTable& table, const std::string& defaultSoundFile,
                            const bool& soundEnabled, TMainView& view, TMediaPlayer& alertPlayer)
     : Table(table),
-      Preferences(preferences),
+      DefaultSoundFile(defaultSoundFile),
       SoundEnabled(soundEnabled),
       View(view),
       AlertSound(alertPlayer, view) {}
@@ -28,7 +28,7 @@ void TAlertCenter::PlayAlertSound(const TAlert& alert) {
     const TDb* db = Connection(alert);
     if (db == nullptr) return;
     try {
-        AlertSound.Play(db->NotifySound, Preferences.DefaultSoundFile, SoundEnabled);
+        AlertSound.Play(db->NotifySound, DefaultSoundFile, SoundEnabled);
     } catch (const std::exception&) {
     }
 }

@@ -52,7 +52,7 @@ private:
 TCliAlerts::TCliAlerts(TOrlith& engine, std::ostream& err)
     : Balloons(std::make_unique<TBalloonPrinter>(err)),
       Player(std::make_unique<TDeferredPlayer>()),
-      Center(std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences(),
+      Center(std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
                                             engine.State().SoundEnabled, *Balloons, *Player)) {}
 
 TCliAlerts::~TCliAlerts() = default;

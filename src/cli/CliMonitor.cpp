@@ -1,53 +1,16 @@
 #include "cli/CliMonitor.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
-#include <csignal>
 #include <memory>
 #include <ostream>
 
 #include "cli/CliAlerts.h"
 #include "core/FormatSettings.h"
+#include "platform/StopSignals.h"
 
 namespace orlith {
 namespace {
-
-int StopPipe[2] = {-1, -1};
-
-extern "C" void OnStopSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM become an event of the loop for as long as it lives.
-class TStopSignals {
-public:
-    TStopSignals() {
-        if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &OldInt);
-        ::sigaction(SIGTERM, &action, &OldTerm);
-        Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
-    }
-    ~TStopSignals() {
-        Notifier.reset();
-        ::sigaction(SIGINT, &OldInt, nullptr);
-        ::sigaction(SIGTERM, &OldTerm, nullptr);
-        ::close(StopPipe[0]);
-        ::close(StopPipe[1]);
-    }
-    std::unique_ptr<QSocketNotifier> Notifier;
-
-private:
-    struct sigaction OldInt {};
-    struct sigaction OldTerm {};
-};
 
 // Qt wants one application object; tests may already have made it.
 std::unique_ptr<QCoreApplication> EnsureApplication() {
@@ -92,12 +55,10 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
     QEventLoop loop;
     cycle.OnCheckFinished = [&loop](std::int32_t) { loop.quit(); };
     bool stopping = false;
-    TStopSignals stop;
-    if (stop.Notifier)
-        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&] {
-            stopping = true;
-            cycle.AbortCheck();
-        });
+    const TStopSignals stop([&] {
+        stopping = true;
+        cycle.AbortCheck();
+    });
     if (!engine.CheckConnection(index)) return 1;
     loop.exec();
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
@@ -124,17 +85,14 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
         out.flush();
         if (stopping) loop.quit();
     };
-    TStopSignals stop;
-    if (stop.Notifier) {
-        QObject::connect(stop.Notifier.get(), &QSocketNotifier::activated, [&] {
-            stopping = true;
-            if (!engine.CheckRunning()) {
-                loop.quit();
-                return;
-            }
-            cycle.AbortCheck();  // the end-of-check steps then quit the loop
-        });
-    }
+    const TStopSignals stop([&] {
+        stopping = true;
+        if (!engine.CheckRunning()) {
+            loop.quit();
+            return;
+        }
+        cycle.AbortCheck();  // the end-of-check steps then quit the loop
+    });
     err << "Watching " << engine.Table().ConnectionCount() << " connection(s), one check every "
         << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();

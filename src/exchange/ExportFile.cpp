@@ -1,13 +1,10 @@
 #include "exchange/ExportFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/SystemError.h"
+#include "platform/WholeFile.h"
 
 namespace orlith {
 namespace {
@@ -20,25 +17,6 @@ std::string LowerCaseExtension(std::string_view path) {
     std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
-}
-
-// errno of the failure, 0 on success.
-int WriteWholeFile(const std::string& path, std::string_view text) {
-    // An exported report is the user's document: the usual permissions, as umask says.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int error = 0;
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = written == 0 ? ENOSPC : errno;
-            break;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
 }
 
 }  // namespace
@@ -58,8 +36,9 @@ bool ConfirmReplaceFile(const std::string& path, TMessageDialog& dialog) {
 }
 
 bool WriteExportFile(const std::string& path, std::string_view text, TMessageDialog& dialog) {
-    const int error = WriteWholeFile(path, text);
-    if (error == 0) return true;
+    // An exported report is the user's document: the usual permissions, as umask says.
+    int error = 0;
+    if (WriteWholeFile(path, text, TFileAccess::Shared, TFlush::None, error)) return true;
     dialog.ShowMessageDialog("Error: File creation failed",
                              "Cannot create file\r" + path + "\rReason: " + SystemErrorText(error),
                              mkError);

@@ -1,11 +1,8 @@
 #include "exchange/ImportFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 namespace orlith {
 namespace {
@@ -31,32 +28,28 @@ bool TImportFileReader::OpenRegular(const std::string& path, std::size_t maxByte
 bool TImportFileReader::OpenFile(const std::string& path, bool regularOnly, std::size_t maxBytes,
                                  int& errorNumber) {
     Close();
-    const int flags = O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0);
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
-        errorNumber = errno;
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        errorNumber = errno;
-    } else if (S_ISDIR(info.st_mode)) {
+    TFileHandle file;
+    const bool opened =
+        regularOnly ? file.OpenForReadingWithoutWaiting(path) : file.OpenForReading(path);
+    TFileKind kind = TFileKind::Other;
+    std::uint64_t size = 0;
+    if (!opened || !file.Kind(kind) || (regularOnly && !file.Size(size))) {
+        errorNumber = file.Error();
+    } else if (kind == TFileKind::Folder) {
         errorNumber = EISDIR;
-    } else if (regularOnly && !S_ISREG(info.st_mode)) {
+    } else if (regularOnly && kind != TFileKind::Regular) {
         errorNumber = EINVAL;
-    } else if (regularOnly && static_cast<std::size_t>(info.st_size) > maxBytes) {
+    } else if (regularOnly && size > maxBytes) {
         errorNumber = EFBIG;
     } else {
-        Fd = fd;
+        File = std::move(file);
         return true;
     }
-    ::close(fd);
     return false;
 }
 
 void TImportFileReader::Close() {
-    if (Fd >= 0) ::close(Fd);
-    Fd = -1;
+    File.Close();
     Buffer.clear();
     Start = 0;
     AtEnd = false;
@@ -68,22 +61,19 @@ bool TImportFileReader::Fill(int& errorNumber) {
     Start = 0;
     const std::size_t kept = Buffer.size();
     Buffer.resize(kept + kChunkBytes);
-    for (;;) {
-        const ssize_t got = ::read(Fd, Buffer.data() + kept, kChunkBytes);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            errorNumber = errno;
-            Buffer.resize(kept);
-            return false;
-        }
-        Buffer.resize(kept + static_cast<std::size_t>(got));
-        AtEnd = got == 0;
-        return true;
+    std::size_t got = 0;
+    if (!File.Read(Buffer.data() + kept, kChunkBytes, got)) {
+        errorNumber = File.Error();
+        Buffer.resize(kept);
+        return false;
     }
+    Buffer.resize(kept + got);
+    AtEnd = got == 0;
+    return true;
 }
 
 TImportFileReader::TRead TImportFileReader::ReadLine(std::string& line, int& errorNumber) {
-    if (Fd < 0) return TRead::End;
+    if (!File.IsOpen()) return TRead::End;
     std::size_t searched = Start;
     for (;;) {
         const std::size_t lf = Buffer.find('\n', searched);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/FileHandle.h"
+
 namespace orlith {
 
 // Reads the connection configuration file, or a list file it names, one line at a time.
@@ -31,7 +33,7 @@ private:
                   int& errorNumber);
     bool Fill(int& errorNumber);
 
-    int Fd = -1;
+    TFileHandle File;
     std::string Buffer;
     std::size_t Start = 0;
     bool AtEnd = false;

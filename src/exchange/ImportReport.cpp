@@ -1,31 +1,9 @@
 #include "exchange/ImportReport.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/DurableFile.h"
 #include "platform/SystemError.h"
 
 namespace orlith {
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string ImportErrorFilePath(const std::filesystem::path& temporaryFolder) {
     std::string folder = temporaryFolder.string();
@@ -48,28 +26,9 @@ std::string ImportErrorFileContent(const std::vector<std::string>& entries) {
 
 bool WriteImportErrorFile(const std::string& path, const std::vector<std::string>& entries,
                           int& errorNumber) {
-    const std::filesystem::path target(path);
-    // mkstemp creates with O_EXCL and mode 0600: never an existing file, never a link.
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        errorNumber = errno;
-        return false;
-    }
-    bool ok = WriteAll(fd, ImportErrorFileContent(entries));
-    errorNumber = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        errorNumber = errno;
-    }
-    // rename replaces the name itself, whatever it is a link to.
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        errorNumber = errno;
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    TWriteStage stage = TWriteStage::None;
+    return WriteFileAtomically(path, ImportErrorFileContent(entries), TBesideFile::Unique, stage,
+                               errorNumber);
 }
 
 TImportMessage ImportSummary(std::int32_t imported, bool cancelled, bool rejected,

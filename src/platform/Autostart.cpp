@@ -1,8 +1,8 @@
 #include "platform/Autostart.h"
 
-#include <fstream>
 #include <string>
 
+#include "platform/DurableFile.h"
 #include "platform/XdgPaths.h"
 
 namespace orlith {
@@ -30,22 +30,19 @@ bool WriteAutostartEntry(const std::filesystem::path& programFile) {
     const auto file = AutostartEntryFile();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const auto temporary = std::filesystem::path(file.string() + ".new");
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=Orlith\n"
-               "Comment=Watches FTP directories for changes\n"
-               "Exec="
-            << QuotedExec(programFile.string())
-            << "\n"
-               "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n";
-        if (!out.flush()) return false;
-    }
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    const std::string entry =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Orlith\n"
+        "Comment=Watches FTP directories for changes\n"
+        "Exec=" +
+        QuotedExec(programFile.string()) +
+        "\n"
+        "Terminal=false\n"
+        "X-GNOME-Autostart-enabled=true\n";
+    TWriteStage stage = TWriteStage::None;
+    int errorNumber = 0;
+    return WriteFileAtomically(file.string(), entry, TBesideFile::Fixed, stage, errorNumber);
 }
 
 void RemoveAutostartEntry() {

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/FileEntries.h"
+
 extern char** environ;
 
 namespace orlith {
@@ -20,11 +22,6 @@ bool IsExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
-}
-
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 // A path, or a bare name of a program in the current folder, as it stands; other bare
@@ -115,7 +112,7 @@ TLaunchKind LaunchKindOf(const std::string& file) {
     if (file.empty()) return TLaunchKind::Nothing;
     const std::string program = FindProgram(file);
     if (!program.empty() && IsExecutableFile(program)) return TLaunchKind::Program;
-    return Exists(file) ? TLaunchKind::Document : TLaunchKind::Nothing;
+    return FileExists(file) ? TLaunchKind::Document : TLaunchKind::Nothing;
 }
 
 void LaunchProgram(const std::string& file, const std::vector<std::string>& arguments) {

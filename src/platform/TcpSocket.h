@@ -33,6 +33,7 @@ struct TSocketAddress {
     socklen_t Length = 0;
 
     int Family() const { return Storage.ss_family; }
+    bool IsIPv6() const { return Storage.ss_family == AF_INET6; }
     TSocketAddress WithPort(int port) const;
 };
 

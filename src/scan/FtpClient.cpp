@@ -1,7 +1,5 @@
 #include "scan/FtpClient.h"
 
-#include <sys/socket.h>
-
 #include <cctype>
 #include <cstdio>
 
@@ -152,7 +150,7 @@ bool TFtpClient::ChangeDir(const std::string& directory) {
 bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
     // The data connection goes to the server we logged in to, whatever address the reply names.
     const TSocketAddress peer = Control.PeerAddress();
-    const bool extended = peer.Family() == AF_INET6;
+    const bool extended = peer.IsIPv6();
     if (!Command(extended ? "EPSV" : "PASV")) return false;
     if (Last.Code != (extended ? 229 : 227)) return false;
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());

@@ -5,6 +5,7 @@
 #include "core/Crypt32.h"
 #include "platform/DurableFile.h"
 #include "platform/SystemError.h"
+#include "platform/WholeFile.h"
 #include "store/ConnectionFiles.h"
 
 namespace orlith {
@@ -22,7 +23,7 @@ bool TSignatureFile::WriteSignature(const std::string& id, const std::string& te
     const std::string path = SignatureFilePath(Folders, id);
     TWriteStage stage = TWriteStage::None;
     int errorNumber = 0;
-    if (WriteFileAtomically(path, scrambled, stage, errorNumber)) return true;
+    if (WriteFileAtomically(path, scrambled, TBesideFile::Fixed, stage, errorNumber)) return true;
     if (stage == TWriteStage::Create) {
         ShowFailure("Error: File creation failed", "Cannot create file", path, errorNumber);
     } else {

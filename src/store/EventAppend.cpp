@@ -3,7 +3,8 @@
 #include <bit>
 #include <limits>
 
-#include "store/EventFileIO.h"
+#include "platform/FileEntries.h"
+#include "platform/WholeFile.h"
 
 namespace orlith {
 namespace {
@@ -34,9 +35,11 @@ bool TEventAppend::Open(const TEventDayPaths& day) {
 
     std::uint64_t indexBytes = 0;
     std::uint64_t dataBytes = 0;
-    if (!Index.CreateForWriting(PendingIndexPath) || !Index.AppendContentOf(day.Index, indexBytes))
+    if (!Index.Create(PendingIndexPath, TFileAccess::OwnerOnly) ||
+        !AppendWholeFile(Index, day.Index, indexBytes))
         return false;
-    if (!Data.CreateForWriting(PendingDataPath) || !Data.AppendContentOf(day.Data, dataBytes))
+    if (!Data.Create(PendingDataPath, TFileAccess::OwnerOnly) ||
+        !AppendWholeFile(Data, day.Data, dataBytes))
         return false;
     // A torn last entry would shift every entry written after it.
     if (indexBytes % kIndexEntryBytes != 0 &&
@@ -82,8 +85,8 @@ bool TEventAppend::Finish(bool commit) {
     Index.Close();
     Data.Close();
     if (Created && (failed || !commit)) {
-        RemoveEventFile(PendingIndexPath);
-        RemoveEventFile(PendingDataPath);
+        RemoveFile(PendingIndexPath);
+        RemoveFile(PendingDataPath);
     }
     Created = false;
     return !failed;

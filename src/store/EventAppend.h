@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileHandle.h"
 #include "store/EventDayFiles.h"
-#include "store/EventFileIO.h"
 #include "store/EventStore.h"
 
 namespace orlith {
@@ -37,8 +37,8 @@ private:
 
     std::string PendingIndexPath;
     std::string PendingDataPath;
-    TEventFileHandle Index;
-    TEventFileHandle Data;
+    TFileHandle Index;
+    TFileHandle Data;
     bool Created = false;
 
     std::uint64_t EventsAtOpening = 0;

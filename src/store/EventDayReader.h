@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FileHandle.h"
 #include "store/EventDayFiles.h"
-#include "store/EventFileIO.h"
 
 namespace orlith {
 
@@ -20,8 +20,8 @@ public:
     bool ReadStored(std::uint32_t record, std::string& stored) const;
 
 private:
-    TEventFileHandle Index;
-    TEventFileHandle Data;
+    TFileHandle Index;
+    TFileHandle Data;
     std::uint32_t Records = 0;
     std::uint64_t DataSize = 0;
 };

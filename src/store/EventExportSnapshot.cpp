@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "core/Crypt32.h"
+#include "platform/FileEntries.h"
+#include "platform/WholeFile.h"
 #include "store/EventDayFiles.h"
 
 namespace orlith {
@@ -17,10 +19,10 @@ constexpr std::uint64_t kDataBlockBytes = 1 << 20;
 // export. The copy is a new file, not an emptied one, since another program's export of
 // the same day may still be reading the old one.
 bool CopyDayFile(const std::string& from, const std::string& to) {
-    if (!EventFileExists(from) || !RemoveEventFile(to)) return false;
-    TEventFileHandle copy;
+    if (!FileExists(from) || !RemoveFile(to)) return false;
+    TFileHandle copy;
     std::uint64_t copied = 0;
-    return copy.CreateForWriting(to) && copy.AppendContentOf(from, copied);
+    return copy.Create(to, TFileAccess::OwnerOnly) && AppendWholeFile(copy, from, copied);
 }
 
 std::uint32_t EntryAt(const char* bytes) {
@@ -45,8 +47,8 @@ bool TEventExportSnapshot::BeginExport(const std::string& base) {
            Data.OpenForReading(DataCopy) && Data.Size(DataSize) && DataSize > 0;
     if (!Open) {
         Reset();
-        RemoveEventFile(IndexCopy);
-        RemoveEventFile(DataCopy);
+        RemoveFile(IndexCopy);
+        RemoveFile(DataCopy);
         return false;
     }
     Records = static_cast<std::uint32_t>(std::min<std::uint64_t>(
@@ -80,8 +82,8 @@ bool TEventExportSnapshot::ReadExportEvent(std::uint32_t record, std::string& te
 void TEventExportSnapshot::EndExport() {
     if (!Open) return;
     Reset();
-    RemoveEventFile(IndexCopy);
-    RemoveEventFile(DataCopy);
+    RemoveFile(IndexCopy);
+    RemoveFile(DataCopy);
 }
 
 bool TEventExportSnapshot::HasEntry(std::uint64_t entry) const {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/EventFileIO.h"
+#include "platform/FileHandle.h"
 
 namespace orlith {
 
@@ -47,8 +47,8 @@ private:
     std::string ScramblingKey;
     std::string IndexCopy;
     std::string DataCopy;
-    TEventFileHandle Index;
-    TEventFileHandle Data;
+    TFileHandle Index;
+    TFileHandle Data;
     bool Open = false;
     std::uint32_t Records = 0;
     std::uint64_t DataSize = 0;

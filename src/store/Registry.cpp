@@ -1,13 +1,13 @@
 #include "store/Registry.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "core/Bytes.h"
+#include "platform/FileEntries.h"
 
 namespace orlith {
 namespace {
@@ -150,7 +150,7 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     if (!existed) {
         // The store holds the scrambling key and scrambled passwords: owner only.
         std::filesystem::create_directories(file.parent_path(), ec);
-        ::chmod(file.parent_path().c_str(), 0700);
+        RestrictToOwner(file.parent_path().string());
     }
     sqlite3* db = nullptr;
     const int rc =
@@ -161,7 +161,7 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
         sqlite3_close(db);
         return nullptr;
     }
-    if (!existed) ::chmod(file.c_str(), 0600);
+    if (!existed) RestrictToOwner(file.string());
     std::unique_ptr<TRegistry> registry(new TRegistry(db, !existed));
     sqlite3_busy_timeout(db, 5000);
     // Reads map the file instead of copying page by page: a start-up with thousands of

@@ -82,8 +82,8 @@ protected:
     test::TTempDir Scripts;
     TBalloonView Balloons;
     TSilentMediaPlayer NoSound;
-    TAlertCenter Alerts{F.Engine->Table(), F.Engine->Preferences(), F.Engine->State().SoundEnabled,
-                        Balloons, NoSound};
+    TAlertCenter Alerts{F.Engine->Table(), F.Engine->Preferences().DefaultSoundFile,
+                        F.Engine->State().SoundEnabled, Balloons, NoSound};
 };
 
 TEST_F(AlertLaunchTest, ProgramGetsTheCountsAndOutcomeOfTheCheck) {

@@ -162,7 +162,7 @@ protected:
     bool SoundEnabled = true;
     TStatusView View;
     TQtMediaPlayer AlertPlayer;
-    TAlertCenter Center{Table, Preferences, SoundEnabled, View, AlertPlayer};
+    TAlertCenter Center{Table, Preferences.DefaultSoundFile, SoundEnabled, View, AlertPlayer};
 };
 
 TEST_F(AlertSoundTest, PlaysACopyOfTheChosenSoundAndRemovesItAtTheEnd) {

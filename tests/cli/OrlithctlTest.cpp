@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
@@ -56,6 +58,21 @@ public:
     ~TWatchProcess() { Kill(); }
 
     bool Running() const { return Said.rfind("Watching", 0) == 0; }
+
+    // Sends the signal and waits up to 10 s for the program to end by itself: its exit
+    // code, or -1 when it did not end so.
+    int Stop(int signal) {
+        ::kill(Pid, signal);
+        for (int waited = 0; waited < 10'000; waited += 10) {
+            int status = 0;
+            if (::waitpid(Pid, &status, WNOHANG) == Pid) {
+                Pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
 
     void Kill() {
         if (Pid > 0) {
@@ -444,6 +461,15 @@ TEST_F(OrlithctlTest, WhileWatchRunsOnlyTheReadingCommandsWork) {
          {std::vector<std::string>{"prefs"}, std::vector<std::string>{"events", "alpha"}}) {
         const TRun run = CtlProcess(Home, reading);
         EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+    }
+}
+
+TEST_F(OrlithctlTest, WatchEndsCleanlyOnCtrlCOrTermination) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(signal));
+        TWatchProcess watch;
+        ASSERT_TRUE(watch.Running()) << watch.Said;
+        EXPECT_EQ(watch.Stop(signal), kExitOk);
     }
 }
 

@@ -1,0 +1,49 @@
+#include "platform/StopSignals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
+
+namespace orlith {
+namespace {
+
+int StopPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+// SIGINT and SIGTERM: the handler only writes to a pipe, which the loop watches.
+struct TStopSignals::TState {
+    std::unique_ptr<QSocketNotifier> Notifier;
+    struct sigaction OldInt {};
+    struct sigaction OldTerm {};
+};
+
+TStopSignals::TStopSignals(std::function<void()> onStop) {
+    if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    State = std::make_unique<TState>();
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &State->OldInt);
+    ::sigaction(SIGTERM, &action, &State->OldTerm);
+    State->Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
+    QObject::connect(State->Notifier.get(), &QSocketNotifier::activated, std::move(onStop));
+}
+
+TStopSignals::~TStopSignals() {
+    if (!State) return;
+    State->Notifier.reset();
+    ::sigaction(SIGINT, &State->OldInt, nullptr);
+    ::sigaction(SIGTERM, &State->OldTerm, nullptr);
+    ::close(StopPipe[0]);
+    ::close(StopPipe[1]);
+}
+
+}  // namespace orlith

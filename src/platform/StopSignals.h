@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace orlith {
+
+// While it lives, a request from outside to end the program (Ctrl+C, a termination
+// request) does not end it but runs onStop on the event loop of the thread that made it.
+class TStopSignals {
+public:
+    explicit TStopSignals(std::function<void()> onStop);
+    ~TStopSignals();
+    TStopSignals(const TStopSignals&) = delete;
+    TStopSignals& operator=(const TStopSignals&) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};
+
+}  // namespace orlith

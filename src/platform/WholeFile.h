@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/FileHandle.h"
+
+namespace orlith {
+
+enum class TFlush {
+    None,    // the system writes the file back on its own schedule
+    ToDisk,  // on disk when the call returns
+};
+
+// Creates or empties the file at path and writes bytes into it. On failure errorNumber
+// says why; the file may then be missing or incomplete.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, TFileAccess access,
+                    TFlush flush, int& errorNumber);
+// The same into a file just created, which is closed afterwards.
+bool WriteWholeFile(TFileHandle& file, std::string_view bytes, TFlush flush, int& errorNumber);
+
+// The whole file; false with errorNumber when it cannot be opened (openFailed) or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed, int& errorNumber);
+
+// Appends the whole content of the file at path to target, from target's end on; a
+// missing file adds nothing. copied says how many bytes were appended.
+bool AppendWholeFile(TFileHandle& target, const std::string& path, std::uint64_t& copied);
+
+}  // namespace orlith
