@@ -12,7 +12,7 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
-#include "core/ConnectionFields.h"
+#include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 
@@ -42,30 +42,13 @@ constexpr const char* kUsage =
     "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
     "                                    ScanInterval=15 or UseProxy=1\n";
 
-// What the window's fields would refuse to take, said instead of silently dropped.
-void CheckTextField(const std::string& label, const std::string& text, std::size_t maxLength) {
-    if (HasControlCharacter(text)) throw TRefused{label + " may not contain control characters."};
-    if (CharacterCount(text) > maxLength)
-        throw TRefused{label + " is longer than " + std::to_string(maxLength) + " characters."};
-}
-
-void CheckNameField(const std::string& name) {
-    CheckTextField("Connection Name", name, kConnectionNameMaxLength);
-    if (FilterKeys(name, kConnectionNameForbiddenKeys, TKeyMode::Forbidden) != name)
-        throw TRefused{"Connection Name may not contain any of * ? \" < > |."};
-}
-
-void CheckHostField(const std::string& host) {
-    CheckTextField("FTP Host", host, kFieldMaxLength);
-    if (FilterKeys(host, kHostAllowedKeys, TKeyMode::Allowed) != host)
-        throw TRefused{"FTP Host may hold only letters, digits and the characters - _ . :"};
-}
-
 std::string ReadPassword(std::istream& in) {
     std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!password.empty() && password.back() == '\n') password.pop_back();
     if (!password.empty() && password.back() == '\r') password.pop_back();
-    CheckTextField("Password", password, kFieldMaxLength);
+    // ChangePassword takes any text; the password's edit would not.
+    if (std::string refusal = RefuseFieldText(TTextField::FTPPassword, password); !refusal.empty())
+        throw TRefused{std::move(refusal)};
     return password;
 }
 
@@ -146,10 +129,6 @@ private:
         fields.RemoteDirectory = a.Has("--dir") ? a.Options.at("--dir") : "";
         fields.ScanRecursive = a.Has("--recursive");
         fields.InitialAdd = a.Has("--initial-add");
-        CheckNameField(fields.ConnectionName);
-        CheckHostField(fields.FTPHost);
-        CheckTextField("Username", fields.FTPUsername, kFieldMaxLength);
-        CheckTextField("Remote Directory", fields.RemoteDirectory, kFieldMaxLength);
         if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
 
         TOrlith& engine = OpenSession(true);
@@ -161,7 +140,6 @@ private:
     void Rename(const std::vector<std::string>& args) {
         const auto a = ParseArguments(args, {}, {});
         ExpectWords(a, 2);
-        CheckNameField(a.Words[1]);
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.RenameConnection(a.Words[1])) throw TRefused{};
     }

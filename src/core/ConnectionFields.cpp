@@ -1,24 +1,13 @@
 #include "core/ConnectionFields.h"
 
-#include "core/Text.h"
-
 namespace orlith {
+
 std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
                               TMessageDialog& dialog) {
     if (!quiet)
         dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
                                  mkWarning);
     return std::string(error);
-}
-
-std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mode) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (const char c : text) {
-        const bool listed = keys.find(c) != std::string_view::npos;
-        if (listed == (mode == TKeyMode::Allowed)) kept += c;
-    }
-    return kept;
 }
 
 bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
@@ -47,9 +36,7 @@ std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& d
     if (host.empty())
         return RefuseInvalidData("FTP Host is missing.", "\rPlease enter a FTP Host", quiet,
                                  dialog);
-    std::string name;
-    std::int32_t port = 0;
-    if (!SplitHostPort(host, name, port))
+    if (!HasValidPort(host))
         return RefuseInvalidData("An invalid port is specified.",
                                  "\rPlease select a valid port or leave it as default.", quiet,
                                  dialog);
@@ -61,6 +48,12 @@ std::string ValidateUsername(std::string_view username, bool quiet, TMessageDial
         return RefuseInvalidData("Username is missing.", "\rPlease enter a Username", quiet,
                                  dialog);
     return {};
+}
+
+std::string ValidateFieldText(TTextField field, std::string_view text, bool quiet,
+                              TMessageDialog& dialog) {
+    const std::string refusal = RefuseFieldText(field, text);
+    return refusal.empty() ? refusal : RefuseInvalidData(refusal, "", quiet, dialog);
 }
 
 std::string NormalizeRemoteDirectory(std::string_view directory) {

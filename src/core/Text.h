@@ -27,5 +27,8 @@ bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port)
 bool HasControlCharacter(std::string_view text);
 // UTF-8 characters, not bytes: what a field's length limit counts.
 std::size_t CharacterCount(std::string_view text);
+// Well-formed UTF-8: no stray or missing continuation byte, no overlong form, no surrogate,
+// nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace orlith

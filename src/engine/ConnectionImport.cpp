@@ -72,26 +72,38 @@ private:
 };
 
 // Runs the checks on the candidate, the last entry of the table, and loads its list files.
+// Each field is held to the rule of the edit it is typed into, then to the dialog's checks.
 std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
                            const std::filesystem::path& listFolder, const TNameIndex* names) {
     TDb& candidate = table.Dbs.back();
     const std::string& name = candidate.ConnectionName;
     std::string errors;
+    const auto ruled = [&](TTextField field, const std::string& text) {
+        AddError(errors, ValidateFieldText(field, text, true, dialog));
+    };
+    ruled(TTextField::ConnectionName, name);
     // The candidate is the last entry, and "in use" means by any entry before it. A name
     // the index does not hold passes, so the check runs only where it has something to say.
     if (names == nullptr || name.empty() || names->contains(name))
         AddError(errors, ValidateConnectionName(table, true, name, true, dialog));
+    ruled(TTextField::FTPHost, candidate.FTPHost);
     AddError(errors, ValidateFTPHost(candidate.FTPHost, true, dialog));
+    ruled(TTextField::FTPUsername, candidate.FTPUsername);
     AddError(errors, ValidateUsername(candidate.FTPUsername, true, dialog));
+    ruled(TTextField::FTPPassword, candidate.FTPPassword);
+    ruled(TTextField::RemoteDirectory, candidate.RemoteDirectory);
+    ruled(TTextField::NotifySound, candidate.NotifySound);
     if (candidate.NotifySoundChecked)
         AddError(errors, ValidateSoundFile(candidate.NotifySound, true, dialog));
+    ruled(TTextField::NotifyLaunchApp, candidate.NotifyLaunchApp);
     if (candidate.FileFilterMode == 1)
         AddError(errors, ValidateFileTypes(candidate.FileFilter, true, dialog));
-    const TListFileLoad types = LoadImportListField(candidate.FileFilter, listFolder, errors);
+    const TListFileLoad types =
+        LoadImportListField(candidate.FileFilter, TTextField::FileFilter, listFolder, errors);
     // A named but empty list would watch nothing at all; the panel refuses it too.
     if (candidate.FileFilterMode == 1 && types == TListFileLoad::Loaded)
         AddError(errors, ValidateFileTypes(Trim(candidate.FileFilter), true, dialog));
-    LoadImportListField(candidate.DirectoryFilter, listFolder, errors);
+    LoadImportListField(candidate.DirectoryFilter, TTextField::DirectoryFilter, listFolder, errors);
     return errors;
 }
 

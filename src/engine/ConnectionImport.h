@@ -50,7 +50,8 @@ struct TImportResult {
 
 // Creates a connection from every valid line of the connection configuration file, saving
 // each at once, and writes the reasons for the rejected lines into the error file. Lines
-// end with LF or CR LF. A relative list-file name is taken from the file's own folder.
+// end with LF or CR LF. Every field is held to the rules of the dialog's and the panel's
+// fields; list files are named relative to the file's own folder and must lie inside it.
 // ImportInProgress is set while it runs and cleared on every way out.
 TImportResult ImportConnections(TOrlith& engine, const std::string& file,
                                 const TImportOptions& options = {});

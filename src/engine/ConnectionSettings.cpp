@@ -29,15 +29,13 @@ std::string CrLfLines(std::string_view text) {
     return joined;
 }
 
-struct TOneLineText {
+// A text field, checked by its rule.
+struct TRuledText {
     std::string TConnectionSettings::*Member;
-};
-struct TFilterText {
-    std::string TConnectionSettings::*Member;
+    TTextField Rule;
 };
 struct TFilterMode {};
-using TFieldTarget =
-    std::variant<bool TConnectionSettings::*, TOneLineText, TFilterText, TFilterMode>;
+using TFieldTarget = std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode>;
 
 struct TNamedField {
     std::string_view Name;
@@ -52,12 +50,14 @@ const TNamedField kFields[] = {
     {"AlertOnErrorFixing", &TConnectionSettings::AlertOnErrorFixing},
     {"NotifyPopupChecked", &TConnectionSettings::NotifyPopupChecked},
     {"NotifySoundChecked", &TConnectionSettings::NotifySoundChecked},
-    {"NotifySound", TOneLineText{&TConnectionSettings::NotifySound}},
+    {"NotifySound", TRuledText{&TConnectionSettings::NotifySound, TTextField::NotifySound}},
     {"NotifyLaunchAppChecked", &TConnectionSettings::NotifyLaunchAppChecked},
-    {"NotifyLaunchApp", TOneLineText{&TConnectionSettings::NotifyLaunchApp}},
+    {"NotifyLaunchApp",
+     TRuledText{&TConnectionSettings::NotifyLaunchApp, TTextField::NotifyLaunchApp}},
     {"FileFilterMode", TFilterMode{}},
-    {"FileFilter", TFilterText{&TConnectionSettings::FileFilter}},
-    {"DirectoryFilter", TFilterText{&TConnectionSettings::DirectoryFilter}},
+    {"FileFilter", TRuledText{&TConnectionSettings::FileFilter, TTextField::FileFilter}},
+    {"DirectoryFilter",
+     TRuledText{&TConnectionSettings::DirectoryFilter, TTextField::DirectoryFilter}},
     {"FilterDirItems", &TConnectionSettings::FilterDirItems},
     {"FilterLinkItems", &TConnectionSettings::FilterLinkItems},
 };
@@ -176,19 +176,9 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
                 const auto parsed = flag();
                 if (!parsed) return label + " takes 0 or 1.";
                 settings.FileFilterMode = *parsed ? 1 : 0;
-            } else if constexpr (std::is_same_v<T, TOneLineText>) {
-                if (HasControlCharacter(value))
-                    return label + " may not contain control characters.";
-                if (FilterKeys(value, kConnectionNameForbiddenKeys, TKeyMode::Forbidden) != value)
-                    return label + " may not contain any of * ? \" < > |.";
-                if (CharacterCount(value) > kFieldMaxLength)
-                    return label + " is longer than " + std::to_string(kFieldMaxLength) +
-                           " characters.";
-                settings.*target.Member = value;
             } else {
-                if (CharacterCount(value) > kFilterTextMaxLength)
-                    return label + " is longer than " + std::to_string(kFilterTextMaxLength) +
-                           " characters.";
+                std::string refusal = RefuseFieldText(target.Rule, value, label);
+                if (!refusal.empty()) return refusal;
                 settings.*target.Member = value;
             }
             return {};

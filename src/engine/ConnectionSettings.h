@@ -15,8 +15,6 @@ class TOrlith;
 
 // What the sound field shows, and stores, when no file is named: the default sound.
 inline constexpr const char* kUseDefaultSound = "[Use Default Sound]";
-// The settings panel's memos hold at most this many characters.
-inline constexpr std::size_t kFilterTextMaxLength = 65535;
 
 // The fields of the connection settings panel, named as in TDb. The two filter texts
 // hold one entry per line.

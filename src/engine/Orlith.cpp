@@ -1,6 +1,7 @@
 #include "engine/Orlith.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
@@ -162,13 +163,23 @@ void TOrlith::SetRunOnStartup() {
 }
 
 bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
+    auto& dialog = Services.Dialog;
+    // A new connection is not in the table yet, so no entry is skipped as "itself".
+    ConnectionTable.SelectedConnection = -1;
+    // As typed: trimming would hide a control character at either end.
+    const std::pair<TTextField, const std::string*> typed[] = {
+        {TTextField::ConnectionName, &fields.ConnectionName},
+        {TTextField::FTPHost, &fields.FTPHost},
+        {TTextField::FTPUsername, &fields.FTPUsername},
+        {TTextField::FTPPassword, &fields.FTPPassword},
+        {TTextField::RemoteDirectory, &fields.RemoteDirectory},
+    };
+    for (const auto& [field, text] : typed)
+        if (!ValidateFieldText(field, *text, false, dialog).empty()) return false;
     fields.ConnectionName = Trim(fields.ConnectionName);
     fields.FTPHost = Trim(fields.FTPHost);
     fields.FTPUsername = Trim(fields.FTPUsername);
     fields.RemoteDirectory = Trim(fields.RemoteDirectory);
-    // A new connection is not in the table yet, so no entry is skipped as "itself".
-    ConnectionTable.SelectedConnection = -1;
-    auto& dialog = Services.Dialog;
     if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, fields.ConnectionName, false,
                                 dialog)
              .empty())
@@ -213,7 +224,8 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
 bool TOrlith::RenameConnection(const std::string& newName) {
     const std::int32_t index = ConnectionTable.SelectedConnection;
     if (!ConnectionTable.IsValidIndex(index)) return false;
-    if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, newName, false,
+    if (!ValidateFieldText(TTextField::ConnectionName, newName, false, Services.Dialog).empty() ||
+        !ValidateConnectionName(ConnectionTable, IsImportInProgress, newName, false,
                                 Services.Dialog)
              .empty())
         return false;

@@ -116,13 +116,13 @@ public:
         return EventStore.ReadDayEvent(record, text);
     }
 
-    // The dialog's OK: trims, validates loudly, normalises the directory. False keeps
-    // the dialog open.
+    // The dialog's OK: refuses what the fields' edits would not take, trims, validates
+    // loudly, normalises the directory. False keeps the dialog open.
     bool AcceptNewConnectionFields(TNewConnectionFields& fields);
     // Appends the connection, selects it, removes any stale snapshot of its ID and saves it.
     std::int32_t NewConnection(const TNewConnectionFields& fields);
 
-    // Both act on SelectedConnection.
+    // Both act on SelectedConnection. A new name is held to the name field's rule.
     bool RenameConnection(const std::string& newName);
     void ChangePassword(const std::string& password);
 

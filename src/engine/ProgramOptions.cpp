@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <variant>
 
 #include "core/ConnectionFields.h"
@@ -15,30 +16,23 @@ constexpr std::int32_t kShortestInterval = 1;
 constexpr std::int32_t kLongestInterval = 9999;
 constexpr std::int32_t kFallbackInterval = 10;
 
-// A text field: the keys it takes or refuses, what is said when it refuses, its length.
-struct TTextField {
+// A text field with the rule it is checked by; the interval has none, since
+// ValidateScanInterval says what is wrong with any text in it.
+struct TTextOption {
     std::string TProgramOptions::*Member;
-    std::string_view Keys;
-    TKeyMode Mode;
-    std::string_view Refusal;
-    std::size_t MaxLength;
+    std::optional<TTextField> Rule;
 };
-using TFieldTarget = std::variant<bool TProgramOptions::*, TTextField>;
+using TFieldTarget = std::variant<bool TProgramOptions::*, TTextOption>;
 
 struct TNamedField {
     std::string_view Name;
     TFieldTarget Target;
 };
 
-constexpr std::string_view kForbiddenRefusal = " may not contain any of * ? \" < > |.";
-
-// The interval takes any text here: ValidateScanInterval says what is wrong with it.
 const TNamedField kFields[] = {
-    {"ScanInterval",
-     TTextField{&TProgramOptions::ScanInterval, "", TKeyMode::Forbidden, "", kFieldMaxLength}},
+    {"ScanInterval", TTextOption{&TProgramOptions::ScanInterval, std::nullopt}},
     {"DefaultSoundFile",
-     TTextField{&TProgramOptions::DefaultSoundFile, kConnectionNameForbiddenKeys,
-                TKeyMode::Forbidden, kForbiddenRefusal, kFieldMaxLength}},
+     TTextOption{&TProgramOptions::DefaultSoundFile, TTextField::DefaultSoundFile}},
     {"RunOnWindowsStartup", &TProgramOptions::RunOnWindowsStartup},
     {"StartMinimized", &TProgramOptions::StartMinimized},
     {"CloseButtonMinimize", &TProgramOptions::CloseButtonMinimize},
@@ -47,12 +41,9 @@ const TNamedField kFields[] = {
     {"ConfirmationOnDelete", &TProgramOptions::ConfirmationOnDelete},
     {"ConfirmationOnReset", &TProgramOptions::ConfirmationOnReset},
     {"FTPAnonymousEmail",
-     TTextField{&TProgramOptions::FTPAnonymousEmail, kAnonymousEmailAllowedKeys, TKeyMode::Allowed,
-                " may hold only letters, digits and the characters - _ . @", kFieldMaxLength}},
+     TTextOption{&TProgramOptions::FTPAnonymousEmail, TTextField::FTPAnonymousEmail}},
     {"UseProxy", &TProgramOptions::UseProxy},
-    {"ProxyServer",
-     TTextField{&TProgramOptions::ProxyServer, kHostAllowedKeys, TKeyMode::Allowed,
-                " may hold only letters, digits and the characters - _ . :", kFieldMaxLength}},
+    {"ProxyServer", TTextOption{&TProgramOptions::ProxyServer, TTextField::ProxyServer}},
 };
 
 }  // namespace
@@ -93,9 +84,7 @@ std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialo
         return RefuseInvalidData("Proxy server is blank.",
                                  "\rPlease disable Proxy settings or enter a valid proxy server.",
                                  quiet, dialog);
-    std::string host;
-    std::int32_t port = 0;
-    if (!SplitHostPort(text, host, port))
+    if (!HasValidPort(text))
         return RefuseInvalidData("An invalid port is specified for the proxy server.",
                                  "\rPlease select a valid port or leave it as default.", quiet,
                                  dialog);
@@ -155,11 +144,11 @@ std::string SetProgramOptionsField(TProgramOptions& options, std::string_view na
         options.*(*flag) = value == "1";
         return {};
     }
-    const auto& text = std::get<TTextField>(field->Target);
-    if (HasControlCharacter(value)) return label + " may not contain control characters.";
-    if (FilterKeys(value, text.Keys, text.Mode) != value) return label + std::string(text.Refusal);
-    if (CharacterCount(value) > text.MaxLength)
-        return label + " is longer than " + std::to_string(text.MaxLength) + " characters.";
+    const auto& text = std::get<TTextOption>(field->Target);
+    if (text.Rule) {
+        std::string refusal = RefuseFieldText(*text.Rule, value, label);
+        if (!refusal.empty()) return refusal;
+    }
     options.*text.Member = value;
     return {};
 }
@@ -170,7 +159,7 @@ std::vector<std::pair<std::string, std::string>> ProgramOptionsFieldTexts(
     for (const TNamedField& field : kFields) {
         const auto* flag = std::get_if<bool TProgramOptions::*>(&field.Target);
         texts.emplace_back(field.Name, flag ? (options.*(*flag) ? "1" : "0")
-                                            : options.*std::get<TTextField>(field.Target).Member);
+                                            : options.*std::get<TTextOption>(field.Target).Member);
     }
     return texts;
 }

@@ -12,10 +12,6 @@ namespace orlith {
 
 class TOrlith;
 
-// What the e-mail field takes (the proxy field takes kHostAllowedKeys); the first is the
-// backspace, so that it still deletes.
-inline constexpr std::string_view kAnonymousEmailAllowedKeys =
-    "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@";
 inline constexpr std::size_t kScanIntervalMaxLength = 4;
 
 // The program options dialog's fields, the interval as typed.

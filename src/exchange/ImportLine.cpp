@@ -53,6 +53,11 @@ void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
     }
 }
 
+// A normal relative name that starts by going up, or no way there at all.
+bool LeavesFolder(const std::filesystem::path& relative) {
+    return relative.empty() || *relative.begin() == "..";
+}
+
 }  // namespace
 
 bool ImportFlag(std::string_view field) {
@@ -78,23 +83,43 @@ std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {
     }
 }
 
-TListFileLoad LoadImportListField(std::string& field, const std::filesystem::path& listFolder,
-                                  std::string& errors) {
+TListFileLoad LoadImportListField(std::string& field, TTextField rule,
+                                  const std::filesystem::path& listFolder, std::string& errors) {
     if (field.empty()) return TListFileLoad::NoFile;
     const std::string name = field;
-    const std::filesystem::path path = listFolder / std::filesystem::path(name);
+    const std::string named = "File \"" + name + "\"";
+    const auto fail = [&](TListFileLoad outcome, const std::string& error) {
+        field.clear();
+        errors += error + '\r';
+        return outcome;
+    };
+    const std::string outside = named + " lies outside the import file's folder.";
+    // An import file from elsewhere must not copy the user's other files into a filter.
+    const std::filesystem::path relative(name);
+    if (relative.is_absolute())
+        return fail(TListFileLoad::Refused,
+                    named + " must be named relative to the import file's folder.");
+    if (LeavesFolder(relative.lexically_normal())) return fail(TListFileLoad::Refused, outside);
+
+    const std::filesystem::path folder = listFolder.empty() ? "." : listFolder;
     std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
+    const bool exists = std::filesystem::exists(folder / relative, ec);
     if (!exists && !ec) {
-        errors += "File \"" + name + "\" not found!\r";
+        errors += named + " not found!\r";
         return TListFileLoad::NotFound;
     }
+    const std::string unreadable = "Cannot read file \"" + name + "\"";
     // A name that cannot even be looked up (a folder without access) cannot be read.
-    if (!exists || !LoadListFile(path.string(), field)) {
-        field.clear();
-        errors += "Cannot read file \"" + name + "\"\r";
-        return TListFileLoad::Unreadable;
-    }
+    if (!exists) return fail(TListFileLoad::Unreadable, unreadable);
+    const std::filesystem::path path = std::filesystem::canonical(folder / relative, ec);
+    if (ec) return fail(TListFileLoad::Unreadable, unreadable);
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec) return fail(TListFileLoad::Unreadable, unreadable);
+    // A link inside the folder may still lead out of it.
+    if (LeavesFolder(path.lexically_relative(root))) return fail(TListFileLoad::Refused, outside);
+    if (!LoadListFile(path.string(), field)) return fail(TListFileLoad::Unreadable, unreadable);
+    if (std::string refusal = RefuseFieldText(rule, field, named); !refusal.empty())
+        return fail(TListFileLoad::Refused, refusal);
     return TListFileLoad::Loaded;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Connection.h"
+#include "core/FieldRules.h"
 
 namespace orlith {
 
@@ -25,12 +26,13 @@ std::string ImportHost(std::string_view field);
 // Fields past the 23rd are counted, not stored.
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate);
 
-enum class TListFileLoad { NoFile, Loaded, NotFound, Unreadable };
+enum class TListFileLoad { NoFile, Loaded, NotFound, Unreadable, Refused };
 
 // Replaces a list-file field (field 19 or 20) by the content of the file it names and
-// appends the error text, followed by CR, when that fails. A relative name is taken from
-// listFolder, the import file's folder; the error names the file as written.
-TListFileLoad LoadImportListField(std::string& field, const std::filesystem::path& listFolder,
-                                  std::string& errors);
+// appends the error text, followed by CR, when that fails. The name is relative to
+// listFolder, the import file's folder, and must stay inside it, links followed; the
+// content must pass the rule of the filter it becomes. The error names the file as written.
+TListFileLoad LoadImportListField(std::string& field, TTextField rule,
+                                  const std::filesystem::path& listFolder, std::string& errors);
 
 }  // namespace orlith

@@ -5,6 +5,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
 #include "engine/ConnectionSettings.h"
+#include "support/ImportLines.h"
 
 namespace orlith {
 namespace {
@@ -117,17 +118,11 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
     ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"}}, kExitUsage);
 }
 
-// A line of the configuration file: name, host, user, password, directory and the flags.
-std::string ImportLine(const std::string& name, const std::string& host) {
-    return name + "\t" + host +
-           "\tuser\tsecret\t/pub\t1\t0\t1\t1\t1\t1\t1\t1\t0\t\t0\t\t0\t\t\t1\t1\t0";
-}
-
 TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejected) {
     const fs::path good = Home.Root() / "good.txt", mixed = Home.Root() / "mixed.txt";
-    std::ofstream(good, std::ios::binary) << ImportLine("alpha", "a.example.org") << "\r\n";
-    std::ofstream(mixed, std::ios::binary) << ImportLine("beta", "b.example.org") << "\n"
-                                           << ImportLine("site", "dup.example.org") << "\n"
+    std::ofstream(good, std::ios::binary) << ImportLine("alpha", {{2, "a.example.org"}}) << "\r\n";
+    std::ofstream(mixed, std::ios::binary) << ImportLine("beta", {{2, "b.example.org"}}) << "\n"
+                                           << ImportLine("site", {{2, "dup.example.org"}}) << "\n"
                                            << "too\tfew\tfields\n";
 
     const TRun all = Ctl({"import", good.string()});
@@ -146,6 +141,30 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
     for (const TDb& db : store.Engine->Table().Dbs) names.push_back(db.ConnectionName);
     EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta"}));
     EXPECT_EQ(store.Named("alpha").FTPPassword, "secret");
+}
+
+// Only files beside the import file become filters, never other files of the user's.
+TEST_F(OrlithctlSettingsTest, ImportReadsListFilesFromItsOwnFolderOnly) {
+    const fs::path folder = Home.Root() / "import";
+    fs::create_directories(folder);
+    WriteFile(folder / "dirs.txt", "/pub/old\n");
+    const fs::path secret = Home.Root() / "secret.txt";
+    WriteFile(secret, "TOPSECRET\n");
+    WriteFile(folder / "connections.txt", ImportLine("inside", {{20, "dirs.txt"}}) + "\n" +
+                                              ImportLine("absolute", {{20, secret.string()}}) +
+                                              "\n" + ImportLine("above", {{19, "../secret.txt"}}) +
+                                              "\n");
+
+    const TRun run = Ctl({"import", (folder / "connections.txt").string()});
+    EXPECT_EQ(run.Exit, kExitRefused) << run.Err;
+    EXPECT_EQ(
+        ReadFile(Temporary.Folder / "Orlith Import Errors.txt"),
+        "Line 2:\r\nFile \"" + secret.string() +
+            "\" must be named relative to the import file's folder.\r\n\r\n"
+            "Line 3:\r\nFile \"../secret.txt\" lies outside the import file's folder.\r\n\r\n");
+    const TStoreEngine store(Home);
+    EXPECT_EQ(store.Engine->Table().ConnectionCount(), 2);  // site and inside
+    EXPECT_EQ(store.Named("inside").DirectoryFilter, "/pub/old\r\n");
 }
 
 }  // namespace

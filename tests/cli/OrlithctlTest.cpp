@@ -21,6 +21,7 @@
 #include "cli/CliHarness.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
+#include "support/ImportLines.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
@@ -207,6 +208,48 @@ TEST_F(OrlithctlTest, AddRefusesWhatTheDialogWouldRefuseAndStoresNothing) {
         EXPECT_TRUE(Holds(run.Err, c.Error));
         EXPECT_TRUE(run.Out.empty());
     }
+    EXPECT_EQ(StoreDump(Home), before);
+}
+
+// import holds every line to the checks add makes, and says why in its error file.
+TEST_F(OrlithctlTest, ImportRefusesWhatAddRefusesForTheSameReason) {
+    const TTemporaryFolder temporary{Home.Root() / "tmp"};
+    const struct {
+        std::string Name;
+        std::string Host;
+        std::string Reason;
+    } cases[] = {
+        {"a*b", "h", "Connection Name may not contain any of * ? \" < > |."},
+        {"a\x1b"
+         "b",
+         "h", "Connection Name may not contain control characters."},
+        {"a\rb", "h", "Connection Name may not contain control characters."},
+        {std::string("a\0b", 3), "h", "Connection Name may not contain control characters."},
+        {"caf\xE9", "h", "Connection Name may hold only UTF-8 text."},
+        {std::string(300, 'n'), "h", "Connection Name is longer than 20 characters."},
+        {"n", "evil host", "FTP Host may hold only letters, digits and the characters - _ . :"},
+        {"n", "h:99999", "An invalid port is specified."},
+        {"n", "h:-5", "An invalid port is specified."},
+        {"n", "h:0", "An invalid port is specified."},
+    };
+    Add("alpha");
+    const auto before = StoreDump(Home);
+    std::string lines, reasons;
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason + " " + c.Host);
+        const TRun add = Ctl({"add", c.Name, c.Host, "--user", "walter"});
+        EXPECT_EQ(add.Exit, kExitRefused);
+        EXPECT_TRUE(Holds(add.Err, c.Reason));
+        lines += ImportLine(c.Name, {{2, c.Host}}) + "\n";
+        reasons += "Line " + std::to_string(++number) + ":\r\n" + c.Reason + "\r\n\r\n";
+    }
+    const std::filesystem::path file = Home.Root() / "connections.txt";
+    WriteFile(file, lines);
+    const TRun import = Ctl({"import", file.string()});
+    EXPECT_EQ(import.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(import.Out, "0 connection(s) has been imported."));
+    EXPECT_EQ(ReadFile(temporary.Folder / "Orlith Import Errors.txt"), reasons);
     EXPECT_EQ(StoreDump(Home), before);
 }
 

@@ -72,6 +72,8 @@ TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
          "An invalid port is specified.\rPlease select a valid port or leave it as default."},
         {[](TMessageDialog& d) { return ValidateUsername("", false, d); },
          "Username is missing.\rPlease enter a Username"},
+        {[](TMessageDialog& d) { return ValidateFieldText(TTextField::FTPHost, "a b", false, d); },
+         "FTP Host may hold only letters, digits and the characters - _ . :"},
     };
     for (const auto& c : cases) {
         TLastMessage dialog;
@@ -82,10 +84,21 @@ TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
     }
 }
 
-TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAnyWholePort) {
+TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAPortFrom1To65535) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ftp.example.org", ""},
+        {":21", ""},
+        {"h:1", ""},
+        {"h:65535", ""},
+        {"h: 2121 ", ""},
+        {"h:0", "An invalid port is specified."},
+        {"h:65536", "An invalid port is specified."},
+        {"h:99999", "An invalid port is specified."},
+        {"h:-5", "An invalid port is specified."},
+    };
     TLastMessage dialog;
-    for (const char* host : {"ftp.example.org", ":21", "h:0", "h:99999", "h: 2121 "})
-        EXPECT_EQ(ValidateFTPHost(host, false, dialog), "") << host;
+    for (const auto& [host, error] : cases)
+        EXPECT_EQ(ValidateFTPHost(host, true, dialog), error) << host;
     EXPECT_EQ(dialog.Count, 0);
 }
 
@@ -96,14 +109,6 @@ TEST(NormalizeRemoteDirectory, GivesOneLeadingAndNoTrailingSlash) {
         {"a//", "/a/"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NormalizeRemoteDirectory(in), out) << in;
-}
-
-TEST(FilterKeys, DropsRefusedCharactersFromPastedText) {
-    EXPECT_EQ(FilterKeys("a*b", kConnectionNameForbiddenKeys, TKeyMode::Forbidden), "ab");
-    EXPECT_EQ(FilterKeys("my \"site\" <1>|?", kConnectionNameForbiddenKeys, TKeyMode::Forbidden),
-              "my site 1");
-    EXPECT_EQ(FilterKeys("ftp.ex ample.org:21/x", kHostAllowedKeys, TKeyMode::Allowed),
-              "ftp.example.org:21x");
 }
 
 }  // namespace

@@ -56,5 +56,24 @@ TEST(Trim, DropsBlanksAndControlCharactersAtBothEnds) {
     EXPECT_EQ(Trim(""), "");
 }
 
+TEST(IsValidUtf8, TakesWellFormedSequencesOnly) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"plain", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},  // two, three, four bytes
+        {"\xF4\x8F\xBF\xBF", true},                           // U+10FFFF, the last
+        {"caf\xE9", false},                                   // Latin-1
+        {"\x80", false},                                      // continuation without a lead
+        {"\xC3", false},                                      // cut off at the end
+        {"\xE2\x82x", false},                                 // cut off inside
+        {"\xC0\xAF", false},                                  // overlong "/"
+        {"\xE0\x80\xAF", false},                              // overlong, three bytes
+        {"\xED\xA0\x80", false},                              // surrogate
+        {"\xF4\x90\x80\x80", false},                          // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
+}
+
 }  // namespace
 }  // namespace orlith

@@ -213,6 +213,7 @@ TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {
         {"NotifyLaunchApp", std::string(256, 'x'),
          "NotifyLaunchApp is longer than 255 characters."},
         {"FileFilter", std::string(65536, 'x'), "FileFilter is longer than 65535 characters."},
+        {"DirectoryFilter", "/caf\xE9", "DirectoryFilter may hold only UTF-8 text."},
         {"ConnectionName", "x", "Unknown setting ConnectionName."},
     };
     for (const auto& c : cases) {

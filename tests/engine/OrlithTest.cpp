@@ -91,16 +91,31 @@ TEST_F(OrlithTest, RefusedFieldsCreateNothing) {
          "Connection Name already in use.\rPlease enter an unique Connection Name."},
         {[] {
              auto f = Fields("x");
-             f.FTPHost = "h: ";
+             f.FTPHost = "h: ";  // the host's edit takes no blank, not even at the end
              return f;
          }(),
-         "An invalid port is specified.\rPlease select a valid port or leave it as default."},
+         "FTP Host may hold only letters, digits and the characters - _ . :"},
         {[] {
              auto f = Fields("x");
              f.FTPUsername = "  ";
              return f;
          }(),
          "Username is missing.\rPlease enter a Username"},
+        // What the edits would not take is refused as typed, before trimming.
+        {Fields("a*b"), "Connection Name may not contain any of * ? \" < > |."},
+        {Fields("x\x1b"), "Connection Name may not contain control characters."},
+        {[] {
+             auto f = Fields("x");
+             f.FTPHost = "h:99999";
+             return f;
+         }(),
+         "An invalid port is specified.\rPlease select a valid port or leave it as default."},
+        {[] {
+             auto f = Fields("x");
+             f.FTPPassword = "pw\n";
+             return f;
+         }(),
+         "Password may not contain control characters."},
     };
     for (auto [fields, text] : cases) {
         F.Dialog.Shown.clear();

@@ -51,12 +51,14 @@ TEST(ProgramOptionsValidators, AcceptAndRefuseWithTheirTexts) {
         {ValidateDefaultSoundFile, home.Root().string(), soundFile},
         {ValidateProxyServer, "proxy.example.org", ""},
         {ValidateProxyServer, "proxy:8080", ""},
-        {ValidateProxyServer, "proxy:99999", ""},  // no range check
-        {ValidateProxyServer, ":8080", ""},        // a colon first is part of a bare host
+        {ValidateProxyServer, "proxy:65535", ""},
+        {ValidateProxyServer, ":8080", ""},  // a colon first is part of a bare host
         {ValidateProxyServer, "",
          "Proxy server is blank.\rPlease disable Proxy settings or enter a valid proxy server."},
         {ValidateProxyServer, "proxy:", badPort},
         {ValidateProxyServer, "proxy:http", badPort},
+        {ValidateProxyServer, "proxy:0", badPort},
+        {ValidateProxyServer, "proxy:99999", badPort},
     };
     for (const auto& c : cases) {
         test::TRecordingDialog dialog;

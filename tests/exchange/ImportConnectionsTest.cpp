@@ -13,35 +13,16 @@
 #include "store/ConnectionFiles.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
+#include "support/ImportLines.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ImportLine;
 using test::ReadFile;
 using test::WriteFile;
-
-// A valid line for name; overrides replace fields by their number (1 to 23).
-std::string ImportLine(const std::string& name, const std::map<int, std::string>& overrides = {}) {
-    std::vector<std::string> fields = {name,   "ftp.example.org",
-                                       "user", "secret",
-                                       "/pub", "1",
-                                       "0",    "1",
-                                       "1",    "1",
-                                       "1",    "1",
-                                       "1",    "0",
-                                       "",     "0",
-                                       "",     "0",
-                                       "",     "",
-                                       "1",    "1",
-                                       "0"};
-    for (const auto& [number, text] : overrides)
-        fields[static_cast<std::size_t>(number - 1)] = text;
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-    return line;
-}
 
 class ImportConnectionsTest : public ::testing::Test {
 protected:
@@ -185,7 +166,8 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
         std::string Line;
         std::string Errors;
     } cases[] = {
-        {"bare ftp:// scheme keeps a colon and fails as a port", ImportLine("b", {{2, "ftp://"}}),
+        {"bare ftp:// scheme keeps a slash and a colon", ImportLine("b", {{2, "ftp://"}}),
+         "FTP Host may hold only letters, digits and the characters - _ . :\r"
          "An invalid port is specified.\r"},
         {"only listed types, no list named", ImportLine("b", {{18, "1"}}), "Missed file types.\r"},
         {"only listed types, list of blanks", ImportLine("b", {{18, "1"}, {19, "empty.txt"}}),
@@ -200,7 +182,21 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
         {"sound on: none named", ImportLine("b", {{14, "1"}, {15, ""}}), ""},
         {"sound on: a folder", ImportLine("b", {{14, "1"}, {15, Folder.string()}}),
          "Sound file is invalid.\r"},
-        {"port 0 and no range check", ImportLine("b", {{2, "h:0"}}), ""},
+        {"port 0", ImportLine("b", {{2, "h:0"}}), "An invalid port is specified.\r"},
+        {"port 65536", ImportLine("b", {{2, "h:65536"}}), "An invalid port is specified.\r"},
+        {"port 65535", ImportLine("b", {{2, "h:65535"}}), ""},
+        {"blank in the host", ImportLine("b", {{2, "evil host"}}),
+         "FTP Host may hold only letters, digits and the characters - _ . :\r"},
+        {"control character in the password", ImportLine("b", {{4, "pw\x1b"}}),
+         "Password may not contain control characters.\r"},
+        {"long remote directory", ImportLine("b", {{5, "/" + std::string(255, 'd')}}),
+         "Remote Directory is longer than 255 characters.\r"},
+        {"sound off: still a file name", ImportLine("b", {{14, "0"}, {15, "a?.wav"}}),
+         "Sound file may not contain any of * ? \" < > |.\r"},
+        {"program", ImportLine("b", {{17, "/bin/run|x"}}),
+         "Program may not contain any of * ? \" < > |.\r"},
+        {"list file outside the folder", ImportLine("b", {{20, "../dirs.txt"}}),
+         "File \"../dirs.txt\" lies outside the import file's folder.\r"},
         {"only listed types, list given", ImportLine("b", {{18, "1"}, {19, "types.txt"}}), ""},
         {"other case is another name", ImportLine("A"), ""},
         {"same name", ImportLine("a"), "Connection Name already in use.\r"},

@@ -192,20 +192,74 @@ TEST_F(ImportFileTest, ListFieldsLoadFromTheImportFolderAndNameMissingFiles) {
     WriteFile(folder / "lists" / "dirs.txt", "/pub/old\n/tmp\n");
     std::string errors;
     std::string field = "lists/dirs.txt";
-    EXPECT_EQ(LoadImportListField(field, folder, errors), TListFileLoad::Loaded);
+    EXPECT_EQ(LoadImportListField(field, TTextField::DirectoryFilter, folder, errors),
+              TListFileLoad::Loaded);
     EXPECT_EQ(field, "/pub/old\r\n/tmp\r\n");
-    field = (folder / "lists" / "dirs.txt").string();  // absolute names stay absolute
-    EXPECT_EQ(LoadImportListField(field, Home.Root() / "elsewhere", errors), TListFileLoad::Loaded);
     EXPECT_EQ(errors, "");
 
     field = "";
-    EXPECT_EQ(LoadImportListField(field, folder, errors), TListFileLoad::NoFile);
+    EXPECT_EQ(LoadImportListField(field, TTextField::DirectoryFilter, folder, errors),
+              TListFileLoad::NoFile);
     field = "gone.txt";
-    EXPECT_EQ(LoadImportListField(field, folder, errors), TListFileLoad::NotFound);
+    EXPECT_EQ(LoadImportListField(field, TTextField::DirectoryFilter, folder, errors),
+              TListFileLoad::NotFound);
     field = "lists";
-    EXPECT_EQ(LoadImportListField(field, folder, errors), TListFileLoad::Unreadable);
+    EXPECT_EQ(LoadImportListField(field, TTextField::DirectoryFilter, folder, errors),
+              TListFileLoad::Unreadable);
     EXPECT_EQ(field, "");
     EXPECT_EQ(errors, "File \"gone.txt\" not found!\rCannot read file \"lists\"\r");
+}
+
+// An import file may come from anyone: its list files are read from its own folder only,
+// and what they hold must fit the filter it becomes.
+TEST_F(ImportFileTest, ListFieldsStayInsideTheImportFolder) {
+    const fs::path folder = Home.Root() / "import";
+    fs::create_directories(folder / "lists");
+    WriteFile(folder / "lists" / "types.txt", ".txt\n");
+    WriteFile(Home.Root() / "secret.txt", "TOPSECRET\n");
+    fs::create_symlink("../secret.txt", folder / "out.txt");
+    fs::create_symlink("lists/types.txt", folder / "in.txt");
+    WriteFile(folder / "long.txt", std::string(65534, 'x') + "\n");
+    WriteFile(folder / "latin1.txt", ".caf\xE9\n");
+    const std::string secret = (Home.Root() / "secret.txt").string();
+    const struct {
+        std::string Name;
+        TListFileLoad Load;
+        std::string Errors;
+    } cases[] = {
+        {"lists/types.txt", TListFileLoad::Loaded, ""},
+        {"lists/../lists/types.txt", TListFileLoad::Loaded, ""},
+        {"in.txt", TListFileLoad::Loaded, ""},
+        {secret, TListFileLoad::Refused,
+         "File \"" + secret + "\" must be named relative to the import file's folder.\r"},
+        {"../secret.txt", TListFileLoad::Refused,
+         "File \"../secret.txt\" lies outside the import file's folder.\r"},
+        {"lists/../../secret.txt", TListFileLoad::Refused,
+         "File \"lists/../../secret.txt\" lies outside the import file's folder.\r"},
+        {"out.txt", TListFileLoad::Refused,
+         "File \"out.txt\" lies outside the import file's folder.\r"},
+        {"../gone.txt", TListFileLoad::Refused,
+         "File \"../gone.txt\" lies outside the import file's folder.\r"},
+        {"long.txt", TListFileLoad::Refused,
+         "File \"long.txt\" is longer than 65535 characters.\r"},  // with its CR LF
+        {"latin1.txt", TListFileLoad::Refused, "File \"latin1.txt\" may hold only UTF-8 text.\r"},
+    };
+    for (const auto& c : cases) {
+        std::string field = c.Name, errors;
+        EXPECT_EQ(LoadImportListField(field, TTextField::FileFilter, folder, errors), c.Load)
+            << c.Name;
+        EXPECT_EQ(errors, c.Errors) << c.Name;
+        EXPECT_EQ(field, c.Load == TListFileLoad::Loaded ? ".txt\r\n" : "") << c.Name;
+    }
+
+    // An import file named without a folder ("orlithctl import connections.txt") has the
+    // current one.
+    const fs::path current = fs::current_path();
+    fs::current_path(folder);
+    std::string field = "lists/types.txt", errors;
+    EXPECT_EQ(LoadImportListField(field, TTextField::FileFilter, "", errors), TListFileLoad::Loaded)
+        << errors;
+    fs::current_path(current);
 }
 
 TEST(ImportReport, SummaryTexts) {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orlith {
+
+// What the typed text fields take. The window's validating edits read the rules as plain
+// data; the engine, the import and orlithctl refuse by them what those edits would not
+// take, with the same texts.
+
+enum class TKeyMode { Forbidden, Allowed };
+
+inline constexpr std::size_t kConnectionNameMaxLength = 20;
+inline constexpr std::size_t kFieldMaxLength = 255;
+// The settings panel's memos hold at most this many characters.
+inline constexpr std::size_t kFilterTextMaxLength = 65535;
+
+inline constexpr std::string_view kConnectionNameForbiddenKeys = "*?\"<>|";
+// The first allowed key is the backspace, so that it still deletes.
+inline constexpr std::string_view kHostAllowedKeys =
+    "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.:";
+inline constexpr std::string_view kAnonymousEmailAllowedKeys =
+    "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@";
+
+inline constexpr std::int32_t kLowestPort = 1;
+inline constexpr std::int32_t kHighestPort = 65535;
+
+enum class TTextField {
+    ConnectionName,
+    FTPHost,
+    FTPUsername,
+    FTPPassword,
+    RemoteDirectory,
+    NotifySound,
+    NotifyLaunchApp,
+    FileFilter,
+    DirectoryFilter,
+    DefaultSoundFile,
+    FTPAnonymousEmail,
+    ProxyServer,
+};
+
+struct TFieldRule {
+    TTextField Field;
+    // Names the field at the start of each refusal.
+    std::string_view Label;
+    // The keys Mode allows or forbids; an empty forbidden set forbids none.
+    std::string_view Keys;
+    TKeyMode Mode;
+    // Follows the label when the text holds a refused key.
+    std::string_view KeysRefusal;
+    // In characters of UTF-8 text.
+    std::size_t MaxLength;
+    // A memo takes line breaks, so control characters are not refused.
+    bool MultiLine;
+};
+
+inline constexpr std::string_view kForbiddenKeysRefusal = " may not contain any of * ? \" < > |.";
+inline constexpr std::string_view kHostKeysRefusal =
+    " may hold only letters, digits and the characters - _ . :";
+
+// One entry per TTextField, in its order.
+inline constexpr std::array kFieldRules = {
+    TFieldRule{TTextField::ConnectionName, "Connection Name", kConnectionNameForbiddenKeys,
+               TKeyMode::Forbidden, kForbiddenKeysRefusal, kConnectionNameMaxLength, false},
+    TFieldRule{TTextField::FTPHost, "FTP Host", kHostAllowedKeys, TKeyMode::Allowed,
+               kHostKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::FTPUsername, "Username", "", TKeyMode::Forbidden, "", kFieldMaxLength,
+               false},
+    TFieldRule{TTextField::FTPPassword, "Password", "", TKeyMode::Forbidden, "", kFieldMaxLength,
+               false},
+    TFieldRule{TTextField::RemoteDirectory, "Remote Directory", "", TKeyMode::Forbidden, "",
+               kFieldMaxLength, false},
+    TFieldRule{TTextField::NotifySound, "Sound file", kConnectionNameForbiddenKeys,
+               TKeyMode::Forbidden, kForbiddenKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::NotifyLaunchApp, "Program", kConnectionNameForbiddenKeys,
+               TKeyMode::Forbidden, kForbiddenKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::FileFilter, "File types", "", TKeyMode::Forbidden, "",
+               kFilterTextMaxLength, true},
+    TFieldRule{TTextField::DirectoryFilter, "Directories", "", TKeyMode::Forbidden, "",
+               kFilterTextMaxLength, true},
+    TFieldRule{TTextField::DefaultSoundFile, "Default Notification Sound file",
+               kConnectionNameForbiddenKeys, TKeyMode::Forbidden, kForbiddenKeysRefusal,
+               kFieldMaxLength, false},
+    TFieldRule{TTextField::FTPAnonymousEmail, "E-mail address", kAnonymousEmailAllowedKeys,
+               TKeyMode::Allowed, " may hold only letters, digits and the characters - _ . @",
+               kFieldMaxLength, false},
+    TFieldRule{TTextField::ProxyServer, "Proxy server", kHostAllowedKeys, TKeyMode::Allowed,
+               kHostKeysRefusal, kFieldMaxLength, false},
+};
+
+constexpr const TFieldRule& FieldRule(TTextField field) {
+    return kFieldRules[static_cast<std::size_t>(field)];
+}
+
+// The text with every refused character removed, as a filtered edit field keeps it.
+std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mode);
+
+// Why the field cannot hold text, named by label (the rule's own when empty); empty when
+// it can. A single-line field refuses control characters first, then any field refuses
+// bytes that are not UTF-8 text, a refused key and more than its length.
+std::string RefuseFieldText(TTextField field, std::string_view text, std::string_view label = {});
+
+// True for "host" and for "host:port" with a whole port from kLowestPort to kHighestPort.
+bool HasValidPort(std::string_view hostAndPort);
+
+}  // namespace orlith
