@@ -7,30 +7,12 @@
 
 #include "ModelsFixture.h"
 #include "engine/ConnectionImport.h"
+#include "support/ImportLines.h"
 
 namespace orlith {
 namespace {
 
 using test::TModelsFixture;
-
-// One line of the connection configuration file: an anonymous connection to a name.
-std::string ImportLineFor(const std::string& name) {
-    const std::vector<std::string> fields = {name,        "ftp.example.org",
-                                             "anonymous", "",
-                                             "/",         "0",
-                                             "1",         "1",
-                                             "1",         "1",
-                                             "1",         "1",
-                                             "1",         "0",
-                                             "",          "0",
-                                             "",          "0",
-                                             "",          "",
-                                             "1",         "1",
-                                             "0"};
-    std::string line;
-    for (const auto& field : fields) line += (line.empty() ? "" : "\t") + field;
-    return line;
-}
 
 struct TStep {
     std::string Label;
@@ -71,7 +53,7 @@ TEST(ConnectionListModel, FollowsTheTableThroughInsertsRemovalsAndResets) {
         {"import two",
          [&](auto& f) {
              const auto file = f.F.Home.Root() / "connections.txt";
-             test::WriteFile(file, ImportLineFor("e") + "\n" + ImportLineFor("f") + "\n");
+             test::WriteFile(file, test::ImportLine("e") + "\n" + test::ImportLine("f") + "\n");
              TImportOptions options;
              options.ShowSummary = false;
              ImportConnections(engine, file.string(), options);
