@@ -49,13 +49,15 @@ private:
 
 // The engine over the settings store, opened as a front end opens it.
 struct TBenchEngine {
-    TBenchEngine() {
+    // view: what the engine tells of its changes; by default nobody.
+    explicit TBenchEngine(TMainView* view = nullptr) {
         std::string error;
         Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
         if (!Registry) throw std::runtime_error(error);
         Key = LoadOrCreateScramblingKey(*Registry);
-        Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, View, Dialog, Pump, Clock},
-                                           Key, "/nonexistent/orlith");
+        Engine = std::make_unique<TOrlith>(
+            TOrlith::TServices{*Registry, view ? *view : View, Dialog, Pump, Clock}, Key,
+            "/nonexistent/orlith");
     }
 
     struct TSilentDialog : TMessageDialog {
