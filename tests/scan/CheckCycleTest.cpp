@@ -160,6 +160,37 @@ TEST_F(CheckCycleTest, TicksWhileAStatusMessageIsOnShowAreDropped) {
     ASSERT_TRUE(WaitForCheckEnd());
 }
 
+// Each housekeeping tick runs the front end's hooks, then counts the status message down,
+// then steps the blinking, which redraws the tray icon only while there is a reason to.
+TEST_F(CheckCycleTest, HousekeepingRunsHooksCountsDownAndBlinks) {
+    Add("a", kRefusingHost, true);
+    TCheckCycle& cycle = Start();
+    std::vector<std::string> order;
+    cycle.AddHousekeepingHook(
+        [&] { order.push_back(cycle.MessageShown() ? "hook, message on" : "hook, message off"); });
+    cycle.Timer1Timer();
+    ASSERT_TRUE(WaitForCheckEnd());
+    ASSERT_TRUE(cycle.MessageShown());
+
+    std::vector<bool> phases;
+    const int updatesBefore = F.View.TrayUpdates;
+    for (int tick = 0; tick < 6; ++tick) {
+        cycle.Timer3Timer();
+        phases.push_back(cycle.BlinkPhase());
+    }
+    EXPECT_EQ(phases, (std::vector<bool>{false, false, true, true, true, false}));
+    EXPECT_EQ(F.View.TrayUpdates - updatesBefore, 6);
+    for (int tick = 6; tick < 25; ++tick) cycle.Timer3Timer();
+    EXPECT_FALSE(cycle.MessageShown());
+    EXPECT_EQ(order.size(), 25u);
+    EXPECT_EQ(order.back(), "hook, message on");  // the hook ran before the count-down
+
+    const int updatesIdle = F.View.TrayUpdates;
+    cycle.Timer3Timer();
+    EXPECT_EQ(F.View.TrayUpdates, updatesIdle);
+    EXPECT_EQ(order.back(), "hook, message off");
+}
+
 TEST_F(CheckCycleTest, AnAbortedCheckKeepsThePreviousOutcome) {
     TSilentPort silent;
     Add("slow", silent.HostPort(), true);

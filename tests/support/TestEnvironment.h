@@ -90,10 +90,12 @@ public:
     void ConnectionRemoved(std::int32_t index) override;
     void SelectConnectionItem(std::int32_t index) override { SelectedRow = index; }
     void DayReloaded() override { ++DayReloads; }
+    void UpdateTrayIcon() override { ++TrayUpdates; }
 
     std::vector<std::string> Rows;
     std::int32_t SelectedRow = -1;
     int DayReloads = 0;
+    int TrayUpdates = 0;
 
 private:
     const TConnectionTable* Table;
