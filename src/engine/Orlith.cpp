@@ -340,6 +340,15 @@ TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) 
     return *Cycle;
 }
 
+bool TOrlith::PrepareExit() {
+    if (CurrentPreferences.ConfirmationOnExit && IsStartupComplete &&
+        !Confirm("Are you sure you want to exit Orlith?"))
+        return false;
+    WaitWhileBusy(Services.Pump, [this] { return BusyFlags.RemovingConnection; });
+    if (Cycle && IsCheckRunning) Cycle->AbortCheck();
+    return true;
+}
+
 bool TOrlith::CheckConnection(std::int32_t index) {
     if (!Cycle || IsCheckRunning || !ConnectionTable.IsValidIndex(index)) return false;
     ConnectionTable.ScannedConnection = index;

@@ -151,6 +151,9 @@ public:
     // Ends the scheduler and worker (a running check is aborted); after this the alerts
     // given to StartCheckCycle and Qt's application object may go.
     void StopCheckCycle() { Cycle.reset(); }
+    // The exit command's questions and the end of a running check. False when the user
+    // chose to stay; the front end then keeps running.
+    bool PrepareExit();
     // Checks the connection at index now, whatever its monitored flag says.
     bool CheckConnection(std::int32_t index);
     // Midnight turns the shown "today" into yesterday: today's day is shown instead.

@@ -211,3 +211,42 @@ TEST_F(OrlithTest, DeletingRemovesOnlyThatConnectionsEventFiles) {
 
 }  // namespace
 }  // namespace orlith
+
+namespace orlith {
+namespace {
+
+// The exit asks only once started and only when the preference says so; No stays.
+TEST(OrlithExit, AsksOnlyWhenStartedAndWantedAndStaysOnNo) {
+    struct TCase {
+        const char* Label;
+        bool Confirmation;
+        bool Started;
+        std::vector<TModalResult> Answers;
+        bool Exits;
+        std::size_t Questions;
+    };
+    const TCase cases[] = {
+        {"asked, yes", true, true, {mrYes}, true, 1},
+        {"asked, no", true, true, {mrNo}, false, 1},
+        {"asked, closed", true, true, {mrCancel}, false, 1},
+        {"not wanted", false, true, {}, true, 0},
+        {"still starting", true, false, {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        test::TEngineFixture f;
+        TOrlithTestAccess::Preferences(*f.Engine).ConfirmationOnExit = c.Confirmation;
+        TOrlithTestAccess::StartupComplete(*f.Engine) = c.Started;
+        f.Dialog.Answers = c.Answers;
+        EXPECT_EQ(f.Engine->PrepareExit(), c.Exits);
+        ASSERT_EQ(f.Dialog.Shown.size(), c.Questions);
+        if (c.Questions > 0) {
+            EXPECT_EQ(f.Dialog.Shown[0].Caption, "Confirmation Required");
+            EXPECT_EQ(f.Dialog.Shown[0].Text, "Are you sure you want to exit Orlith?");
+            EXPECT_EQ(f.Dialog.Shown[0].Kind, mkConfirm);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orlith

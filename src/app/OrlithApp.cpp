@@ -1,0 +1,101 @@
+#include "app/OrlithApp.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "alerts/AlertCenter.h"
+#include "store/SettingsStore.h"
+
+namespace orlith {
+
+void TQtMessagePump::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void TQtMessagePump::Sleep(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+TOrlithApp::TOrlithApp() {
+    QObject::connect(&Tray, &TTrayIcon::OpenRequested, &MainWindow, &TMainWindow::Open);
+    QObject::connect(&Tray, &TTrayIcon::ExitRequested, [this] { Exit(); });
+    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, [this] {
+        if (Engine) Engine->SetScanEnabled(!Engine->State().ScanEnabled);
+    });
+    QObject::connect(&Tray, &TTrayIcon::SoundToggled, [this] {
+        if (!Engine) return;
+        Engine->SetSoundEnabled(!Engine->State().SoundEnabled);
+        if (!Engine->State().SoundEnabled && Alerts) Alerts->StopSound();
+    });
+    QObject::connect(&Tray, &TTrayIcon::MenuAboutToShow, [this] {
+        if (Engine)
+            Tray.SetMenuState(!Engine->State().ScanEnabled, !Engine->State().SoundEnabled,
+                              Dialog.isVisible());
+    });
+    MainWindow.ExitRequested = [this] { Exit(); };
+    Dialog.SetStartupComplete([this] { return Engine && Engine->StartupComplete(); });
+}
+
+// The worker goes before the window it reports to.
+TOrlithApp::~TOrlithApp() {
+    if (Engine) {
+        Engine->StopCheckCycle();
+        Engine->SaveProgramState();
+    }
+    Models.Attach(nullptr, nullptr);
+}
+
+bool TOrlithApp::OpenStore() {
+    std::string error;
+    const auto storeFile = DefaultSettingsStoreFile();
+    Registry = OpenSettingsStore(storeFile, error);
+    std::string key = Registry ? LoadOrCreateScramblingKey(*Registry) : std::string();
+    if (!Registry || key.empty()) {
+        Dialog.ShowMessageDialog("Error: File open failed",
+                                 "Cannot open the settings store\r" + storeFile.string() +
+                                     "\rReason: " + (error.empty() ? "unreadable" : error) +
+                                     "\r\rOrlith cannot continue and will be shut down.",
+                                 mkError);
+        return false;
+    }
+    const auto programFile =
+        std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
+    Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, Models, Dialog, Pump, Clock},
+                                       std::move(key), programFile);
+    return true;
+}
+
+bool TOrlithApp::Start() {
+    if (!OpenStore()) return false;
+    TOrlith& engine = *Engine;
+    engine.LoadPreferences();
+    ConnectionList = std::make_unique<TConnectionListModel>(engine);
+    Day = std::make_unique<TEventDayModel>(engine);
+    Models.Attach(ConnectionList.get(), Day.get());
+    engine.LoadSettings({});
+    MainWindow.Attach(engine, *ConnectionList, *Day);
+    if (!engine.ForceDataFolders()) return false;
+
+    Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
+                                            engine.State().SoundEnabled, Models, AlertPlayer);
+    TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
+    const bool docked = Tray.Add();
+    // Without a tray the window is the only way in, so it shows whatever the preference.
+    if (!engine.Preferences().StartMinimized || !docked) MainWindow.Open();
+    engine.CompleteStartup();
+    engine.ShowTodayEvents();
+    MainWindow.UpdateTrayIcon();
+    cycle.StartTimers();
+    return true;
+}
+
+void TOrlithApp::Exit() {
+    if (Engine && !Engine->PrepareExit()) return;
+    QCoreApplication::quit();
+}
+
+void TOrlithApp::Stop() {
+    QCoreApplication::quit();
+}
+
+}  // namespace orlith

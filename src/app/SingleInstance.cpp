@@ -1,0 +1,57 @@
+#include "app/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace orlith {
+namespace {
+constexpr int kSendTimeoutMs = 2'000;
+constexpr qint64 kLongestMessage = 64;
+}  // namespace
+
+QString TSingleInstance::SocketPath(const std::filesystem::path& lockFile) {
+    return QString::fromStdString((lockFile.parent_path() / "orlith.socket").string());
+}
+
+std::unique_ptr<TSingleInstance> TSingleInstance::Claim(const std::filesystem::path& lockFile) {
+    auto lock = TInstanceLock::TryAcquire(lockFile);
+    if (!lock) return nullptr;
+    // Holding the lock, whatever socket is left there belongs to a process that died.
+    const QString path = SocketPath(lockFile);
+    QLocalServer::removeServer(path);
+    auto* server = new QLocalServer;
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->listen(path);
+    return std::unique_ptr<TSingleInstance>(new TSingleInstance(std::move(*lock), server));
+}
+
+TSingleInstance::TSingleInstance(TInstanceLock lock, QLocalServer* server)
+    : Lock(std::move(lock)), Server(server) {
+    Server->setParent(this);
+    connect(Server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = Server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine() && socket->bytesAvailable() < kLongestMessage) return;
+                const QByteArray message = socket->readLine(kLongestMessage).trimmed();
+                socket->disconnectFromServer();
+                if (message == kUninstallerMessage) emit StopRequested();
+                if (message == kShowMessage) emit ShowRequested();
+            });
+        }
+    });
+}
+
+TSingleInstance::~TSingleInstance() {
+    Server->close();
+}
+
+bool TSingleInstance::Send(const std::filesystem::path& lockFile, const char* message) {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath(lockFile));
+    if (!socket.waitForConnected(kSendTimeoutMs)) return false;
+    socket.write(QByteArray(message) + '\n');
+    return socket.waitForBytesWritten(kSendTimeoutMs);
+}
+
+}  // namespace orlith

@@ -1,0 +1,208 @@
+#include "ui/dialogs/MessageDialogWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSvgWidget>
+#include <algorithm>
+
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/Palette.h"
+
+namespace orlith {
+namespace {
+
+constexpr int kLogoWidth = 33;
+constexpr int kLogoHeight = 130;
+constexpr int kTextLeft = 96;
+constexpr int kTextTop = 40;
+constexpr int kIconLeft = 44;
+constexpr int kIconTop = 36;
+constexpr int kButtonGap = 16;
+constexpr int kMinimumWidth = 250;
+constexpr int kMaximumHeight = 500;
+
+constexpr std::array<TModalResult, 4> kResults = {mrOk, mrYes, mrNo, mrCancel};
+constexpr std::array<const char*, 4> kIconFiles = {
+    ":/icons/dialog-warning.svg", ":/icons/dialog-error.svg", ":/icons/dialog-information.svg",
+    ":/icons/dialog-confirm.svg"};
+
+// Which icon and which of OK, Yes, No, Cancel each kind shows.
+struct TKindLook {
+    int Icon;
+    std::array<bool, 4> Shown;
+};
+TKindLook LookOf(TMessageKind kind) {
+    switch (kind) {
+        case mkWarning:
+            return {0, {true, false, false, false}};
+        case mkError:
+            return {1, {true, false, false, false}};
+        case mkConfirm:
+            return {3, {false, true, true, false}};
+        case mkConfirmCancel:
+            return {3, {false, true, true, true}};
+        case mkProgress:
+            return {2, {false, false, false, true}};
+        case mkInformation:
+        default:
+            return {2, {true, false, false, false}};
+    }
+}
+
+QString LinesOf(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+}  // namespace
+
+TMessageDialogWindow::TMessageDialogWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("MessageDialog"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kPageColour);
+    colours.setColor(QPalette::WindowText, kTextColour);
+    setPalette(colours);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Logo = new QSvgWidget(QStringLiteral(":/icons/logo-strip.svg"), this);
+    Text = new QLabel(this);
+    Text->setTextFormat(Qt::PlainText);
+    Text->setWordWrap(false);
+    Text->move(kTextLeft, kTextTop);
+    for (std::size_t i = 0; i < Icons.size(); ++i) {
+        Icons[i] = new QSvgWidget(QString::fromLatin1(kIconFiles[i]), this);
+        Icons[i]->setGeometry(kIconLeft, kIconTop, 36, 36);
+    }
+    const std::array<QString, 4> labels = {tr("OK"), tr("Yes"), tr("No"), tr("Cancel")};
+    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+        Buttons[i] = new TImageButton(labels[i], this);
+        connect(Buttons[i], &QAbstractButton::clicked, this,
+                [this, i] { Choose(static_cast<TButton>(i)); });
+    }
+}
+
+QSize TMessageDialogWindow::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1280, 800);
+}
+
+void TMessageDialogWindow::Prepare(const std::string& caption, const std::string& text,
+                                   TMessageKind kind, QSize screen) {
+    setWindowTitle(QString::fromStdString(caption));
+    Text->setText(LinesOf(text));
+    Text->adjustSize();
+    const TKindLook look = LookOf(kind);
+    for (std::size_t i = 0; i < Icons.size(); ++i)
+        Icons[i]->setVisible(static_cast<int>(i) == look.Icon);
+    for (std::size_t i = 0; i < Buttons.size(); ++i) Buttons[i]->setVisible(look.Shown[i]);
+
+    Answer = mrCancel;
+    LastKey = 0;
+    const int width =
+        std::min(std::max(kTextLeft + Text->width() + 25, kMinimumWidth), screen.width() - 40);
+    const int height = std::clamp(kTextTop + Text->height() + 74, kLogoHeight + 5, kMaximumHeight);
+    setFixedSize(width, height);
+    Logo->setGeometry(0, height - kLogoHeight, kLogoWidth, kLogoHeight);
+
+    int free = width - kLogoWidth;
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+        if (look.Shown[i]) free -= Buttons[i]->width() + (i == btOk ? 0 : kButtonGap);
+    int left = kLogoWidth + free / 2;
+    for (auto* button : Buttons) {
+        button->SetShownPressed(false);
+        if (!button->isVisibleTo(this)) continue;
+        button->move(left, height - 42);
+        left += button->width() + kButtonGap;
+    }
+    move((screen.width() - frameGeometry().width()) / 2,
+         (screen.height() - frameGeometry().height()) / 2);
+}
+
+void TMessageDialogWindow::ScriptAnswers(std::initializer_list<TModalResult> answers) {
+    Scripted.insert(Scripted.end(), answers);
+}
+
+TModalResult TMessageDialogWindow::ShowMessageDialog(const std::string& caption,
+                                                     const std::string& text, TMessageKind kind) {
+    if (isVisible()) hide();
+    Prepare(caption, text, kind, ScreenSize());
+    if (!Scripted.empty()) {
+        Answer = Scripted.front();
+        Scripted.pop_front();
+        return Answer;
+    }
+    exec();
+    return Answer;
+}
+
+void TMessageDialogWindow::ShowMessageDialogModeless(const std::string& caption,
+                                                     const std::string& text, TMessageKind kind) {
+    if (isVisible()) hide();
+    Prepare(caption, text, kind, ScreenSize());
+    show();
+}
+
+std::array<QRect, 4> TMessageDialogWindow::ButtonPlaces() const {
+    std::array<QRect, 4> places;
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+        if (Buttons[i]->isVisibleTo(this)) places[i] = Buttons[i]->geometry();
+    return places;
+}
+
+void TMessageDialogWindow::Choose(TButton button) {
+    Answer = kResults[button];
+    done(Answer);
+}
+
+int TMessageDialogWindow::ButtonForKey(int key) const {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_O:
+            return btOk;
+        case Qt::Key_Y:
+            return btYes;
+        case Qt::Key_N:
+            return btNo;
+        case Qt::Key_C:
+        case Qt::Key_Escape:
+            return btCancel;
+        default:
+            return -1;
+    }
+}
+
+bool TMessageDialogWindow::AnyShownPressed() const {
+    return std::any_of(Buttons.begin(), Buttons.end(),
+                       [](const TImageButton* b) { return b->ShownPressed(); });
+}
+
+// A key shows its button pressed; the answer is given on its release, so a held key
+// that repeats answers once.
+void TMessageDialogWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (AnyShownPressed()) return;
+    LastKey = event->key();
+    const int button = ButtonForKey(LastKey);
+    if (button < 0 || !Buttons[static_cast<std::size_t>(button)]->isVisibleTo(this)) return;
+    Buttons[static_cast<std::size_t>(button)]->SetShownPressed(true);
+    Answer = kResults[static_cast<std::size_t>(button)];
+    if (button == btOk && !StartupComplete()) done(Answer);
+}
+
+void TMessageDialogWindow::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat() || !AnyShownPressed() || event->key() != LastKey) return;
+    const int button = ButtonForKey(event->key());
+    if (button >= 0) Buttons[static_cast<std::size_t>(button)]->SetShownPressed(false);
+    done(Answer);
+}
+
+}  // namespace orlith

@@ -1,0 +1,128 @@
+#include "ui/main/TrayIcon.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace orlith {
+namespace {
+
+constexpr int kTrayRetries = 12;
+constexpr int kTrayRetryMilliseconds = 5'000;
+constexpr int kBalloonMilliseconds = 10'000;
+
+QString Lines(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+QSystemTrayIcon::MessageIcon BalloonIcon(TBalloonKind kind) {
+    switch (kind) {
+        case TBalloonKind::None:
+            return QSystemTrayIcon::NoIcon;
+        case TBalloonKind::Warning:
+            return QSystemTrayIcon::Warning;
+        case TBalloonKind::Error:
+            return QSystemTrayIcon::Critical;
+        case TBalloonKind::Information:
+        default:
+            return QSystemTrayIcon::Information;
+    }
+}
+
+}  // namespace
+
+TTrayIcon::TTrayIcon(QObject* parent)
+    : QObject(parent), Icon(new QSystemTrayIcon(this)), TrayMenu(new QMenu) {
+    const char* files[] = {":/icons/tray-off.svg", ":/icons/tray-off-marked.svg",
+                           ":/icons/tray-on.svg", ":/icons/tray-on-unmarked.svg",
+                           ":/icons/tray-message.svg"};
+    for (std::size_t i = 0; i < Images.size(); ++i)
+        Images[i] = QIcon(QString::fromLatin1(files[i]));
+
+    QAction* open = TrayMenu->addAction(tr("Open Orlith"), this, &TTrayIcon::OpenRequested);
+    QFont bold = open->font();
+    bold.setBold(true);
+    open->setFont(bold);
+    TrayMenu->addSeparator();
+    DisableMonitoring =
+        TrayMenu->addAction(tr("Disable Monitoring"), this, &TTrayIcon::MonitoringToggled);
+    SuspendSound = TrayMenu->addAction(tr("Suspend Sound"), this, &TTrayIcon::SoundToggled);
+    DisableMonitoring->setCheckable(true);
+    SuspendSound->setCheckable(true);
+    TrayMenu->addSeparator();
+    QAction* about = TrayMenu->addAction(tr("About Orlith"), this, &TTrayIcon::AboutRequested);
+    TrayMenu->addSeparator();
+    QAction* exit = TrayMenu->addAction(tr("Exit Orlith"), this, &TTrayIcon::ExitRequested);
+    BlockedByDialog = {about, exit, nullptr};
+    connect(TrayMenu, &QMenu::aboutToShow, this, &TTrayIcon::MenuAboutToShow);
+
+    Icon->setContextMenu(TrayMenu);
+    Icon->setIcon(Images[tiOffIdle]);
+    Icon->setToolTip(QString::fromStdString(TrayTip("")));
+    connect(Icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
+            emit OpenRequested();
+    });
+}
+
+TTrayIcon::~TTrayIcon() {
+    Icon->hide();
+    delete TrayMenu;
+}
+
+bool TTrayIcon::Available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TTrayIcon::Add() {
+    if (Available()) {
+        Icon->show();
+        return true;
+    }
+    RetryAdding(kTrayRetries);
+    return false;
+}
+
+// The panel may start after the program does.
+void TTrayIcon::RetryAdding(int triesLeft) {
+    if (triesLeft == 0) return;
+    QTimer::singleShot(kTrayRetryMilliseconds, this, [this, triesLeft] {
+        if (Available()) {
+            Icon->show();
+        } else {
+            RetryAdding(triesLeft - 1);
+        }
+    });
+}
+
+void TTrayIcon::Update(TTrayImage image, const std::string& statusText) {
+    if (image != Shown) {
+        Shown = image;
+        Icon->setIcon(Images[image]);
+    }
+    const QString tip = QString::fromStdString(TrayTip(statusText));
+    if (Icon->toolTip() != tip) Icon->setToolTip(tip);
+}
+
+QString TTrayIcon::Tip() const {
+    return Icon->toolTip();
+}
+
+void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, TBalloonKind kind) {
+    const TBalloon balloon = MakeBalloon(title, text, "info");
+    Icon->showMessage(Lines(balloon.Title), Lines(balloon.Text), BalloonIcon(kind),
+                      kBalloonMilliseconds);
+}
+
+void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown) {
+    DisableMonitoring->setChecked(monitoringOff);
+    SuspendSound->setChecked(soundOff);
+    DisableMonitoring->setEnabled(!dialogShown);
+    SuspendSound->setEnabled(!dialogShown);
+    for (QAction* action : BlockedByDialog)
+        if (action) action->setEnabled(!dialogShown);
+}
+
+}  // namespace orlith

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <array>
+#include <string>
+
+#include "alerts/TrayState.h"
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace orlith {
+
+// The program's place in the notification area: the five images, the tip, the balloons
+// and the menu. Without a tray host the program still runs; the icon docks when a host
+// appears within the first minute.
+class TTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTrayIcon(QObject* parent = nullptr);
+    ~TTrayIcon() override;
+
+    // Shows the icon once there is a tray; true when there is one now.
+    bool Add();
+    bool Available() const;
+    void Update(TTrayImage image, const std::string& statusText);
+    void ShowBalloon(const std::string& title, const std::string& text, TBalloonKind kind);
+    // The switches' check marks and whether the message dialog blocks the menu.
+    void SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown);
+    QMenu* Menu() const { return TrayMenu; }
+    TTrayImage Image() const { return Shown; }
+    QString Tip() const;
+
+signals:
+    void OpenRequested();
+    void MonitoringToggled();
+    void SoundToggled();
+    void AboutRequested();
+    void ExitRequested();
+    void MenuAboutToShow();
+
+private:
+    void RetryAdding(int triesLeft);
+
+    QSystemTrayIcon* Icon;
+    QMenu* TrayMenu;
+    QAction* DisableMonitoring;
+    QAction* SuspendSound;
+    std::array<QAction*, 3> BlockedByDialog{};
+    std::array<QIcon, 5> Images;
+    TTrayImage Shown = tiOffIdle;
+};
+
+}  // namespace orlith

@@ -1,0 +1,145 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "ui/dialogs/MessageDialogWindow.h"
+
+namespace orlith {
+
+// The message dialog as a user meets it: its size follows the text, and keys answer it
+// as its buttons do. Shown without waiting; keys go to the window itself.
+class MessageDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    static constexpr QSize kScreen{1280, 800};
+
+    // The dialog filled for a message and on screen, not waiting.
+    static void ShowFor(TMessageDialogWindow& dialog, TMessageKind kind,
+                        const std::string& text = "Text") {
+        dialog.Prepare("Caption", text, kind, kScreen);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+
+private slots:
+    void SizeFollowsTheTextWithinItsBounds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("one word") << "Word" << kScreen << QSize(250, 135);
+        QTest::newRow("wider than the screen")
+            << QString(400, QLatin1Char('W')) << QSize(800, 600) << QSize(760, 135);
+        QTest::newRow("many lines") << QString("line\r").repeated(60) << kScreen << QSize(250, 500);
+    }
+    void SizeFollowsTheTextWithinItsBounds() {
+        QFETCH(QString, text);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, client);
+        TMessageDialogWindow dialog;
+        dialog.Prepare("Caption", text.toStdString(), mkInformation, screen);
+        QCOMPARE(dialog.ClientSize(), client);
+    }
+
+    // Yes, No and Cancel stand centred in the space right of the logo strip, 16 apart.
+    void ButtonsStandInOneCentredRow() {
+        TMessageDialogWindow dialog;
+        dialog.Prepare("Caption", "There are unsaved changes. Do you want to apply the changes?",
+                       mkConfirmCancel, kScreen);
+        const auto places = dialog.ButtonPlaces();
+        const int width = dialog.ClientSize().width();
+        QVERIFY(places[0].isNull());
+        const int free = width - 33 - 3 * (75 + 16);
+        QCOMPARE(places[1].left(), 33 + free / 2);
+        QCOMPARE(places[2].left(), places[1].right() + 1 + 16);
+        QCOMPARE(places[3].left(), places[2].right() + 1 + 16);
+        for (int i = 1; i < 4; ++i) QCOMPARE(places[i].top(), dialog.ClientSize().height() - 42);
+    }
+
+    void KeysAnswerAsTheirButtons_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK message, Enter")
+            << int(mkInformation) << int(Qt::Key_Return) << true << int(mrOk);
+        QTest::newRow("OK message, O") << int(mkError) << int(Qt::Key_O) << true << int(mrOk);
+        QTest::newRow("OK message, Escape")
+            << int(mkWarning) << int(Qt::Key_Escape) << false << int(mrCancel);
+        QTest::newRow("question, Y") << int(mkConfirm) << int(Qt::Key_Y) << true << int(mrYes);
+        QTest::newRow("question, N") << int(mkConfirm) << int(Qt::Key_N) << true << int(mrNo);
+        QTest::newRow("question, Enter")
+            << int(mkConfirm) << int(Qt::Key_Return) << false << int(mrCancel);
+        QTest::newRow("question, Escape")
+            << int(mkConfirm) << int(Qt::Key_Escape) << false << int(mrCancel);
+        QTest::newRow("three answers, Escape")
+            << int(mkConfirmCancel) << int(Qt::Key_Escape) << true << int(mrCancel);
+        QTest::newRow("three answers, C")
+            << int(mkConfirmCancel) << int(Qt::Key_C) << true << int(mrCancel);
+        QTest::newRow("three answers, X")
+            << int(mkConfirmCancel) << int(Qt::Key_X) << false << int(mrCancel);
+    }
+    void KeysAnswerAsTheirButtons() {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        QFETCH(int, result);
+        TMessageDialogWindow dialog;
+        ShowFor(dialog, static_cast<TMessageKind>(kind));
+        QTest::keyPress(&dialog, static_cast<Qt::Key>(key));
+        QVERIFY(dialog.isVisible());  // the answer comes with the release
+        QTest::keyRelease(&dialog, static_cast<Qt::Key>(key));
+        QCOMPARE(!dialog.isVisible(), closes);
+        QCOMPARE(int(dialog.Result()), result);
+    }
+
+    // A held key repeats; while its button shows pressed the repeats and other keys count
+    // for nothing, and the window answers once, on the release.
+    void AHeldKeyAnswersOnceOnRelease() {
+        TMessageDialogWindow dialog;
+        ShowFor(dialog, mkConfirm);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QTest::keyPress(&dialog, Qt::Key_Y);
+        QTest::keyPress(&dialog, Qt::Key_Y);
+        QTest::keyPress(&dialog, Qt::Key_N);
+        QTest::keyRelease(&dialog, Qt::Key_N);
+        QVERIFY(dialog.isVisible());
+        QTest::keyRelease(&dialog, Qt::Key_Y);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(int(dialog.Result()), int(mrYes));
+    }
+
+    // Before start-up completes nobody waits for a release: OK answers on key down.
+    void DuringStartUpOkClosesOnKeyDown() {
+        TMessageDialogWindow dialog;
+        dialog.SetStartupComplete([] { return false; });
+        ShowFor(dialog, mkError);
+        QTest::keyPress(&dialog, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(int(dialog.Result()), int(mrOk));
+    }
+
+    void ScriptedAnswersAreTakenInOrderWithoutWaiting() {
+        TMessageDialogWindow dialog;
+        dialog.ScriptAnswers({mrNo, mrYes});
+        QCOMPARE(int(dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm)),
+                 int(mrNo));
+        QCOMPARE(int(dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm)),
+                 int(mrYes));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // A question replaces a notice on show; the notice then reads as cancelled.
+    void AQuestionClosesANoticeOnShow() {
+        TMessageDialogWindow dialog;
+        dialog.ShowMessageDialogModeless("Import", "Import in progress...", mkProgress);
+        QVERIFY(dialog.isVisible());
+        dialog.ScriptAnswers({mrYes});
+        dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm);
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+}  // namespace orlith
+
+QTEST_MAIN(orlith::MessageDialogTest)
+#include "MessageDialogTest.moc"
