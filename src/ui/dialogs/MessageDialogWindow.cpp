@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QSvgWidget>
 #include <algorithm>
@@ -147,6 +148,15 @@ void TMessageDialogWindow::ShowMessageDialogModeless(const std::string& caption,
     if (isVisible()) hide();
     Prepare(caption, text, kind, ScreenSize());
     show();
+}
+
+// The logo strip's colour runs up the whole left edge; a dark frame closes the panel.
+void TMessageDialogWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(0, 0, kLogoWidth, height(), kCaptionBarColour);
+    painter.fillRect(kLogoWidth - 1, 0, 1, height(), kFrameColour);
+    painter.setPen(kTextColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 std::array<QRect, 4> TMessageDialogWindow::ButtonPlaces() const {

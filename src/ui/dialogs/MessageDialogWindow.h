@@ -48,6 +48,7 @@ public:
     std::array<QRect, 4> ButtonPlaces() const;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
