@@ -89,13 +89,15 @@ bool TOrlithApp::Start() {
     return true;
 }
 
+// exit(), not quit(): quit() first offers the windows a close, which the main window
+// turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
     if (Engine && !Engine->PrepareExit()) return;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TOrlithApp::Stop() {
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace orlith

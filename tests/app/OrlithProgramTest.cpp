@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr int kStartMs = 20'000;
+
+// The real orlith in a home of its own, on the offscreen platform: no tray there, so the
+// window shows at start.
+class OrlithProgramTest : public ::testing::Test {
+protected:
+    OrlithProgramTest() {
+        test::EnsureQtApplication();
+        Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+    ~OrlithProgramTest() override {
+        for (QProcess* program : Started) {
+            program->kill();
+            program->waitForFinished(5'000);
+            delete program;
+        }
+    }
+
+    QProcess& Start(const QStringList& arguments = {}) {
+        auto* program = new QProcess;
+        Started.push_back(program);
+        program->setProcessEnvironment(Environment);
+        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->start(ORLITH_PATH, arguments);
+        EXPECT_TRUE(program->waitForStarted(kStartMs));
+        return *program;
+    }
+    // The first instance is ready once it listens for the next start.
+    bool WaitUntilListening() {
+        const auto socket = Home.ConfigHome() / "Orlith" / "orlith.socket";
+        return test::WaitUntil([&] { return std::filesystem::exists(socket); }, kStartMs);
+    }
+    // Runs orlith to its end; the exit code, -1 when it did not end in time.
+    int Run(const QStringList& arguments, int timeoutMs = kStartMs) {
+        QProcess& program = Start(arguments);
+        if (!program.waitForFinished(timeoutMs)) return -1;
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    test::TTempHome Home;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    std::vector<QProcess*> Started;
+};
+
+TEST_F(OrlithProgramTest, ASecondStartEndsAtOnceAndStopEndsTheFirst) {
+    QProcess& first = Start();
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    const auto asked = steady_clock::now();
+    EXPECT_EQ(Run({"/stop"}), 0);
+    ASSERT_TRUE(first.waitForFinished(2'000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_LT(steady_clock::now() - asked, milliseconds(kStartMs));
+}
+
+TEST_F(OrlithProgramTest, AKilledInstanceNeverBlocksTheNextStart) {
+    QProcess& first = Start();
+    ASSERT_TRUE(WaitUntilListening());
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(5'000));
+
+    QProcess& next = Start();
+    ASSERT_TRUE(test::WaitUntil([&] { return Run({}) == 0; }, kStartMs))
+        << "a second start did not find the new instance";
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+TEST_F(OrlithProgramTest, WrongArgumentsSayHowToUseIt) {
+    QProcess& program = Start({"--nonsense"});
+    ASSERT_TRUE(program.waitForFinished(kStartMs));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(Run({"--help"}), 0);
+}
+
+}  // namespace
+}  // namespace orlith
