@@ -1,6 +1,7 @@
 #include "app/OrlithApp.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QThread>
 
 #include "alerts/AlertCenter.h"
@@ -40,10 +41,21 @@ TOrlithApp::TOrlithApp() {
 TOrlithApp::~TOrlithApp() {
     if (Engine) {
         Engine->StopCheckCycle();
+        Engine->SetWindowLayout(MainWindow.Placement(), Engine->State().ColumnWidths,
+                                Engine->State().AutoSize);
         Engine->SaveProgramState();
     }
     Models.Attach(nullptr, nullptr);
 }
+
+namespace {
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1280, 800);
+}
+
+}  // namespace
 
 bool TOrlithApp::OpenStore() {
     std::string error;
@@ -72,7 +84,11 @@ bool TOrlithApp::Start() {
     ConnectionList = std::make_unique<TConnectionListModel>(engine);
     Day = std::make_unique<TEventDayModel>(engine);
     Models.Attach(ConnectionList.get(), Day.get());
-    engine.LoadSettings({});
+    const QSize screen = ScreenSize();
+    const QSize minimum = MainWindow.minimumSize();
+    engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
+    if (const auto& placement = engine.State().Window)
+        MainWindow.ApplyPlacement(*placement, screen);
     MainWindow.Attach(engine, *ConnectionList, *Day);
     if (!engine.ForceDataFolders()) return false;
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 
+#include "store/ProgramState.h"
+#include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
@@ -41,10 +44,18 @@ protected:
         EXPECT_TRUE(program->waitForStarted(kStartMs));
         return *program;
     }
-    // The first instance is ready once it listens for the next start.
+    // An instance is ready once it answers on its socket; a killed one's socket file
+    // stays behind but refuses.
     bool WaitUntilListening() {
-        const auto socket = Home.ConfigHome() / "Orlith" / "orlith.socket";
-        return test::WaitUntil([&] { return std::filesystem::exists(socket); }, kStartMs);
+        const QString socket =
+            QString::fromStdString((Home.ConfigHome() / "Orlith" / "orlith.socket").string());
+        return test::WaitUntil(
+            [&] {
+                QLocalSocket probe;
+                probe.connectToServer(socket);
+                return probe.waitForConnected(100);
+            },
+            kStartMs);
     }
     // Runs orlith to its end; the exit code, -1 when it did not end in time.
     int Run(const QStringList& arguments, int timeoutMs = kStartMs) {
@@ -78,9 +89,37 @@ TEST_F(OrlithProgramTest, AKilledInstanceNeverBlocksTheNextStart) {
     ASSERT_TRUE(first.waitForFinished(5'000));
 
     QProcess& next = Start();
-    ASSERT_TRUE(test::WaitUntil([&] { return Run({}) == 0; }, kStartMs))
-        << "a second start did not find the new instance";
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_EQ(Run({}), 0);
     EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// The window comes back where it was left: placed, stopped, started again.
+TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
+    const auto storedPlacement = [this] {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
+        return state ? state->Window : std::nullopt;
+    };
+    // Within the offscreen platform's 800 x 600 screen.
+    const TWindowPlacement placed{20, 30, 760, 480};
+    {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        ASSERT_TRUE(registry) << error;
+        TProgramState state;
+        state.Window = placed;
+        SaveProgramState(*registry, state);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        QProcess& program = Start();
+        ASSERT_TRUE(WaitUntilListening());
+        EXPECT_EQ(Run({"/stop"}), 0);
+        ASSERT_TRUE(program.waitForFinished(kStartMs));
+        EXPECT_EQ(storedPlacement(), placed);
+    }
 }
 
 TEST_F(OrlithProgramTest, WrongArgumentsSayHowToUseIt) {

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "alerts/TrayState.h"
 #include "ui/controls/Palette.h"
@@ -156,6 +157,24 @@ void TMainWindow::UpdateTrayIcon() {
 void TMainWindow::SetStatusText(const std::string& text) {
     Status->setText(QString::fromStdString(text));
     UpdateTrayIcon();
+}
+
+void TMainWindow::ApplyPlacement(const TWindowPlacement& placement, QSize screen) {
+    const QSize size = QSize(placement.Width, placement.Height).expandedTo(minimumSize());
+    // A window stored on a screen that is gone comes back where it can be reached.
+    const int left = std::clamp(placement.Left, 0, std::max(0, screen.width() - size.width()));
+    const int top = std::clamp(placement.Top, 0, std::max(0, screen.height() - size.height()));
+    resize(size);
+    move(left, top);
+}
+
+// The frame's corner, as move() takes it, and the inner size, as resize() takes it.
+TWindowPlacement TMainWindow::Placement() const {
+    if (isMaximized() || isMinimized()) {
+        const QRect normal = normalGeometry();
+        return {normal.left(), normal.top(), normal.width(), normal.height()};
+    }
+    return {pos().x(), pos().y(), width(), height()};
 }
 
 QString TMainWindow::StatusText() const {

@@ -48,6 +48,9 @@ public:
     void ConnectionsReset() override;
 
     QString StatusText() const;
+    // The stored placement, kept on a screen of this size; and the one to store at exit.
+    void ApplyPlacement(const TWindowPlacement& placement, QSize screen);
+    TWindowPlacement Placement() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
