@@ -19,6 +19,7 @@ struct TRun {
     int Exit = -1;
     std::string Out;
     std::string Err;
+    long PeakKiB = 0;  // the process's peak resident size; CtlProcess only
 };
 
 ::testing::AssertionResult Holds(const std::string& text, const std::string& part);
