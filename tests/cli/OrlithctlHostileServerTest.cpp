@@ -30,11 +30,14 @@ std::string GiantHeaderListing(std::size_t headerBytes, int entries) {
     return listing;
 }
 
-const std::string kOdd[] = {"tab\there", "back\bspace", "one\x01", "one", "cr\r", "l\nf"};
+const std::string kOdd[] = {"tab\there", "back\bspace", "one", "cr\r", "l\nf"};
 
-std::string OddNamesListing(bool withDotDirectory) {
+// The odd names, with "one\x01" beside "one" when asked: it sorts before "one" as a
+// whole line but after it as a name.
+std::string OddNamesListing(bool withOneX01, bool withDotDirectory) {
     std::string listing = ".:\r\n";
     for (const auto& name : kOdd) listing += Entry('-', name);
+    if (withOneX01) listing += Entry('-', "one\x01");
     if (withDotDirectory) listing += Entry('d', "dir.") + "\r\n./dir.:\r\n" + Entry('-', "inner");
     return listing;
 }
@@ -132,13 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                             "Listing too large: a path over 4096 bytes or a snapshot over 1024 "
                             "MiB.\t0\t0\t0"}}},
                       // Names holding the records' separators and control bytes, and a directory
-                      // whose name ends in a dot: recorded once each, unchanged on the next check,
-                      // and the directory's deletion reported with what was inside.
+                      // whose name ends in a dot: each change recorded once under its exact name,
+                      // "one\x01" added beside "one" without touching it, and the directory's
+                      // deletion reported with what was inside.
                       THostileCase{"OddNames",
                                    "default",
-                                   {{OddNamesListing(true), "OK.\t8\t0\t0"},
+                                   {{OddNamesListing(false, true), "OK.\t7\t0\t0"},
+                                    {OddNamesListing(true, true), "OK.\t1\t0\t0"},
                                     {"", "OK.\t0\t0\t0"},
-                                    {OddNamesListing(false), "OK.\t0\t0\t2"}},
+                                    {OddNamesListing(true, false), "OK.\t0\t0\t2"}},
                                    {"/tab\there", "/back\bspace", "/one\x01", "/one", "/cr\r",
                                     "/l\nf", "/dir./inner"}}),
     [](const auto& info) { return std::string(info.param.Name); });
