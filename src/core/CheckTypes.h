@@ -12,6 +12,7 @@ enum TCompareOutcome : std::uint8_t {
     coInvalidSignature = 3,
     coIOError = 4,
     coUnknownStructure = 5,
+    coListingTooLarge = 6,
 };
 
 // Error-state change that a check found.

@@ -40,6 +40,17 @@ std::string CollapseReplyText(std::string_view text) {
     return out;
 }
 
+std::string CutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    constexpr std::string_view kMark = "...";
+    std::size_t cut = maxBytes > kMark.size() ? maxBytes - kMark.size() : 0;
+    // Back to the first byte of the character the cut falls into.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    std::string out(text.substr(0, cut));
+    out += kMark.substr(0, std::min(kMark.size(), maxBytes));
+    return out;
+}
+
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;

@@ -14,6 +14,10 @@ std::string Trim(std::string_view text);
 // white space goes, a trailing run stays as one blank.
 std::string CollapseReplyText(std::string_view text);
 
+// At most maxBytes of text, cut before a UTF-8 character that would not fit whole and
+// then marked with "..." (counted in maxBytes).
+std::string CutAtCharacter(std::string_view text, std::size_t maxBytes);
+
 // A whole decimal number in 32 bits with an optional sign, nothing else.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 

@@ -25,8 +25,8 @@ void TTextLines::Reserve(std::size_t bytes, std::size_t lines) {
     Spans.reserve(lines);
 }
 
-void TTextLines::Append(std::string_view line) {
-    AppendParts(line);
+bool TTextLines::Append(std::string_view line) {
+    return AppendParts(line);
 }
 
 void TTextLines::Clear() {

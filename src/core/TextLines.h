@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +18,21 @@ public:
     // inside its line), else at LF. A final line break adds no empty line.
     static TTextLines Split(std::string text);
 
+    // Offsets are 32 bits: a line that would end beyond this is refused.
+    static constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
+
     void Reserve(std::size_t bytes, std::size_t lines);
-    void Append(std::string_view line);
-    // Appends a line made of parts, without a temporary string.
+    bool Append(std::string_view line);
+    // Appends a line made of parts, without a temporary string. False, and nothing
+    // appended, when the text would outgrow kMaxTextBytes.
     template <typename... Parts>
-    void AppendParts(const Parts&... parts) {
+    bool AppendParts(const Parts&... parts) {
         const std::size_t start = Text.size();
+        const std::size_t length = (std::string_view(parts).size() + ...);
+        if (length > kMaxTextBytes - start) return false;
         (Text.append(parts), ...);
-        Spans.push_back(
-            {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(Text.size() - start)});
+        Spans.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+        return true;
     }
     void Clear();
 

@@ -137,7 +137,7 @@ void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
     const std::string text =
-        OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text());
+        OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(), CompareOutcome);
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)

@@ -1,6 +1,7 @@
 #include "scan/CheckOutcome.h"
 
 #include "core/Text.h"
+#include "scan/ListingParser.h"
 
 namespace orlith {
 
@@ -14,6 +15,8 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
             return crIOError;
         case coUnknownStructure:
             return crUnknownStructure;
+        case coListingTooLarge:
+            return crListFailed;  // stored codes stay those earlier versions know
         case coChanged:
         case coUnchanged:
             return crOK;
@@ -22,7 +25,10 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
 }
 
 std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
-                              const std::string& replyText) {
+                              const std::string& replyText, TCompareOutcome compared) {
+    if (compared == coListingTooLarge)
+        return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
+               " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
     switch (result) {
         case crOK:
             return storedErrorCode != crOK ? "No longer in error." : "OK.";
@@ -30,9 +36,9 @@ std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
             return "No response from the FTP server.";
         case crConnectFailed:
         case crDirectoryFailed:
-            return CollapseReplyText(replyText);
+            return CutAtCharacter(CollapseReplyText(replyText), kMaxReplyStatusBytes);
         case crListFailed: {
-            std::string text = CollapseReplyText(replyText);
+            std::string text = CutAtCharacter(CollapseReplyText(replyText), kMaxReplyStatusBytes);
             if (text.starts_with("Opening ASCII mode data"))
                 return "Error receiving data or connection timeout";
             return text;

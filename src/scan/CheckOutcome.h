@@ -11,13 +11,16 @@
 namespace orlith {
 
 inline constexpr std::int32_t kMaxEventsPerDay = 1'000'000;
+// What is kept of a server's reply as the status text, so a huge reply cannot bloat the store.
+inline constexpr std::size_t kMaxReplyStatusBytes = 300;
 
 // The check result a comparison outcome leaves; crOK stands for "unchanged".
 TCheckResult ResultOfComparison(TCompareOutcome outcome);
 
-// The status text stored as ErrorText; replyText is the last reply's lines joined by CR LF.
+// The status text stored as ErrorText; replyText is the last reply's lines joined by CR LF,
+// compared what the comparison of the check's listing gave.
 std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
-                              const std::string& replyText);
+                              const std::string& replyText, TCompareOutcome compared = coUnchanged);
 std::uint8_t OutcomeIconID(TCheckResult result);
 
 // Compared with what the previous check left: a new failure text raises, a recovery fixes.

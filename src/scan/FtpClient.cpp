@@ -1,6 +1,8 @@
 #include "scan/FtpClient.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace orlith {
@@ -38,6 +40,16 @@ int ExtendedPassivePort(const std::string& text) {
     return static_cast<int>(port);
 }
 
+std::string TooLongReplyText(std::size_t limit) {
+    return "The server's reply was longer than " + std::to_string(limit >> 10) + " KiB.";
+}
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1'000'000'000));
+}
+
 }  // namespace
 
 TFtpClient::~TFtpClient() {
@@ -61,14 +73,26 @@ bool TFtpClient::Send(const std::string& command) {
     return false;
 }
 
+void TFtpClient::SetReplyDeadline(int fromNowMs, std::string reason) {
+    ReplyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fromNowMs);
+    DeadlineReason = std::move(reason);
+}
+
 bool TFtpClient::ReadReply() {
     TReplyAssembler assembler;
     std::size_t lines = 0;
+    std::size_t bytes = 0;
     std::string line;
     char buffer[16 * 1024];
     for (;;) {
         switch (Lines.NextLine(line)) {
             case TLineSplitter::TState::Line: {
+                bytes += line.size() + 2;
+                if (bytes > Limits.MaxReplyBytes) {
+                    Refuse(TooLongReplyText(Limits.MaxReplyBytes));
+                    Drop();
+                    return false;
+                }
                 const auto state = assembler.Add(line);
                 if (state == TReplyAssembler::TState::Malformed || ++lines > Limits.MaxReplyLines) {
                     Drop();
@@ -86,14 +110,23 @@ bool TFtpClient::ReadReply() {
                 continue;
             }
             case TLineSplitter::TState::TooLong:
+                Refuse(TooLongReplyText(std::min(Limits.MaxReplyLineBytes, Limits.MaxReplyBytes)));
                 Drop();
                 return false;
             case TLineSplitter::TState::NeedMore:
                 break;
         }
+        const int left = MillisecondsUntil(ReplyDeadline);
+        if (left <= 0) {
+            Refuse(DeadlineReason);
+            Drop();
+            return false;
+        }
         std::size_t got = 0;
-        if (Control.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal) !=
-            TIoResult::Ok) {
+        const TIoResult result = Control.Receive(buffer, sizeof buffer, got,
+                                                 std::min(left, Limits.ReadTimeoutMs), AbortSignal);
+        if (result == TIoResult::TimedOut && left <= Limits.ReadTimeoutMs) continue;
+        if (result != TIoResult::Ok) {
             Drop();
             return false;
         }
@@ -121,6 +154,9 @@ bool TFtpClient::Connect() {
         Control = std::move(socket);
     }
     Lines = TLineSplitter(Limits.MaxReplyLineBytes);
+    SetReplyDeadline(Limits.SessionDeadlineMs, "The server did not get to the listing within " +
+                                                   std::to_string(Limits.SessionDeadlineMs / 1000) +
+                                                   " seconds.");
     if (!ReadReply()) return false;
     if (Last.Code != 220) {
         Drop();
@@ -161,14 +197,33 @@ bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
 }
 
 bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
+    using Clock = std::chrono::steady_clock;
     char buffer[64 * 1024];
+    // A trickle keeps every single read alive; the rate over a window does not.
+    const auto window = std::chrono::milliseconds(Limits.ListingRateWindowMs);
+    auto windowEnd = Clock::now() + window;
+    std::size_t inWindow = 0;
     for (;;) {
+        int left = MillisecondsUntil(windowEnd);
+        if (left <= 0) {
+            if (inWindow < Limits.MinListingBytes) {
+                Refuse("The listing arrived at less than " +
+                       std::to_string(Limits.MinListingBytes) + " bytes in " +
+                       std::to_string(Limits.ListingRateWindowMs / 1000) + " seconds.");
+                return false;
+            }
+            windowEnd = Clock::now() + window;
+            inWindow = 0;
+            left = Limits.ListingRateWindowMs;
+        }
         std::size_t got = 0;
-        const TIoResult result =
-            data.Receive(buffer, sizeof buffer, got, Limits.ReadTimeoutMs, AbortSignal);
+        const TIoResult result = data.Receive(buffer, sizeof buffer, got,
+                                              std::min(left, Limits.ReadTimeoutMs), AbortSignal);
         if (result == TIoResult::Closed) return true;
+        if (result == TIoResult::TimedOut && left <= Limits.ReadTimeoutMs) continue;
         if (result != TIoResult::Ok || text.size() + got > Limits.MaxListingBytes) return false;
         text.append(buffer, got);
+        inWindow += got;
     }
 }
 
@@ -186,6 +241,8 @@ bool TFtpClient::List(const std::string& option, TTextLines& lines) {
         return false;
     }
     data.Close();
+    SetReplyDeadline(Limits.ReadTimeoutMs,
+                     "The server did not finish its reply after the listing.");
     if (!ReadReply()) return false;
     // At CR LF when the text has any: a bare LF then belongs to a name.
     lines = TTextLines::Split(std::move(text));
@@ -197,10 +254,8 @@ void TFtpClient::Disconnect() {
     // The reply that decided the session's outcome stays the last one, not QUIT's goodbye.
     const TFtpReply deciding = Last;
     if (Control.IsOpen() && IsConnected && Send("QUIT")) {
-        const int timeout = Limits.ReadTimeoutMs;
-        Limits.ReadTimeoutMs = kQuitTimeoutMs;
+        SetReplyDeadline(kQuitTimeoutMs, {});
         ReadReply();
-        Limits.ReadTimeoutMs = timeout;
     }
     Drop();
     Last = deciding;

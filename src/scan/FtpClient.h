@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -26,8 +27,14 @@ struct TFtpLogin {
 struct TFtpLimits {
     int ConnectTimeoutMs = 15'000;
     int ReadTimeoutMs = 30'000;
+    // From the greeting to the listing's opening reply, however the server trickles.
+    int SessionDeadlineMs = 120'000;
+    // The listing fails when fewer than MinListingBytes arrived in any window of this length.
+    int ListingRateWindowMs = 60'000;
+    std::size_t MinListingBytes = 1'024;
     std::size_t MaxListingBytes = std::size_t{1} << 30;
-    std::size_t MaxReplyLineBytes = std::size_t{1} << 20;
+    std::size_t MaxReplyBytes = std::size_t{64} << 10;  // a whole reply, all its lines
+    std::size_t MaxReplyLineBytes = std::size_t{64} << 10;
     std::size_t MaxReplyLines = 10'000;
     std::size_t ReplyTextWidth = 4'096;
 };
@@ -62,6 +69,8 @@ public:
 private:
     bool Send(const std::string& command);
     bool ReadReply();
+    // Every reply read from now on must be complete by this time.
+    void SetReplyDeadline(int fromNowMs, std::string reason);
     bool Command(const std::string& command) { return Send(command) && ReadReply(); }
     bool OpenDataConnection(TTcpSocket& data);
     bool ReadListing(TTcpSocket& data, std::string& text);
@@ -74,6 +83,8 @@ private:
     std::mutex ControlLock;  // the control socket's lifetime against Abort
     TTcpSocket Control;
     TLineSplitter Lines{0};
+    std::chrono::steady_clock::time_point ReplyDeadline;
+    std::string DeadlineReason;
     std::atomic<bool> IsConnected{false};
     TFtpReply Last;
 };

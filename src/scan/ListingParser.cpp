@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "core/RecordEscape.h"
+
 namespace orlith {
 namespace {
 
@@ -165,9 +167,19 @@ std::string FormatSnapshotDate(TDateTime value, char decimalSeparator) {
 
 bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char decimalSeparator,
                         TTextLines& snapshot, const std::function<void()>& pump) {
+    return BuildSnapshot(listing, today, decimalSeparator, snapshot, pump) == TSnapshotBuild::Built;
+}
+
+TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
+                             char decimalSeparator, TTextLines& snapshot,
+                             const std::function<void()>& pump) {
+    constexpr auto kUnknown = TSnapshotBuild::UnknownStructure;
+    constexpr auto kTooLarge = TSnapshotBuild::TooLarge;
     snapshot.Clear();
-    snapshot.Reserve(listing.TextBytes(), listing.Count());
-    std::string prefix;
+    snapshot.Reserve(std::min(listing.TextBytes(), kMaxSnapshotBytes), listing.Count());
+    std::string prefix;  // stored form, as the names
+    std::string escapedName;
+    std::string escapedTarget;
     char size[24];
     for (std::size_t i = 0; i < listing.Count(); ++i) {
         if (i % 100 == 0 && pump) pump();
@@ -175,35 +187,54 @@ bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char
         if (line.empty()) continue;
         if (line.size() >= 16 && PassesItemTest(line)) {
             const char kind = line[0] == 'd' ? 'd' : (line[0] == 'l' ? 'l' : 'w');
-            if (kind != 'w' && line.back() == '.') continue;  // "." and ".."
             TEntryColumns columns;
-            if (!ParseEntryColumns(line, today, columns)) return false;
+            if (!ParseEntryColumns(line, today, columns)) {
+                // Some servers' "." and ".." lines are odd in other ways; they were never entries.
+                if (kind == 'd' && (line.ends_with(" .") || line.ends_with(" .."))) continue;
+                return kUnknown;
+            }
             std::string_view name = columns.Name;
             std::string_view target;
             if (kind == 'l') {
                 const std::size_t arrow = name.find(" -> ");
-                if (arrow == std::string_view::npos) return false;
+                if (arrow == std::string_view::npos) return kUnknown;
                 target = name.substr(arrow + 4);
                 name = name.substr(0, arrow);
             }
-            if (name.empty()) return false;
+            if (name.empty()) return kUnknown;
+            // Exactly these two; "dir." or "..." are real items.
+            if (name == "." || name == "..") continue;
+            if (prefix.size() + name.size() + target.size() > kMaxSnapshotPathBytes)
+                return kTooLarge;
+            if (NeedsRecordEscape(name)) {
+                escapedName.clear();
+                AppendRecordEscaped(escapedName, name);
+                name = escapedName;
+            }
+            if (NeedsRecordEscape(target)) {
+                escapedTarget.clear();
+                AppendRecordEscaped(escapedTarget, target);
+                target = escapedTarget;
+            }
             const std::string date = FormatSnapshotDate(columns.Modified, decimalSeparator);
-            if (date.empty()) return false;
+            if (date.empty()) return kUnknown;
             const auto sizeEnd =
                 std::to_chars(size, size + sizeof size, kind == 'd' ? 0 : columns.Size).ptr;
             const std::string_view sizeText(size, static_cast<std::size_t>(sizeEnd - size));
             const char kindText[1] = {kind};
             const char separators[2] = {kSizeSeparator, kDateSeparator};
+            bool appended = false;
             if (kind == 'l') {
-                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
-                                     std::string_view(" -> "), target,
-                                     std::string_view(separators, 1), sizeText,
-                                     std::string_view(separators + 1, 1), date);
+                appended = snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
+                                                std::string_view(" -> "), target,
+                                                std::string_view(separators, 1), sizeText,
+                                                std::string_view(separators + 1, 1), date);
             } else {
-                snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
-                                     std::string_view(separators, 1), sizeText,
-                                     std::string_view(separators + 1, 1), date);
+                appended = snapshot.AppendParts(std::string_view(kindText, 1), prefix, name,
+                                                std::string_view(separators, 1), sizeText,
+                                                std::string_view(separators + 1, 1), date);
             }
+            if (!appended || snapshot.TextBytes() > kMaxSnapshotBytes) return kTooLarge;
             continue;
         }
         if (line.back() != ':') continue;
@@ -211,10 +242,12 @@ bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char
         std::string_view path = line.substr(0, line.size() - 1);
         if (path.starts_with("./")) path.remove_prefix(2);
         if (path.empty()) continue;
-        prefix.assign(path);
+        if (path.size() > kMaxSnapshotPathBytes) return kTooLarge;
+        prefix.clear();
+        AppendRecordEscaped(prefix, path);
         if (prefix.back() != '/') prefix += '/';
     }
-    return true;
+    return TSnapshotBuild::Built;
 }
 
 }  // namespace orlith

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,9 +32,20 @@ std::string FormatSnapshotDate(TDateTime value, char decimalSeparator);
 inline constexpr char kSizeSeparator = '\x08';
 inline constexpr char kDateSeparator = '\x09';
 
+// Bounds that keep a hostile listing from growing a snapshot beyond what memory and the
+// stored file can hold: the bytes of one path (with a link's target), and of the whole.
+inline constexpr std::size_t kMaxSnapshotPathBytes = 4'096;
+inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{1} << 30;
+
+enum class TSnapshotBuild { Built, UnknownStructure, TooLarge };
+
 // The snapshot lines (kind and path, 0x08, size, 0x09, date) of a listing, "-la" or
-// "-laR", unsorted. pump runs before every hundredth line. False when an entry line
-// cannot be read: the listing is of an unknown structure.
+// "-laR", unsorted. pump runs before every hundredth line. UnknownStructure when an entry
+// line cannot be read, TooLarge when a bound above is reached.
+TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
+                             char decimalSeparator, TTextLines& snapshot,
+                             const std::function<void()>& pump);
+// True when BuildSnapshot built it.
 bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char decimalSeparator,
                         TTextLines& snapshot, const std::function<void()>& pump);
 

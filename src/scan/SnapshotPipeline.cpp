@@ -42,10 +42,12 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     PendingSnapshot.reset();
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
     TTextLines newSnapshot;
-    const bool parsed = BuildSnapshotLines(listing, DecodeDateTime(Ctx.Clock.Now()),
-                                           Ctx.Format.DecimalSeparator, newSnapshot, pump);
+    const TSnapshotBuild built = BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()),
+                                               Ctx.Format.DecimalSeparator, newSnapshot, pump);
     listing.Clear();  // a large listing is not needed any more
-    if (!parsed) return coUnknownStructure;
+    // Either way the stored snapshot stays as it is.
+    if (built == TSnapshotBuild::UnknownStructure) return coUnknownStructure;
+    if (built == TSnapshotBuild::TooLarge) return coListingTooLarge;
     newSnapshot.SortOrdinal();
 
     const std::string id = Ctx.Table.GetConnectionID(connection);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/RecordEscape.h"
+
 namespace orlith {
 namespace {
 
@@ -210,7 +212,7 @@ std::optional<TEventTexts> ParseEventRecord(std::string_view record, TDateTime s
     texts.EventTime = EventTimeText(fields[0], shownDay, fs);
     texts.Status = StatusText(fields[1]);
     texts.Kind = KindText(fields[2]);
-    if (!fields[2].empty()) texts.Path = std::string(fields[2].substr(1));
+    if (!fields[2].empty()) texts.Path = RecordUnescaped(fields[2].substr(1));
     texts.Size = std::string(fields[3]);
     texts.ItemDate = ItemDateText(fields[4], fs);
     return texts;

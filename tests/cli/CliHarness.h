@@ -19,6 +19,9 @@ struct TRun {
     int Exit = -1;
     std::string Out;
     std::string Err;
+    // CtlProcess only: the process's peak resident size. It counts the test's own size at
+    // the fork too, so it is an upper bound of the program's.
+    long PeakKiB = 0;
 };
 
 ::testing::AssertionResult Holds(const std::string& text, const std::string& part);

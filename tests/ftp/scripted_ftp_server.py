@@ -5,19 +5,26 @@ Usage: scripted_ftp_server.py --port 0 --scenario NAME [--listing-file F] [--rec
 
 Listens on 127.0.0.1, prints the port as its first line and serves until killed,
 one thread per connection. Each scenario changes one thing about the default
-exchange. With --record every command line received is appended to a file.
+exchange. With --record every command line received is appended to a file. The
+listing file is read again for every LIST, so a test can change it between checks.
 """
 import argparse
 import socket
 import socketserver
 import threading
+import time
 
 SCENARIOS = {
     "default", "greeting-421", "login-refused", "cwd-200", "cwd-550-multiline",
     "list-450", "list-550", "list-never-ends", "data-stalls", "long-reply-line",
     "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
-    "login-injection-probe",
+    "login-injection-probe", "login-reply-oversized", "greeting-endless", "greeting-endless-line",
+    "greeting-trickle", "list-trickle",
 }
+
+# Under the client's cap for one line, over its cap for a whole reply within a few lines.
+WIDE_LINE = "x" * 60_000
+TRICKLE_PAUSE = 0.05  # seconds between single bytes
 
 DEFAULT_LISTING = (
     b"drwxr-xr-x    2 ftp      ftp          4096 Jan 01  2024 pub\r\n"
@@ -58,6 +65,16 @@ class Session(socketserver.StreamRequestHandler):
         if self.scenario == "close-mid-reply":
             self.wfile.write(b"220 Wel")
             return False
+        if self.scenario == "greeting-endless":
+            while True:
+                self.wfile.write(("220-" + WIDE_LINE + "\r\n").encode("latin-1"))
+        if self.scenario == "greeting-endless-line":
+            self.wfile.write(b"220 ")
+            while True:
+                self.wfile.write(WIDE_LINE.encode("latin-1"))
+        if self.scenario == "greeting-trickle":
+            trickle(self.connection, b"220-")
+            return False
         if self.scenario == "multiline-greeting":
             # proftpd's style first (middle lines start with a blank), then pure-ftpd's.
             self.reply("220-Scripted FTP server", " a line in between", " and one more",
@@ -83,7 +100,9 @@ class Session(socketserver.StreamRequestHandler):
 
     def ftp_PASS(self, password):
         known = self.user in ANONYMOUS or USERS.get(self.user) == password
-        if self.scenario == "login-refused" or not known:
+        if self.scenario == "login-reply-oversized":
+            self.reply(*["530-" + WIDE_LINE] * 5, "530 Login incorrect")
+        elif self.scenario == "login-refused" or not known:
             self.reply("530 Login incorrect")
         elif self.scenario == "long-reply-line":
             self.reply("230 " + LONG_TEXT)
@@ -132,7 +151,7 @@ class Session(socketserver.StreamRequestHandler):
         finally:
             passive.close()
         self.reply("150 Opening ASCII mode data connection for file list")
-        listing = self.server.listing
+        listing = self.server.read_listing()
         if self.scenario == "list-450":
             data.close()
             self.reply("450 No files found")
@@ -143,6 +162,9 @@ class Session(socketserver.StreamRequestHandler):
             self.data = data
         elif self.scenario == "list-huge":
             threading.Thread(target=flood, args=(data,), daemon=True).start()
+        elif self.scenario == "list-trickle":
+            self.data = data
+            threading.Thread(target=trickle, args=(data, listing), daemon=True).start()
         else:
             data.sendall(listing)
             data.close()
@@ -170,16 +192,33 @@ def flood(data):
         data.close()
 
 
+def trickle(sock, head):
+    """head, then one byte at a time with a pause between, until the peer goes."""
+    try:
+        sock.sendall(head)
+        while True:
+            sock.sendall(b"x")
+            time.sleep(TRICKLE_PAUSE)
+    except OSError:
+        pass
+
+
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, port, scenario, listing, record_file):
+    def __init__(self, port, scenario, listing_file, record_file):
         super().__init__(("127.0.0.1", port), Session)
         self.scenario = scenario
-        self.listing = listing
+        self.listing_file = listing_file
         self.record_file = record_file
         self.record_lock = threading.Lock()
+
+    def read_listing(self):
+        if not self.listing_file:
+            return DEFAULT_LISTING
+        with open(self.listing_file, "rb") as source:
+            return source.read()
 
     def record(self, line):
         if self.record_file:
@@ -194,11 +233,7 @@ def main():
     parser.add_argument("--listing-file")
     parser.add_argument("--record")
     args = parser.parse_args()
-    listing = DEFAULT_LISTING
-    if args.listing_file:
-        with open(args.listing_file, "rb") as source:
-            listing = source.read()
-    server = Server(args.port, args.scenario, listing, args.record)
+    server = Server(args.port, args.scenario, args.listing_file, args.record)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

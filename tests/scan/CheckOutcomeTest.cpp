@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Text.h"
 #include "scan/CheckContext.h"
 #include "scan/CheckOutcome.h"
 
@@ -34,6 +35,23 @@ TEST(CheckOutcome, StatusTextAndIconOfEveryResult) {
     }
 }
 
+TEST(CheckOutcome, ReplyTextIsCutAtACharacterBoundary) {
+    // Two-byte characters, so a cut at an odd byte would split one.
+    std::string reply;
+    for (int i = 0; i < 1'000; ++i) reply += "\xc3\xa9";
+    for (const TCheckResult result : {crConnectFailed, crDirectoryFailed, crListFailed}) {
+        const std::string text = OutcomeStatusText(result, crOK, reply);
+        EXPECT_LE(text.size(), kMaxReplyStatusBytes) << int(result);
+        EXPECT_GT(text.size(), kMaxReplyStatusBytes - 8) << int(result);
+        ASSERT_TRUE(text.ends_with("...")) << int(result);
+        EXPECT_EQ(reply.substr(0, text.size() - 3) + "...", text) << int(result);
+        EXPECT_EQ((text.size() - 3) % 2, 0u) << int(result);
+    }
+    EXPECT_EQ(CutAtCharacter("short", 300), "short");
+    EXPECT_EQ(CutAtCharacter("abcdef", 5), "ab...");
+    EXPECT_EQ(CutAtCharacter("\xe2\x82\xac\xe2\x82\xac", 5), "...");
+}
+
 TEST(CheckOutcome, ComparisonOutcomesMapToResults) {
     EXPECT_EQ(ResultOfComparison(coChanged), crOK);
     EXPECT_EQ(ResultOfComparison(coUnchanged), crOK);
@@ -41,6 +59,10 @@ TEST(CheckOutcome, ComparisonOutcomesMapToResults) {
     EXPECT_EQ(ResultOfComparison(coInvalidSignature), crInvalidSignature);
     EXPECT_EQ(ResultOfComparison(coIOError), crIOError);
     EXPECT_EQ(ResultOfComparison(coUnknownStructure), crUnknownStructure);
+    // A stored code earlier versions know, with a status text of its own.
+    EXPECT_EQ(ResultOfComparison(coListingTooLarge), crListFailed);
+    EXPECT_EQ(OutcomeStatusText(crListFailed, crOK, "Transfer complete", coListingTooLarge),
+              "Listing too large: a path over 4096 bytes or a snapshot over 1024 MiB.");
 }
 
 TEST(CheckOutcome, ErrorAlertsOnlyOnNewFailuresAndRecoveries) {

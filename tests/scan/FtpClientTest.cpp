@@ -426,6 +426,8 @@ TEST_F(ScriptedServerTest, HugeReplyLineArrivesWholeInPiecesWithinItsCap) {
 
     TFtpLimits limits;
     limits.ReplyTextWidth = 4'096;
+    limits.MaxReplyBytes = std::size_t{1} << 20;
+    limits.MaxReplyLineBytes = std::size_t{1} << 20;
     TFtpClient client(limits);
     client.SetLogin(LoginTo(server->Port()));
     // Connected means the 230 line was taken whole and the replies after it stayed in step.
@@ -448,6 +450,70 @@ TEST_F(ScriptedServerTest, HugeReplyLineArrivesWholeInPiecesWithinItsCap) {
     EXPECT_FALSE(capped.Connect());
     EXPECT_FALSE(capped.Connected());
 }
+
+struct THostileCase {
+    const char* Scenario;
+    bool Connected;  // whether the login got through, so the listing is tried
+    const char* Text;
+    TFtpLimits Limits = {};
+};
+
+void PrintTo(const THostileCase& c, std::ostream* out) {
+    *out << c.Scenario;
+}
+
+class HostileServerTest : public ScriptedServerTest,
+                          public ::testing::WithParamInterface<THostileCase> {};
+
+// Whatever the server sends, or however slowly, the session ends by a bound of its own
+// and says which one.
+TEST_P(HostileServerTest, EndsAtItsBoundWithAReasonOfItsOwn) {
+    const THostileCase& c = GetParam();
+    const auto server = Start(c.Scenario);
+    ASSERT_NE(server, nullptr);
+    TFtpClient client(c.Limits);
+    client.SetLogin(LoginTo(server->Port()));
+    client.SetLastReplyCode(200);
+    bool connected = false;
+    bool listed = false;
+    ASSERT_TRUE(ReturnsWithin(client, kBound, [&] {
+        connected = client.Connect();
+        if (connected) {
+            TTextLines lines;
+            listed = client.List("-la", lines);
+        }
+    }));
+    EXPECT_EQ(connected, c.Connected);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(client.LastReplyCode(), 0);
+    EXPECT_EQ(client.LastReply().Text(), c.Text);
+}
+
+TFtpLimits Quick(int sessionMs, int windowMs) {
+    TFtpLimits limits;
+    limits.ReadTimeoutMs = 1'000;  // a pause longer than the trickle's, so only the bound ends it
+    limits.SessionDeadlineMs = sessionMs;
+    limits.ListingRateWindowMs = windowMs;
+    return limits;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, HostileServerTest,
+    ::testing::Values(
+        THostileCase{"login-reply-oversized", false, "The server's reply was longer than 64 KiB."},
+        THostileCase{"greeting-endless", false, "The server's reply was longer than 64 KiB."},
+        THostileCase{"greeting-endless-line", false, "The server's reply was longer than 64 KiB."},
+        THostileCase{"greeting-trickle", false,
+                     "The server did not get to the listing within 2 seconds.",
+                     Quick(2'000, 60'000)},
+        THostileCase{"list-trickle", true,
+                     "The listing arrived at less than 1024 bytes in 2 seconds.",
+                     Quick(60'000, 2'000)}),
+    [](const auto& info) {
+        std::string name = info.param.Scenario;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(ScriptedServerTest, LineBreaksInLoginOrDirectoryAreNeverSent) {
     const fs::path record = Dir.Path() / "commands.txt";

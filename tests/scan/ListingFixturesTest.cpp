@@ -30,18 +30,15 @@ std::vector<std::string> KeysOf(const std::string& fixture,
     return keys;
 }
 
-const std::vector<std::string> kTopKeys = {"dsub",        "llink-to-readme -> readme.txt",
-                                           "w.hidden",    "wmy file name.txt",
-                                           "wreadme.txt", "wtrailing."};
-const std::vector<std::string> kRecursiveKeys = {"dsub",
-                                                 "dsub/deeper",
-                                                 "llink-to-readme -> readme.txt",
-                                                 "w.hidden",
-                                                 "wmy file name.txt",
-                                                 "wreadme.txt",
-                                                 "wsub/deeper/file.bin",
-                                                 "wsub/inner.dat",
-                                                 "wtrailing."};
+// "dir." is a real directory: only "." and ".." are left out.
+const std::vector<std::string> kTopKeys = {
+    "ddir.",       "dsub",      "llink-to-readme -> readme.txt", "w.hidden", "wmy file name.txt",
+    "wreadme.txt", "wtrailing."};
+const std::vector<std::string> kRecursiveKeys = {"ddir.",          "dsub",
+                                                 "dsub/deeper",    "llink-to-readme -> readme.txt",
+                                                 "w.hidden",       "wmy file name.txt",
+                                                 "wreadme.txt",    "wsub/deeper/file.bin",
+                                                 "wsub/inner.dat", "wtrailing."};
 
 TEST(ListingFixtures, EveryServersListingGivesTheSameItems) {
     for (const char* fixture :

@@ -91,10 +91,61 @@ TEST(ListingParser, ColumnRulesOfEntryLines) {
         EXPECT_EQ(Snapshot({c.Line}), std::vector<std::string>{c.Expected}) << c.What;
 }
 
-TEST(ListingParser, DirectoriesAndLinksEndingInADotAreDropped) {
-    EXPECT_TRUE(Snapshot({"drwxr-xr-x   2 0 0 4096 Jan 12  2004 dir.",
-                          "lrwxrwxrwx   1 0 0 4 Jan 12  2004 up -> .."})
-                    .empty());
+TEST(ListingParser, OnlyTheDotEntriesAreSkipped) {
+    const std::string d = Date(2004, 1, 12);
+    EXPECT_EQ(Snapshot({"drwxr-xr-x   2 0 0 4096 Jan 12  2004 .",
+                        "drwxr-xr-x   2 0 0 4096 Jan 12  2004 ..",
+                        "drwxr-xr-x   2 0 0 4096 Jan 12  2004 dir.",
+                        "drwxr-xr-x   2 0 0 4096 Jan 12  2004 ...",
+                        "lrwxrwxrwx   1 0 0 4 Jan 12  2004 up -> ..",
+                        "lrwxrwxrwx   1 0 0 4 Jan 12  2004 link. -> dir."}),
+              (std::vector<std::string>{"d...|0#" + d, "ddir.|0#" + d, "llink. -> dir.|4#" + d,
+                                        "lup -> ..|4#" + d}));
+}
+
+TEST(ListingParser, ControlBytesInNamesAreStoredEscapedAndSortLikeTheirNames) {
+    const std::string d = Date(2004, 1, 12);
+    const auto line = [](const std::string& name) {
+        return "-rw-r--r--   1 0 0 1 Jan 12  2004 " + name;
+    };
+    // "|" and "#" stand for the separators; the escape byte 0x10 shows as it is.
+    EXPECT_EQ(Snapshot({line("a\x01"), line("a"), line("t\tb"), line("s\bz"), line("c\r"),
+                        line("l\nf"), line("e\x10")}),
+              (std::vector<std::string>{"wa|1#" + d,
+                                        "wa\x10"
+                                        "A|1#" +
+                                            d,
+                                        "wc\x10M|1#" + d, "we\x10P|1#" + d, "wl\x10Jf|1#" + d,
+                                        "ws\x10Hz|1#" + d, "wt\x10Ib|1#" + d}));
+    // A section header and a link target are escaped the same way.
+    EXPECT_EQ(Snapshot({"./d\ta:", "lrwxrwxrwx   1 0 0 4 Jan 12  2004 k -> x\ty"}),
+              (std::vector<std::string>{"ld\x10Ia/k -> x\x10Iy|4#" + d}));
+}
+
+TEST(ListingParser, BoundsEndTheSnapshotAsTooLarge) {
+    const std::string entry = "-rw-r--r--   1 0 0 1 Jan 12  2004 ";
+    const std::string atBound(kMaxSnapshotPathBytes, 'n');
+    const struct {
+        const char* What;
+        std::vector<std::string> Lines;
+        TSnapshotBuild Result;
+    } cases[] = {
+        {"name at the bound", {entry + atBound}, TSnapshotBuild::Built},
+        {"name over it", {entry + atBound + "n"}, TSnapshotBuild::TooLarge},
+        {"header over it", {"./" + atBound + "h:", entry + "f"}, TSnapshotBuild::TooLarge},
+        {"header and name over it",
+         {"./" + atBound.substr(10) + ":", entry + "0123456789"},
+         TSnapshotBuild::TooLarge},
+        {"link target over it",
+         {"lrwxrwxrwx   1 0 0 4 Jan 12  2004 k -> " + atBound},
+         TSnapshotBuild::TooLarge},
+    };
+    for (const auto& c : cases) {
+        TTextLines listing;
+        for (const auto& line : c.Lines) listing.Append(line);
+        TTextLines snapshot;
+        EXPECT_EQ(BuildSnapshot(listing, kToday, '.', snapshot, nullptr), c.Result) << c.What;
+    }
 }
 
 TEST(ListingParser, UnreadableEntriesMakeTheListingUnknown) {
