@@ -26,7 +26,7 @@ TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem:
                   Services.Clock, [this] { Services.View.DayReloaded(); }}),
       Signatures(DataFolders, ScramblingKey, Services.Dialog),
       Snapshots({ConnectionTable, FormatSettings, Signatures, EventStore, Services.Pump,
-                 Services.Clock}) {}
+                 Services.Clock, DataFolders}) {}
 
 // The check cycle goes first: its worker may still hand steps over to the stores.
 TOrlith::~TOrlith() {
