@@ -18,16 +18,14 @@ namespace {
 using bench::TBenchEngine;
 using bench::TBenchHome;
 
-constexpr std::int32_t kLines = 10'000;
-
-// 10 000 lines, every field filled; every tenth names the two list files. One line in
-// 100 has no host and one in 250 repeats an earlier name: 140 are rejected.
-std::filesystem::path WriteImportFile(const std::filesystem::path& folder) {
+// Every field filled; every tenth line names the two list files. One line in 100 has no
+// host and one in 250 repeats an earlier name: of 10 000 lines, 140 are rejected.
+std::filesystem::path WriteImportFile(const std::filesystem::path& folder, std::int32_t lines) {
     std::ofstream(folder / "types.txt") << ".txt\r\n.zip\r\n.tar.gz\r\n";
     std::ofstream(folder / "dirs.txt") << "/pub/old\r\n/tmp\r\n";
     const auto file = folder / "connections.txt";
     std::ofstream out(file, std::ios::binary);
-    for (std::int32_t i = 0; i < kLines; ++i) {
+    for (std::int32_t i = 0; i < lines; ++i) {
         const bool lists = i % 10 == 0;
         const std::string name = i % 250 == 249 ? "Connection " + std::to_string(i - 1)
                                                 : "Connection " + std::to_string(i);
@@ -42,13 +40,16 @@ std::filesystem::path WriteImportFile(const std::filesystem::path& folder) {
 
 // Times the import alone, or with closing the store too: what the import wrote and the
 // store has not yet copied from its WAL into the main file is copied then.
+// The argument is the number of lines: 10 000, and 100 000 to show the time grows in
+// step with the lines.
 void RunImports(benchmark::State& state, bool timeClose) {
+    const auto lines = static_cast<std::int32_t>(state.range(0));
     std::int32_t imported = 0;
     std::int32_t rejected = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto home = std::make_unique<TBenchHome>();
-        const auto file = WriteImportFile(home->Root);
+        const auto file = WriteImportFile(home->Root, lines);
         auto store = std::make_unique<TBenchEngine>();
         store->Engine->LoadSettings({});
         state.ResumeTiming();
@@ -57,7 +58,7 @@ void RunImports(benchmark::State& state, bool timeClose) {
         state.PauseTiming();
         imported = result.Counts.Imported;
         rejected = result.Counts.Rejected;
-        if (imported + rejected != kLines || !result.ErrorFileWritten)
+        if (imported + rejected != lines || !result.ErrorFileWritten)
             state.SkipWithError("unexpected import outcome");
         store.reset();
         home.reset();
@@ -65,18 +66,28 @@ void RunImports(benchmark::State& state, bool timeClose) {
     }
     state.counters["imported"] = imported;
     state.counters["rejected"] = rejected;
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * lines);
 }
 
 void BM_ImportConnections(benchmark::State& state) {
     RunImports(state, false);
 }
-BENCHMARK(BM_ImportConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportConnections)
+    ->Arg(10'000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportConnections)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImportConnectionsThenClose(benchmark::State& state) {
     RunImports(state, true);
 }
 BENCHMARK(BM_ImportConnectionsThenClose)
+    ->Arg(10'000)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -82,7 +82,7 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     const TFixedClock clock{EncodeDateTime({2026, 12, 16, 9})};
     TEventStore events({folders, key, busy, dialog, pump, clock});
     TSignatureFile signatures(folders, key, dialog);
-    TSnapshotPipeline pipeline({table, format, signatures, events, pump, clock});
+    TSnapshotPipeline pipeline({table, format, signatures, events, pump, clock, folders});
     TCheckContext context;
     context.AlertOnAdded = context.AlertOnDeleted = context.AlertOnModified = true;
 

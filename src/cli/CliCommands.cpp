@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
+#include "platform/SystemError.h"
 
 namespace orlith {
 namespace {
@@ -231,7 +233,12 @@ private:
     // Changes are made only while no other instance runs, so nothing writes beside it.
     TOrlith& OpenSession(bool changesData) {
         if (changesData) {
-            Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile());
+            int errorNumber = 0;
+            Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile(), errorNumber);
+            if (!Lock && errorNumber != EWOULDBLOCK)
+                throw TRefused{"Cannot open the lock file " +
+                               TInstanceLock::DefaultFile().string() + ": " +
+                               SystemErrorText(errorNumber) + "."};
             if (!Lock)
                 throw TRefused{
                     "Orlith is running (its window or \"orlithctl watch\"); make the change there, "

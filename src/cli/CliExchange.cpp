@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "core/FormatSettings.h"
@@ -31,10 +32,25 @@ TDateTime DayNamed(const std::string& text) {
     return EncodeDateTime(*parts);
 }
 
-bool DayHasEvents(const TDataFolders& folders, const std::string& id, TDateTime day) {
+// Why a day whose events could not be copied cannot be shown, or nullopt when it has
+// none: no index, or an empty one. Anything else in place of its files is damage to report.
+std::optional<std::string> WhyDayUnreadable(const TDataFolders& folders, const std::string& id,
+                                            TDateTime day) {
+    namespace fs = std::filesystem;
+    const auto paths = TEventDayPaths::Of(folders.EventsFolder, EventFileBaseName(id, day));
     std::error_code error;
-    const auto index = TEventDayPaths::Of(folders.EventsFolder, EventFileBaseName(id, day)).Index;
-    return std::filesystem::file_size(index, error) > 0 && !error;
+    const fs::file_status index = fs::symlink_status(paths.Index, error);
+    if (index.type() == fs::file_type::not_found) return std::nullopt;
+    if (index.type() == fs::file_type::regular && fs::file_size(paths.Index, error) == 0 && !error)
+        return std::nullopt;
+    for (const std::string& path : {paths.Index, paths.Data}) {
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (status.type() == fs::file_type::directory) return path + " is a folder";
+        if (status.type() == fs::file_type::symlink) return path + " is a link";
+        if (status.type() != fs::file_type::regular && status.type() != fs::file_type::not_found)
+            return path + " is not a regular file";
+    }
+    return "its files are damaged or cannot be opened";
 }
 
 std::string WithLineFeeds(std::string text) {
@@ -62,8 +78,9 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
     const TExportResult result =
         RunEventExport(engine.ExportEnvironment(), request, format, control);
     if (result.Outcome == TExportOutcome::SnapshotFailed) {
-        if (DayHasEvents(engine.Folders(), request.ConnectionID, day)) {
-            err << "The events of " << FormatDateTime("%Y-%m-%d", day) << " cannot be read.\n";
+        if (const auto why = WhyDayUnreadable(engine.Folders(), request.ConnectionID, day)) {
+            err << "The events of " << FormatDateTime("%Y-%m-%d", day)
+                << " cannot be read: " << *why << ".\n";
             return 1;
         }
         err << "No events on " << FormatDateTime("%Y-%m-%d", day) << ".\n";

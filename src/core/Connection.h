@@ -60,6 +60,9 @@ struct TDb {
     std::uint8_t ErrorCode = crOK;
     std::string ErrorText;
     bool MonitoredConnection = false;
+    // The stored password did not verify, e.g. after the scrambling key was lost: it is
+    // never sent, and stays in the store as it is until a new one is set.
+    bool PasswordUnreadable = false;
 
     bool operator==(const TDb&) const = default;
 };

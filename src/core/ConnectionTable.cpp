@@ -41,7 +41,7 @@ std::string TConnectionTable::NewConnectionID(const TIDDraw& draw) {
     std::string id;
     do {
         id = FormatConnectionID(draw());
-    } while (HoldsID(ConnectionIDs, id));
+    } while (HoldsID(ConnectionIDs, id) || HoldsID(UnreadableIDs, id));
     ConnectionIDs += id;
     ConnectionIDs += ' ';
     return id;

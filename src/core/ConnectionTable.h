@@ -23,6 +23,9 @@ struct TConnectionTable {
     std::int32_t SelectedConnection = -1;
     std::int32_t ScannedConnection = -1;
     std::string ConnectionIDs;
+    // Listed in the store but not loaded, in the same form: kept in the stored list, and
+    // never drawn for a new connection, so that their keys stay as they are.
+    std::string UnreadableIDs;
 
     std::int32_t ConnectionCount() const { return static_cast<std::int32_t>(Dbs.size()); }
     bool IsValidIndex(std::int32_t index) const { return index >= 0 && index < ConnectionCount(); }

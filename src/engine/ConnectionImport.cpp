@@ -35,14 +35,39 @@ void AddError(std::string& errors, const std::string& error) {
 // window is disabled and orlithctl holds the instance lock.
 using TNameIndex = std::unordered_set<std::string>;
 
+// The IDs in use while an import runs, for the same reason: a search of the whole list
+// for every new ID made the import take time in the square of its lines.
+struct TIDIndex {
+    TIDIndex(const TConnectionTable& table, TIDDraw draw) : Draw(std::move(draw)) {
+        for (const std::string* list : {&table.ConnectionIDs, &table.UnreadableIDs}) {
+            for (std::size_t at = 0; at + kConnectionIDEntry <= list->size();
+                 at += kConnectionIDEntry)
+                IDs.insert(list->substr(at, kConnectionIDLength));
+        }
+    }
+    // Appended to the table's list, as TConnectionTable::NewConnectionID does.
+    void AddNew(TConnectionTable& table) {
+        std::string id;
+        do {
+            id = FormatConnectionID(Draw());
+        } while (IDs.contains(id));
+        IDs.insert(id);
+        table.ConnectionIDs += id + ' ';
+    }
+
+    TIDDraw Draw;
+    std::unordered_set<std::string> IDs;
+};
+
 // Groups the saves of consecutive lines into one store transaction, committed every
-// kLinesPerCommit saves, after kCommitIntervalMs, and at the end. Each save writes the
-// growing ID list and new index pages; grouped, those pages reach the disk once per group
-// instead of once per line. A crash loses at most the group in progress, never a part
-// of a record, and the store is never without a list that names every stored record.
+// kLinesPerCommit saves, after kCommitIntervalMs, and at the end. Each save writes its
+// record and new index pages, the growing ID list is written once per group; grouped,
+// those pages reach the disk once per group instead of once per line. A crash loses at most the
+// group in progress, never a part of a record, and the store is never without a list that names
+// every stored record.
 class TSaveGroup {
 public:
-    explicit TSaveGroup(TRegistry& registry) : Registry(registry) {}
+    TSaveGroup(TRegistry& registry, TConnectionStore& store) : Registry(registry), Store(store) {}
 
     void BeforeSave() {
         if (!Transaction) {
@@ -56,8 +81,17 @@ public:
             std::chrono::steady_clock::now() - Started >= kCommitInterval)
             Commit();
     }
+    void Save(std::int32_t index) {
+        BeforeSave();
+        Store.SaveConnectionRecord(index);
+        AfterSave();
+    }
+    // The list goes in once per group, with the records it names.
     void Commit() {
-        if (Transaction) Transaction->Commit();
+        if (Transaction) {
+            Store.SaveConnectionIDs();
+            Transaction->Commit();
+        }
         Transaction.reset();
     }
 
@@ -66,6 +100,7 @@ private:
     static constexpr auto kCommitInterval = std::chrono::milliseconds(250);
 
     TRegistry& Registry;
+    TConnectionStore& Store;
     std::optional<TRegistry::TTransaction> Transaction;
     int Saves = 0;
     std::chrono::steady_clock::time_point Started;
@@ -109,7 +144,7 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
 
 // The table is the engine's own, handed over by the import operations.
 std::string ImportLine(TOrlith& engine, TConnectionTable& table, std::string_view line,
-                       const std::filesystem::path& listFolder, TNameIndex* names) {
+                       const std::filesystem::path& listFolder, TNameIndex* names, TIDIndex* ids) {
     table.Dbs.emplace_back();
     std::string errors;
     if (ParseImportLine(line, table.Dbs.back()) != kImportFieldCount) {
@@ -122,7 +157,11 @@ std::string ImportLine(TOrlith& engine, TConnectionTable& table, std::string_vie
         return errors;
     }
     const std::int32_t index = table.ConnectionCount() - 1;
-    engine.NewConnectionID();
+    if (ids != nullptr) {
+        ids->AddNew(table);
+    } else {
+        engine.NewConnectionID();
+    }
     TDb& db = table.Dbs.back();
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
@@ -141,7 +180,7 @@ void Show(TImportResult& result, TImportMessage message, TMessageDialog& dialog)
 
 std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
                                  const std::filesystem::path& listFolder) {
-    return ImportLine(engine, engine.ConnectionTable, line, listFolder, nullptr);
+    return ImportLine(engine, engine.ConnectionTable, line, listFolder, nullptr, nullptr);
 }
 
 TImportResult ImportConnections(TOrlith& engine, const std::string& file,
@@ -176,11 +215,12 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     TNameIndex names;
     TConnectionTable& table = engine.ConnectionTable;
     for (const TDb& db : table.Dbs) names.insert(db.ConnectionName);
+    TIDIndex ids(table, engine.DrawID);
     TImportProgress& counts = result.Counts;
     bool cancelled = false;
     bool readFailed = false;
     std::string line;
-    TSaveGroup saves(services.Registry);
+    TSaveGroup saves(services.Registry, engine.Store);
     for (;;) {
         services.Pump.ProcessMessages();
         if (options.Cancel != nullptr && options.Cancel->load()) {
@@ -195,7 +235,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
         }
         ++counts.LineNumber;
         if (line.empty()) continue;
-        const std::string errors = ImportLine(engine, table, line, listFolder, &names);
+        const std::string errors = ImportLine(engine, table, line, listFolder, &names, &ids);
         if (!errors.empty()) {
             errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
             ++counts.Rejected;
@@ -203,9 +243,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             ++counts.Imported;
             const std::int32_t index = table.ConnectionCount() - 1;
             DeleteSignatureFile(engine.Folders(), table.GetConnectionID(index));
-            saves.BeforeSave();
-            engine.SaveConnection(index);
-            saves.AfterSave();
+            saves.Save(index);
             services.View.RefreshTotalConnections();
         }
         if (options.OnProgress) options.OnProgress(counts);

@@ -21,12 +21,12 @@ TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem:
       DrawID(std::move(drawID)),
       CurrentPreferences(DefaultPreferences(ProgramFile.parent_path())),
       Store({Services.Registry, ConnectionTable, ScramblingKey, DataFolders, BusyFlags,
-             Services.View, Services.Pump}),
+             Services.View, Services.Pump, Services.Dialog}),
       EventStore({DataFolders, ScramblingKey, BusyFlags, Services.Dialog, Services.Pump,
                   Services.Clock, [this] { Services.View.DayReloaded(); }}),
       Signatures(DataFolders, ScramblingKey, Services.Dialog),
       Snapshots({ConnectionTable, FormatSettings, Signatures, EventStore, Services.Pump,
-                 Services.Clock}) {}
+                 Services.Clock, DataFolders}) {}
 
 // The check cycle goes first: its worker may still hand steps over to the stores.
 TOrlith::~TOrlith() {
@@ -241,6 +241,7 @@ void TOrlith::ChangePassword(const std::string& password) {
     const std::int32_t index = ConnectionTable.SelectedConnection;
     if (!ConnectionTable.IsValidIndex(index)) return;
     Connection(index).FTPPassword = Trim(password);
+    Connection(index).PasswordUnreadable = false;
     SaveConnection(index);
 }
 

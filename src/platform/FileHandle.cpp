@@ -41,6 +41,18 @@ bool TFileHandle::OpenForReadingWithoutWaiting(const std::string& path) {
     return OpenWith(path, O_RDONLY | O_NONBLOCK, 0);
 }
 
+bool TFileHandle::OpenRegularForReading(const std::string& path) {
+    if (!OpenWith(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0)) return false;
+    TFileKind kind = TFileKind::Other;
+    if (!Kind(kind)) {
+        Close();
+        return false;
+    }
+    if (kind == TFileKind::Regular) return true;
+    Close();
+    return Fail(kind == TFileKind::Folder ? EISDIR : EINVAL);
+}
+
 bool TFileHandle::Create(const std::string& path, TFileAccess access) {
     return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC,
                     access == TFileAccess::OwnerOnly ? 0600 : 0666);

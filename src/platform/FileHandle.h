@@ -30,6 +30,9 @@ public:
     // A FIFO or device opens at once instead of waiting for a peer: for callers that take
     // regular files only and check Kind() next.
     bool OpenForReadingWithoutWaiting(const std::string& path);
+    // Only a regular file, never through a link and never waiting for a peer: a folder
+    // fails with EISDIR, a link with ELOOP, anything else (a FIFO, a device) with EINVAL.
+    bool OpenRegularForReading(const std::string& path);
     // Creates the file for writing, or empties it when it exists.
     bool Create(const std::string& path, TFileAccess access);
     // A new owner-only file named after pattern, whose trailing "XXXXXX" becomes unique;

@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/XdgPaths.h"
 
 namespace orlith {
@@ -12,15 +14,21 @@ std::filesystem::path TInstanceLock::DefaultFile() {
     return ConfigHome() / "Orlith" / "instance.lock";
 }
 
-std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::path& file) {
+std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::path& file,
+                                                       int& errorNumber) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        errorNumber = errno;
+        return std::nullopt;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        errorNumber = errno == EINTR ? EWOULDBLOCK : errno;
         ::close(fd);
         return std::nullopt;
     }
+    errorNumber = 0;
     return TInstanceLock(fd);
 }
 

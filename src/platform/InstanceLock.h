@@ -10,7 +10,14 @@ namespace orlith {
 // process ends in any way, so a crash never blocks the next start.
 class TInstanceLock {
 public:
-    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file);
+    // errorNumber is EWOULDBLOCK when another instance holds the lock, else why the lock
+    // file could not be made or opened.
+    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file,
+                                                   int& errorNumber);
+    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file) {
+        int errorNumber = 0;
+        return TryAcquire(file, errorNumber);
+    }
     static std::filesystem::path DefaultFile();  // beside the settings store
 
     TInstanceLock(TInstanceLock&& other) noexcept : Descriptor(other.Descriptor) {

@@ -10,8 +10,10 @@ namespace orlith {
 namespace {
 
 int StopPipe[2] = {-1, -1};
+volatile std::sig_atomic_t Requested = 0;
 
 extern "C" void OnStopSignal(int) {
+    Requested = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
 }
@@ -35,6 +37,10 @@ TStopSignals::TStopSignals(std::function<void()> onStop) {
     ::sigaction(SIGTERM, &action, &State->OldTerm);
     State->Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
     QObject::connect(State->Notifier.get(), &QSocketNotifier::activated, std::move(onStop));
+}
+
+bool StopRequested() {
+    return Requested != 0;
 }
 
 TStopSignals::~TStopSignals() {

@@ -19,4 +19,7 @@ private:
     std::unique_ptr<TState> State;
 };
 
+// True once such a request arrived: long file work gives up instead of holding the end.
+bool StopRequested();
+
 }  // namespace orlith

@@ -1,7 +1,10 @@
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
+
+#include "platform/StopSignals.h"
 
 namespace orlith {
 namespace {
@@ -30,7 +33,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed
                    int& errorNumber) {
     bytes.clear();
     TFileHandle file;
-    openFailed = !file.OpenForReading(path);
+    openFailed = !file.OpenRegularForReading(path);
     std::uint64_t size = 0;
     bool read = !openFailed && file.Size(size);
     if (read) {
@@ -47,15 +50,22 @@ bool AppendWholeFile(TFileHandle& target, const std::string& path, std::uint64_t
     std::uint64_t at = 0;
     if (!target.Size(at)) return false;
     TFileHandle source;
-    if (!source.OpenForReading(path)) return source.Error() == ENOENT;
+    std::uint64_t size = 0;
+    if (!source.OpenRegularForReading(path)) return source.Error() == ENOENT;
+    if (!source.Size(size)) return false;
+    // What grows while it is copied is not this copy's business.
     std::vector<char> chunk(kCopyChunkBytes);
-    for (;;) {
+    while (copied < size) {
+        if (StopRequested()) return false;
         std::size_t got = 0;
-        if (!source.Read(chunk.data(), chunk.size(), got)) return false;
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - copied));
+        if (!source.Read(chunk.data(), want, got)) return false;
         if (got == 0) return true;
         if (!target.WriteAt(at + copied, std::string_view(chunk.data(), got))) return false;
         copied += got;
     }
+    return true;
 }
 
 }  // namespace orlith

@@ -20,11 +20,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TFileAccess
 // The same into a file just created, which is closed afterwards.
 bool WriteWholeFile(TFileHandle& file, std::string_view bytes, TFlush flush, int& errorNumber);
 
-// The whole file; false with errorNumber when it cannot be opened (openFailed) or read.
+// The whole of a regular file, never through a link; false with errorNumber when it cannot
+// be opened (openFailed) or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed, int& errorNumber);
 
-// Appends the whole content of the file at path to target, from target's end on; a
-// missing file adds nothing. copied says how many bytes were appended.
+// Appends the content of the regular file at path, as large as it was when opened, to
+// target from target's end on; a missing file adds nothing, a link or anything but a
+// regular file fails, and so does a stop request. copied says how many bytes were
+// appended.
 bool AppendWholeFile(TFileHandle& target, const std::string& path, std::uint64_t& copied);
 
 }  // namespace orlith

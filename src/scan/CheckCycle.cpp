@@ -106,6 +106,9 @@ void TCheckCycle::StartCheck() {
         TFlagGuard preparing(Env.Busy.PreparingCheck);
         CheckContext = BuildCheckContext(Checked());
         Client.SetLogin(BuildLogin(Checked(), Env.Preferences));
+        RefusedText = Checked().PasswordUnreadable && !Checked().Anonymous
+                          ? "The stored password cannot be read; enter it again."
+                          : "";
     }
     Counts = {};
     MessageMillisecondsLeft = 0;
@@ -137,7 +140,9 @@ void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
     const std::string text =
-        OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(), CompareOutcome);
+        RefusedText.empty()
+            ? OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(), CompareOutcome)
+            : RefusedText;
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)

@@ -113,6 +113,8 @@ private:
     TCompareOutcome CompareOutcome = coUnchanged;
     TErrorAlert ErrorAlert = eaNone;
     std::string StatusText;
+    // Set when the check must not reach the server; it is then the outcome's status text.
+    std::string RefusedText;
     TDateTime CheckStartTime = 0;
     TCheckCounts Counts;
     TTextLines ListingBuffer;

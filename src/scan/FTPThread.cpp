@@ -73,6 +73,10 @@ void TFTPThread::RunSession() {
     c.StatusText = "Checking " + c.CheckContext.ConnectionName + "...";
     RunOnMain([this] { Cycle.ShowStatusText(); });
 
+    if (!c.RefusedText.empty()) {
+        assign(crConnectFailed);
+        return;
+    }
     client.SetLastReplyCode(200);
     if (!client.Connected()) client.Connect();
     if (!c.AbortRequested) {

@@ -18,12 +18,26 @@ void TSignatureFile::ShowFailure(const char* caption, const char* what, const st
 }
 
 bool TSignatureFile::WriteSignature(const std::string& id, const std::string& text) {
+    if (id.empty()) return false;
+    return WriteScrambled(SignatureFilePath(Folders, id), text, TBesideFile::Fixed);
+}
+
+std::optional<TPendingSnapshot> TSignatureFile::WritePendingSignature(const std::string& id,
+                                                                      const std::string& text) {
+    if (id.empty()) return std::nullopt;
+    const std::string pending = PendingSignatureFilePath(Folders, id);
+    // A unique beside file: a link planted at the pending name is replaced, not followed.
+    if (!WriteScrambled(pending, text, TBesideFile::Unique)) return std::nullopt;
+    return TPendingSnapshot{pending, SignatureFilePath(Folders, id), Folders.SignaturesFolder};
+}
+
+bool TSignatureFile::WriteScrambled(const std::string& path, const std::string& text,
+                                    TBesideFile beside) {
     const std::string scrambled = Scramble(text, ScramblingKey);
-    if (!ForceFolderQuietly(Folders.SignaturesFolder) || id.empty()) return false;
-    const std::string path = SignatureFilePath(Folders, id);
+    if (!ForceFolderQuietly(Folders.SignaturesFolder)) return false;
     TWriteStage stage = TWriteStage::None;
     int errorNumber = 0;
-    if (WriteFileAtomically(path, scrambled, TBesideFile::Fixed, stage, errorNumber)) return true;
+    if (WriteFileAtomically(path, scrambled, beside, stage, errorNumber)) return true;
     if (stage == TWriteStage::Create) {
         ShowFailure("Error: File creation failed", "Cannot create file", path, errorNumber);
     } else {
@@ -32,12 +46,15 @@ bool TSignatureFile::WriteSignature(const std::string& id, const std::string& te
     return false;
 }
 
-bool TSignatureFile::ReadSignature(const std::string& id, std::string& text) {
+TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, std::string& text) {
     text.clear();
     std::error_code ec;
-    if (id.empty() || !std::filesystem::is_directory(Folders.SignaturesFolder, ec)) return false;
+    if (id.empty() || !std::filesystem::is_directory(Folders.SignaturesFolder, ec))
+        return TRead::Missing;
     const std::string path = SignatureFilePath(Folders, id);
-    if (!std::filesystem::exists(path, ec)) return false;
+    // A dangling link is something there too.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+        return TRead::Missing;
     std::string bytes;
     bool openFailed = false;
     int errorNumber = 0;
@@ -47,10 +64,10 @@ bool TSignatureFile::ReadSignature(const std::string& id, std::string& text) {
         } else {
             ShowFailure("Error: File read failed", "Cannot read from file", path, errorNumber);
         }
-        return false;
+        return TRead::Failed;
     }
     text = Unscramble(bytes, ScramblingKey);
-    return true;
+    return TRead::Read;
 }
 
 }  // namespace orlith

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/MessageDialog.h"
+#include "platform/DurableFile.h"
 #include "store/DataFolders.h"
+#include "store/EventCommit.h"
 
 namespace orlith {
 
@@ -17,10 +20,21 @@ public:
     // Replaces the file atomically: a crash never leaves a cut file that would read as
     // an empty snapshot. False when it could not be written (the old file stays).
     bool WriteSignature(const std::string& id, const std::string& text);
-    // True when a file was found and read; text is empty when it does not verify.
-    bool ReadSignature(const std::string& id, std::string& text);
+    // Writes the new snapshot beside the old one, for the commit of its events to rename
+    // into place; nullopt (with the message shown) when it could not be written.
+    std::optional<TPendingSnapshot> WritePendingSignature(const std::string& id,
+                                                          const std::string& text);
+    enum class TRead { Missing, Read, Failed };
+    // Read when a file was found and read, text empty when it does not verify; Failed
+    // (with the message shown) when something is there that cannot be read, e.g. a folder,
+    // a link or a FIFO.
+    TRead ReadSignatureFile(const std::string& id, std::string& text);
+    bool ReadSignature(const std::string& id, std::string& text) {
+        return ReadSignatureFile(id, text) == TRead::Read;
+    }
 
 private:
+    bool WriteScrambled(const std::string& path, const std::string& text, TBesideFile beside);
     void ShowFailure(const char* caption, const char* what, const std::string& path,
                      int errorNumber);
 

@@ -1,15 +1,27 @@
 #include "scan/SnapshotPipeline.h"
 
+#include "platform/FileEntries.h"
 #include "scan/ChangeDetection.h"
 #include "scan/ListingParser.h"
+#include "store/ConnectionFiles.h"
 
 namespace orlith {
 
 TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
                                  const TCheckContext& context, TEventStore& events,
                                  const std::string& id, TDateTime checkStart, TCheckCounts& counts,
-                                 const std::function<void()>& pump) {
+                                 const std::function<void()>& pump,
+                                 const TWritePendingSnapshot& writeSnapshot) {
     events.BeginAppend(id, checkStart);
+    // The events found are committed together with the snapshot they lead to.
+    const auto finishWithSnapshot = [&events, &writeSnapshot] {
+        auto snapshot = writeSnapshot();
+        if (!snapshot) {
+            events.FinishAppend(false);
+            return false;
+        }
+        return events.FinishAppend(true, std::move(snapshot));
+    };
     TCheckCounts merged;
     const auto emit = [&events](char status, const TSnapshotEntry& entry) {
         return events.AppendEvent(status, entry.Key, entry.Size, entry.Date);
@@ -19,11 +31,11 @@ TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines
             events.FinishAppend(true);
             return coUnchanged;
         case TMergeResult::Written:
-            if (!events.FinishAppend(true)) return coIOError;
+            if (!finishWithSnapshot()) return coIOError;
             counts = merged;
             return coChanged;
         case TMergeResult::LimitReached:
-            if (!events.FinishAppend(true)) return coIOError;
+            if (!finishWithSnapshot()) return coIOError;
             counts = merged;
             return coEventLimit;
         case TMergeResult::MalformedLine:
@@ -40,6 +52,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
                                                    std::int32_t connection, TDateTime checkStart,
                                                    TTextLines& listing, TCheckCounts& counts) {
     PendingSnapshot.reset();
+    SnapshotCarried = false;
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
     TTextLines newSnapshot;
     const TSnapshotBuild built = BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()),
@@ -51,25 +64,47 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     newSnapshot.SortOrdinal();
 
     const std::string id = Ctx.Table.GetConnectionID(connection);
+    FinishInterruptedCommits(id);
     std::string stored;
     TCompareOutcome outcome = coUnchanged;
-    if (Ctx.Signatures.ReadSignature(id, stored) || context.InitialAdd) {
+    const auto read = Ctx.Signatures.ReadSignatureFile(id, stored);
+    // What stands where the snapshot belongs is the user's to look at, not to overwrite.
+    if (read == TSignatureFile::TRead::Failed) return coIOError;
+    if (read == TSignatureFile::TRead::Read || context.InitialAdd) {
         const TTextLines oldSnapshot = TTextLines::Split(std::move(stored));
+        const auto writeSnapshot = [this, &id, &newSnapshot] {
+            auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot.Joined("\r\n"));
+            SnapshotCarried = snapshot.has_value();
+            return snapshot;
+        };
         outcome = CompareSnapshots(oldSnapshot, newSnapshot, context, Ctx.Events, id, checkStart,
-                                   counts, pump);
+                                   counts, pump, writeSnapshot);
     }
-    if (outcome != coInvalidSignature) {
+    // Without its events written, the old snapshot stays so the changes come again.
+    if (outcome == coInvalidSignature || outcome == coIOError) return outcome;
+    if (!SnapshotCarried) {
         PendingID = id;
         PendingSnapshot = newSnapshot.Joined("\r\n");
     }
     return outcome;
 }
 
+// A pending snapshot is there from before its commit until its rename: only then can a
+// commit a crash cut short decide which snapshot is the stored one. Without a marker to
+// name it, it is the remains of a commit that never happened.
+void TSnapshotPipeline::FinishInterruptedCommits(const std::string& id) {
+    const std::string pending = PendingSignatureFilePath(Ctx.Folders, id);
+    if (!FileExists(pending)) return;
+    if (Ctx.Events.RecoverConnection(id)) RemoveFile(pending);
+}
+
 void TSnapshotPipeline::CommitAfterCheck() {
     const bool eventsSafe = Ctx.Events.CommitAfterCheck();
-    // Without its events committed, the old snapshot stays so the changes come again.
+    // Without its events committed, the old snapshot stays so the changes come again; a
+    // snapshot carried by the commit is in place already.
     if (PendingSnapshot && eventsSafe) Ctx.Signatures.WriteSignature(PendingID, *PendingSnapshot);
     PendingSnapshot.reset();
+    SnapshotCarried = false;
 }
 
 }  // namespace orlith

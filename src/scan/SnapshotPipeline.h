@@ -14,17 +14,20 @@
 
 namespace orlith {
 
+using TWritePendingSnapshot = std::function<std::optional<TPendingSnapshot>()>;
+
 // The merge with its events appended to the connection's pending day files, then
-// finished; counts are only given out once the events are safely written.
+// finished together with the new snapshot that writeSnapshot places beside the old one;
+// counts are only given out once the events are safely written.
 TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines& newSnapshot,
                                  const TCheckContext& context, TEventStore& events,
                                  const std::string& id, TDateTime checkStart, TCheckCounts& counts,
-                                 const std::function<void()>& pump);
+                                 const std::function<void()>& pump,
+                                 const TWritePendingSnapshot& writeSnapshot);
 
 // A check's listing turned into a snapshot, compared with the stored one, its changes
-// appended as events; at the check's end the events are committed before the new
-// snapshot replaces the old, so a crash in between reports the changes again rather
-// than losing them.
+// appended as events; at the check's end one commit puts the events and the new snapshot
+// in place, so a crash anywhere leaves each change recorded exactly once.
 class TSnapshotPipeline : public TSnapshotStep {
 public:
     struct TContext {
@@ -34,6 +37,7 @@ public:
         TEventStore& Events;
         TMessagePump& Pump;
         const TClock& Clock;
+        const TDataFolders& Folders;
     };
 
     explicit TSnapshotPipeline(TContext context) : Ctx(context) {}
@@ -44,9 +48,12 @@ public:
     void CommitAfterCheck() override;
 
 private:
+    void FinishInterruptedCommits(const std::string& id);
+
     TContext Ctx;
     std::string PendingID;
     std::optional<std::string> PendingSnapshot;
+    bool SnapshotCarried = false;
 };
 
 }  // namespace orlith

@@ -128,7 +128,9 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
         case TValueKind::Password: {
             const auto bytes = values.ReadBinary(value.Name);
             if (!bytes) return false;
-            Field<std::string>(record, value.Member) = Unscramble(*bytes, scramblingKey);
+            std::string& text = Field<std::string>(record, value.Member);
+            text = Unscramble(*bytes, scramblingKey);
+            record.PasswordUnreadable = text.empty() && *bytes != Scramble("", scramblingKey);
             return true;
         }
         case TValueKind::TimeStamp: {
@@ -177,8 +179,11 @@ void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::stri
     // One statement for the whole record: 33 separate upserts cost a statement each.
     std::vector<TRegistryValue> values;
     values.reserve(kConnectionValueCount);
-    for (const auto& value : kRecordValues)
+    for (const auto& value : kRecordValues) {
+        // Written over, it would read as a good empty password.
+        if (value.Kind == TValueKind::Password && record.PasswordUnreadable) continue;
         values.push_back(EncodeValue(value, record, scramblingKey));
+    }
     key.WriteValues(values);
 }
 

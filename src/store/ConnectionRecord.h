@@ -9,7 +9,8 @@ namespace orlith {
 
 inline constexpr int kConnectionValueCount = 33;
 
-// Writes every value of a connection's key, the password scrambled.
+// Writes every value of a connection's key, the password scrambled; an unreadable one
+// stays as it is stored.
 void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey);
 
 // Reads a connection's key into record. False when the record must not be loaded: a

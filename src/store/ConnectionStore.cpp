@@ -43,7 +43,8 @@ bool TConnectionStore::WriteConnectionIDs() {
         return true;
     WrittenStamp.reset();
     auto key = Ctx.Registry.OpenKey(kConnectionsKey, true);
-    return key && key->WriteString(kConnectionIDsValue, Ctx.Table.ConnectionIDs);
+    return key &&
+           key->WriteString(kConnectionIDsValue, Ctx.Table.ConnectionIDs + Ctx.Table.UnreadableIDs);
 }
 
 void TConnectionStore::SaveConnection(std::int32_t index) {
@@ -52,12 +53,7 @@ void TConnectionStore::SaveConnection(std::int32_t index) {
     const bool nested = Ctx.Registry.InTransaction();
     TRegistry::TTransaction transaction(Ctx.Registry);
     const bool listStored = WriteConnectionIDs();
-    const std::string id = Ctx.Table.GetConnectionID(index);
-    if (Ctx.Table.IsValidIndex(index) && !id.empty()) {
-        if (auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), true))
-            WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)],
-                                  Ctx.ScramblingKey);
-    }
+    SaveConnectionRecord(index);
     // Taken while this transaction still keeps other writers out. Remembered only once
     // durable: an enclosing transaction could still undo the list.
     const TRegistry::TChangeStamp stamp = Ctx.Registry.ChangeStamp();
@@ -67,6 +63,14 @@ void TConnectionStore::SaveConnection(std::int32_t index) {
     } else {
         WrittenStamp.reset();
     }
+}
+
+void TConnectionStore::SaveConnectionRecord(std::int32_t index) {
+    const std::string id = Ctx.Table.GetConnectionID(index);
+    if (!Ctx.Table.IsValidIndex(index) || id.empty()) return;
+    if (auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), true))
+        WriteConnectionRecord(*key, Ctx.Table.Dbs[static_cast<std::size_t>(index)],
+                              Ctx.ScramblingKey);
 }
 
 void TConnectionStore::RemoveConnection() {
@@ -99,13 +103,22 @@ void TConnectionStore::LoadConnections() {
     Ctx.View.ConnectionsAboutToReset();
     table.Dbs.clear();
     table.ConnectionIDs.clear();
+    table.UnreadableIDs.clear();
 
     std::string storedIDs;
     if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, false))
         storedIDs = key->ReadString(kConnectionIDsValue).value_or("");
 
+    // Entry by entry, each ended by its blank: a stray character must not shift every
+    // entry after it, and a cut last entry is no entry.
+    std::vector<std::string> listed;
+    for (std::size_t at = 0, end = 0; (end = storedIDs.find(' ', at)) != std::string::npos;
+         at = end + 1) {
+        if (end > at) listed.push_back(storedIDs.substr(at, end - at));
+    }
     std::unordered_set<std::string> loadedIDs;
-    const std::size_t entries = storedIDs.size() / kConnectionIDEntry;
+    std::vector<std::string> unreadable;
+    const std::size_t entries = listed.size();
     for (std::size_t first = 0; first < entries; first += kLoadBatch) {
         // Records are read a batch at a time under one snapshot, and the window is served
         // between batches: nothing is written while the snapshot is held.
@@ -114,15 +127,18 @@ void TConnectionStore::LoadConnections() {
             TRegistry::TSnapshot snapshot(Ctx.Registry);
             for (std::size_t entry = first; entry < std::min(entries, first + kLoadBatch);
                  ++entry) {
-                std::string id = storedIDs.substr(entry * kConnectionIDEntry, kConnectionIDLength);
+                std::string& id = listed[entry];
                 // A listed twice ID would make two records share one key.
                 if (!IsWellFormedID(id) || loadedIDs.contains(id)) continue;
                 auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
-                if (!key) continue;
+                if (!key) continue;  // nothing to keep
                 TDb record;
                 if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record,
-                                          Ctx.ScramblingKey))
+                                          Ctx.ScramblingKey)) {
+                    if (std::ranges::find(unreadable, id) == unreadable.end())
+                        unreadable.push_back(id);
                     continue;
+                }
                 loadedIDs.insert(id);
                 batch.emplace_back(std::move(id), std::move(record));
             }
@@ -133,6 +149,23 @@ void TConnectionStore::LoadConnections() {
         }
         table.SelectedConnection = table.ConnectionCount() - 1;
         Ctx.Pump.ProcessMessages();
+    }
+    const auto lostPasswords = std::ranges::count_if(
+        table.Dbs, [](const TDb& db) { return db.PasswordUnreadable && !db.Anonymous; });
+    if (lostPasswords > 0)
+        Ctx.Dialog.ShowMessageDialog(
+            "Error: Passwords unreadable",
+            "The stored passwords of " + std::to_string(lostPasswords) +
+                " connection(s) cannot be read: the scrambling key is missing or damaged.\r"
+                "Those connections are not checked until their passwords are entered again.",
+            mkError);
+    for (const auto& id : unreadable) {
+        if (loadedIDs.contains(id)) continue;
+        table.UnreadableIDs += id + ' ';
+        Ctx.Dialog.ShowMessageDialog(
+            "Error: Connection unreadable",
+            "The settings of connection " + id + " cannot be read; they are kept as they are.",
+            mkError);
     }
     Ctx.View.ConnectionsReset();
     Ctx.View.RefreshTotalConnections();

@@ -7,6 +7,7 @@
 #include "core/BusyFlags.h"
 #include "core/ConnectionTable.h"
 #include "core/MainView.h"
+#include "core/MessageDialog.h"
 #include "core/MessagePump.h"
 #include "store/DataFolders.h"
 #include "store/Registry.h"
@@ -25,16 +26,23 @@ public:
         TBusyFlags& Busy;
         TMainView& View;
         TMessagePump& Pump;
+        TMessageDialog& Dialog;
     };
 
     explicit TConnectionStore(TContext context) : Ctx(context) {}
 
     // Writes "ConnectionIDs" and, when the index is valid, the whole record, as one change.
     void SaveConnection(std::int32_t index);
+    // For a run of saves inside one store transaction: the record alone, and the list once
+    // before the transaction commits. Rewriting the growing list with every record made an
+    // import take time in the square of its lines.
+    void SaveConnectionRecord(std::int32_t index);
+    bool SaveConnectionIDs() { return WriteConnectionIDs(); }
     // Removes the connection at SelectedConnection: its key, snapshot, ID, record and row.
     void RemoveConnection();
     // Rebuilds the table from the store. Records that are missing or damaged stay in the
-    // store untouched but are left out, and ConnectionIDs then lists only loaded ones.
+    // store untouched and are left out of the table, each named once; their IDs go to
+    // UnreadableIDs and stay in the stored list.
     void LoadConnections();
 
 private:

@@ -1,18 +1,34 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "store/EventDayFiles.h"
 
 namespace orlith {
 
-// Replaces the day's files with a finished pending pair. The commit is decided once the
-// marker is on disk: from then on a crash at any instant is finished by
-// RecoverPendingPair. True when decided; otherwise the pending pair is deleted and the
-// day's files are as before.
-bool CommitPendingPair(const TEventDayPaths& day);
+// A connection's new snapshot written beside its old one, renamed into place by the same
+// commit as the events found by comparing with the old one: a crash leaves both or
+// neither, so no change is lost or recorded twice.
+struct TPendingSnapshot {
+    std::string Pending;
+    std::string Final;
+    std::string Folder;
+};
+
+// Replaces the day's files (and the snapshot, when given) with a finished pending pair.
+// The commit is decided once the marker is on disk: from then on a crash at any instant
+// is finished by RecoverPendingPair. True when decided; otherwise the pending pair is
+// deleted and the day's files are as before.
+bool CommitPendingPair(const TEventDayPaths& day, const std::optional<TPendingSnapshot>& snapshot);
 
 // Brings a day to a committed state before anything reads or copies it: a marked commit
 // is finished; pending files without a marker are the remains of a check that never
 // finished and are deleted. False when the day could not be brought to that state.
 bool RecoverPendingPair(const TEventDayPaths& day);
+
+// Finishes every marked commit of the ID, on whatever day, so that its snapshot is the one
+// its committed events were compared with. False when one could not be finished.
+bool RecoverConnectionCommits(const std::string& eventsFolder, const std::string& id);
 
 }  // namespace orlith

@@ -17,8 +17,8 @@ std::uint32_t EntryAt(const char* bytes) {
 bool TEventDayReader::Open(const TEventDayPaths& day) {
     Close();
     std::uint64_t indexSize = 0;
-    if (!Index.OpenForReading(day.Index) || !Index.Size(indexSize) || indexSize < 4 ||
-        !Data.OpenForReading(day.Data) || !Data.Size(DataSize) || DataSize == 0) {
+    if (!Index.OpenRegularForReading(day.Index) || !Index.Size(indexSize) || indexSize < 4 ||
+        !Data.OpenRegularForReading(day.Data) || !Data.Size(DataSize) || DataSize == 0) {
         Close();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "store/EventStore.h"
 
 #include "core/Crypt32.h"
+#include "platform/FileEntries.h"
 #include "store/EventAppend.h"
 #include "store/EventCommit.h"
 #include "store/EventDayReader.h"
@@ -34,6 +35,7 @@ struct TEventStore::TState {
     TPendingStage Stage = TPendingStage::None;
     std::string PendingBase;
     TEventDayPaths PendingDay;
+    std::optional<TPendingSnapshot> Snapshot;
 
     std::string ShownBase;
     TDateTime ShownDay = 0;
@@ -41,16 +43,26 @@ struct TEventStore::TState {
 
     void CommitFinishedPair(TBusyFlags& busy) {
         TFlagGuard guard(busy.CommitInProgress);
-        Stage =
-            CommitPendingPair(PendingDay) ? TPendingStage::Committed : TPendingStage::CommitFailed;
+        Stage = CommitPendingPair(PendingDay, Snapshot) ? TPendingStage::Committed
+                                                        : TPendingStage::CommitFailed;
+        Snapshot.reset();
+    }
+
+    void DropSnapshot() {
+        if (Snapshot) RemoveFile(Snapshot->Pending);
+        Snapshot.reset();
     }
 };
 
 namespace {
 
-bool Recover(TBusyFlags& busy, const TEventDayPaths& day) {
+bool Recover(TBusyFlags& busy, const std::function<bool()>& recover) {
     TFlagGuard guard(busy.CommitInProgress);
-    return RecoverPendingPair(day);
+    return recover();
+}
+
+bool Recover(TBusyFlags& busy, const TEventDayPaths& day) {
+    return Recover(busy, [&day] { return RecoverPendingPair(day); });
 }
 
 }  // namespace
@@ -68,6 +80,7 @@ void TEventStore::BeginAppend(const std::string& id, TDateTime checkStart) {
     TState& s = *State;
     if (s.Appending) FinishAppend(false);
     if (s.Stage == TPendingStage::Finished) Recover(Ctx.Busy, s.PendingDay);
+    s.DropSnapshot();
     s.Stage = TPendingStage::None;
     s.Appending = true;
     s.Opened = false;
@@ -108,19 +121,27 @@ TAppendResult TEventStore::AppendEvent(char status, std::string_view item, std::
     return result;
 }
 
-bool TEventStore::FinishAppend(bool commit) {
+bool TEventStore::FinishAppend(bool commit, std::optional<TPendingSnapshot> snapshot) {
     TState& s = *State;
-    if (!s.Appending) return true;
-    s.Appending = false;
-    if (!s.Opened) return true;
-    if (s.Stage != TPendingStage::Open) {
-        // Opening stopped before the pair was made: nothing of this check is on disk.
-        return !commit;
+    const bool snapshotGiven = snapshot.has_value();
+    s.Snapshot = std::move(snapshot);
+    if (!s.Appending) {
+        s.DropSnapshot();
+        return !snapshotGiven;
     }
-    const bool keep = commit && !s.Failed;
-    const bool finished = s.Append.Finish(keep);
-    s.Stage = keep && finished ? TPendingStage::Finished : TPendingStage::None;
-    return !commit || s.Stage == TPendingStage::Finished;
+    s.Appending = false;
+    bool finished = false;
+    if (s.Opened && s.Stage == TPendingStage::Open) {
+        const bool keep = commit && !s.Failed;
+        finished = s.Append.Finish(keep) && keep;
+        s.Stage = finished ? TPendingStage::Finished : TPendingStage::None;
+    }
+    // A snapshot without a pair to ride with is not committed by anyone.
+    if (!finished) s.DropSnapshot();
+    // Without anything opened there was nothing to write; when opening stopped before the
+    // pair was made, nothing of this check is on disk.
+    if (!s.Opened) return !snapshotGiven;
+    return !commit || finished;
 }
 
 bool TEventStore::CommitAfterCheck() {
@@ -149,6 +170,11 @@ bool TEventStore::CommitAfterCheck() {
     const bool committed = s.Stage == TPendingStage::Committed;
     s.Stage = TPendingStage::None;
     return committed;
+}
+
+bool TEventStore::RecoverConnection(const std::string& id) {
+    return Recover(Ctx.Busy,
+                   [&] { return RecoverConnectionCommits(Ctx.Folders.EventsFolder, id); });
 }
 
 bool TEventStore::ShowEventDay(const std::string& base) {

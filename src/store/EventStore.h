@@ -14,6 +14,7 @@
 #include "core/MessageDialog.h"
 #include "core/MessagePump.h"
 #include "store/DataFolders.h"
+#include "store/EventCommit.h"
 #include "store/EventDayFiles.h"
 #include "store/EventRecord.h"
 
@@ -46,7 +47,10 @@ public:
     void BeginAppend(const std::string& id, TDateTime checkStart);
     TAppendResult AppendEvent(char status, std::string_view item, std::string_view size,
                               std::string_view date);
-    bool FinishAppend(bool commit);
+    // With a snapshot, written beside the old one, the same commit renames it into place;
+    // it is deleted when the events are not kept. False when committing failed, or when a
+    // snapshot was given but no events carry it.
+    bool FinishAppend(bool commit, std::optional<TPendingSnapshot> snapshot = std::nullopt);
     bool Appending() const;
 
     // At the check's end: a finished pending pair replaces the day's files. True when
@@ -54,6 +58,9 @@ public:
     // completed by the next reader or check of that day); false when the check's events
     // were dropped.
     bool CommitAfterCheck();
+
+    // Finishes the ID's commits that a crash cut short, before its snapshot is read.
+    bool RecoverConnection(const std::string& id);
 
     // The day on show, read record by record. False for a malformed base name, which
     // leaves the day on show closed but named as before; a day without readable files

@@ -174,9 +174,13 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     // page once however often it changed, with one pair of fsyncs.
     // Savepoint journals in memory: a save nested in a larger transaction (an import's
     // group of lines) would otherwise write every page it touches to a temporary file.
+    // A page cache of 32 MB: a group of lines dirties pages all over the key indexes, and
+    // once the store outgrew the default 2 MB cache, every group spilled pages to the WAL
+    // and read them back, so an import's time grew faster than its lines.
     if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                         " PRAGMA mmap_size=268435456; PRAGMA secure_delete=FAST;"
-                        " PRAGMA wal_autocheckpoint=8192; PRAGMA temp_store=MEMORY;") ||
+                        " PRAGMA wal_autocheckpoint=8192; PRAGMA temp_store=MEMORY;"
+                        " PRAGMA cache_size=-32768;") ||
         !registry->Exec(kSchema) || !registry->Prepare(error)) {
         if (error.empty()) error = sqlite3_errmsg(db);
         return nullptr;

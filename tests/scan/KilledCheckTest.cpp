@@ -56,9 +56,9 @@ public:
         Folders = ResolveDataFolders(*Registry);
     }
 
-    // "A name" for every event of every committed day.
-    std::set<std::string> ReadAllEvents() {
-        std::set<std::string> events;
+    // "A name" for every event of every committed day, as often as it is recorded.
+    std::multiset<std::string> ReadAllEvents() {
+        std::multiset<std::string> events;
         TEventStore store({Folders, Key, Busy, Dialog, Pump, Clock});
         for (const auto& entry : std::filesystem::directory_iterator(Folders.EventsFolder)) {
             if (entry.path().extension() != ".idx") continue;
@@ -101,7 +101,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path) << content;
 }
 
-TEST(KilledCheck, LosesNoChangeAndLeavesEveryFileReadable) {
+TEST(KilledCheck, RecordsEachChangeExactlyOnceAndLeavesEveryFileReadable) {
     test::TTempHome home;
     test::TTempDir tree;
     for (int r = 0; r < kRounds; ++r) {
@@ -133,7 +133,7 @@ TEST(KilledCheck, LosesNoChangeAndLeavesEveryFileReadable) {
         TStoredState state;
         const auto events = state.ReadAllEvents();
         for (const std::string& change : {"A n" + r, "M m" + r, "D d" + r})
-            EXPECT_TRUE(events.contains(change)) << change << " was lost";
+            EXPECT_EQ(events.count(change), 1U) << change << " recorded that often";
         if (interrupted != TRun::Killed) break;  // the check ran to its end: every point was tried
         ++killed;
     }

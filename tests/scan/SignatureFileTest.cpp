@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "core/Crypt32.h"
+#include "platform/SystemError.h"
 #include "scan/SignatureFile.h"
 #include "store/ConnectionFiles.h"
 #include "support/TestEnvironment.h"
@@ -80,7 +82,8 @@ TEST_F(SignatureFileTest, UnreadableFileIsReported) {
     std::string text;
     EXPECT_FALSE(Signatures.ReadSignature("000004", text));
     ASSERT_EQ(Dialog.Shown.size(), 1u);
-    EXPECT_EQ(Dialog.Shown[0].Caption, "Error: File read failed");
+    EXPECT_EQ(Dialog.Shown[0].Caption, "Error: File open failed");
+    EXPECT_TRUE(Dialog.Shown[0].Text.ends_with("Reason: " + SystemErrorText(EISDIR)));
 }
 
 }  // namespace

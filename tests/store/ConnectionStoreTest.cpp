@@ -193,6 +193,59 @@ TEST_F(ConnectionStoreTest, UnloadedEntriesLeaveTheLoadedOnesAligned) {
     EXPECT_EQ(F.Engine->Table().ConnectionIDs, idB + " " + idC + " ");
 }
 
+TEST_F(ConnectionStoreTest, AnUnreadableRecordKeepsItsIDAndKeyAndIsNamedOnce) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b")});
+    const std::string idA = F.Engine->Table().GetConnectionID(0);
+    const std::string idB = F.Engine->Table().GetConnectionID(1);
+    KeyOf(0).WriteString("Added Files Count", "1");
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"b"}));
+    ASSERT_EQ(F.Dialog.Shown.size(), 1U);
+    EXPECT_NE(F.Dialog.Shown[0].Text.find(idA), std::string::npos) << F.Dialog.Shown[0].Text;
+
+    // Saves keep it listed; once repaired it loads again.
+    F.Engine->SaveConnection(0);
+    F.Restart();
+    auto damaged = F.Registry->OpenKey(ConnectionKeyPath(idA), false);
+    ASSERT_TRUE(damaged);
+    damaged->WriteInteger("Added Files Count", 0);
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(F.Engine->Table().ConnectionIDs, idB + " " + idA + " ");
+}
+
+TEST_F(ConnectionStoreTest, StrayCharactersInTheIDListHideNoConnection) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b")});
+    const std::string ids = F.Engine->Table().ConnectionIDs;
+    auto list = *F.Registry->OpenKey(kConnectionsKey, false);
+    list.WriteString(kConnectionIDsValue, "xy " + ids.substr(0, 7) + "  " + ids.substr(7));
+    F.Restart();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(F.Engine->Table().ConnectionIDs, ids);
+}
+
+// A replaced key must not turn stored passwords into empty ones that get sent and then
+// saved over the originals.
+TEST_F(ConnectionStoreTest, ALostScramblingKeyLeavesPasswordsUnreadableAndStored) {
+    TDb sample = test::SampleConnection("a");
+    sample.Anonymous = false;
+    SaveAll({sample});
+    const std::string oldKey = F.Key;
+    ASSERT_TRUE(F.Registry->OpenKey(kInstallationKey, false)->DeleteValue("Scrambling Key"));
+    F.Restart();
+    ASSERT_NE(F.Key, oldKey);
+    ASSERT_EQ(F.Engine->Table().ConnectionCount(), 1);
+    EXPECT_TRUE(F.Engine->Table().Dbs[0].PasswordUnreadable);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1U);
+    EXPECT_NE(F.Dialog.Shown[0].Text.find("passwords of 1 connection(s) cannot be read"),
+              std::string::npos);
+    F.Engine->SaveConnection(0);
+
+    F.Registry->OpenKey(kInstallationKey, false)->WriteString("Scrambling Key", oldKey);
+    F.Restart();
+    EXPECT_EQ(F.Engine->Table().Dbs[0], sample);
+}
+
 TEST_F(ConnectionStoreTest, TwentyCharacterIDListGivesTwoEntries) {
     SaveAll(
         {test::SampleConnection("a"), test::SampleConnection("b"), test::SampleConnection("c")});
