@@ -52,7 +52,8 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     std::string stored;
     TCompareOutcome outcome = coUnchanged;
     if (Ctx.Signatures.ReadSignature(id, stored) || context.InitialAdd) {
-        const TTextLines oldSnapshot = TTextLines::Split(std::move(stored));
+        // Stored as joined below: a name's own CR or LF never ends its line.
+        const TTextLines oldSnapshot = TTextLines::SplitAt(std::move(stored), "\r\n");
         outcome = CompareSnapshots(oldSnapshot, newSnapshot, context, Ctx.Events, id, checkStart,
                                    counts, pump);
     }
