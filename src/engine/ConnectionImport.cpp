@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -160,13 +161,16 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     TFlagGuard importing(engine.IsImportInProgress);
     std::vector<std::string> errorList;
 
-    TImportFileReader reader;
+    TImportFileReader reader(kImportLineMaxBytes);
     int errorNumber = 0;
-    if (!reader.Open(file, errorNumber)) {
+    // Only a regular file: a device or FIFO may never end, or block the program.
+    if (!reader.OpenRegular(file, std::numeric_limits<std::size_t>::max(), errorNumber)) {
         result.Outcome = TImportOutcome::OpenFailed;
         Show(result,
              {"Error: File open failed",
-              "Cannot open file\r" + file + "\rReason: " + SystemErrorText(errorNumber), mkError},
+              "Cannot open file\r" + file + "\rReason: " +
+                  (errorNumber == EINVAL ? "Not a regular file" : SystemErrorText(errorNumber)),
+              mkError},
              services.Dialog);
         return result;
     }
@@ -194,8 +198,11 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             break;
         }
         ++counts.LineNumber;
-        if (line.empty()) continue;
-        const std::string errors = ImportLine(engine, table, line, listFolder, &names);
+        if (read == TImportFileReader::TRead::Line && line.empty()) continue;
+        const std::string errors =
+            read == TImportFileReader::TRead::TooLong
+                ? "The line is longer than " + std::to_string(kImportLineMaxBytes) + " bytes."
+                : ImportLine(engine, table, line, listFolder, &names);
         if (!errors.empty()) {
             errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
             ++counts.Rejected;
