@@ -87,8 +87,7 @@ bool ReturnsWithin(TFtpClient& client, std::chrono::seconds bound,
 class RealServerTest : public ::testing::TestWithParam<TServerKind> {
 protected:
     void SetUp() override {
-        if (const auto reason = TTestFtpServer::WhyUnavailable(GetParam()); !reason.empty())
-            GTEST_SKIP() << reason;
+        ORLITH_REQUIRE_TEST_SERVER(GetParam());
         // A subdirectory, a name with blanks, a symlink and a hidden file.
         const fs::path& root = Tree.Path();
         fs::create_directory(root / "sub");
@@ -190,8 +189,7 @@ class UserLoginTest : public ::testing::TestWithParam<TUserLoginCase> {};
 // vsftpd is left out: it serves anonymous sessions only here.
 TEST_P(UserLoginTest, ConnectsOnlyWithTheRightPassword) {
     const TUserLoginCase& c = GetParam();
-    if (const auto reason = TTestFtpServer::WhyUnavailable(c.Kind); !reason.empty())
-        GTEST_SKIP() << reason;
+    ORLITH_REQUIRE_TEST_SERVER(c.Kind);
     TTempDir tree;
     std::ofstream(tree.Path() / "plain.txt") << "plain\n";
     std::string error;
