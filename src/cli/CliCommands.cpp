@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
     "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"
     "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
-    "                                    ScanInterval=15 or UseProxy=1\n";
+    "                                    ScanInterval=15 or UseProxy=1, and the switches\n"
+    "                                    ScanEnabled and SoundEnabled\n";
 
 std::string ReadPassword(std::istream& in) {
     std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -192,8 +193,6 @@ private:
                 throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
         }
         TOrlith& engine = OpenSession(true);
-        // The monitor starts as the program does: renew the start-up entry, make the folders.
-        engine.LoadPreferences();
         if (!engine.ForceDataFolders()) throw TRefused{};
         Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), Out, Err);
     }
@@ -225,7 +224,8 @@ private:
             PrintProgramOptions(OpenSession(false), Out);
             return;
         }
-        ApplyProgramOptionFields(OpenSession(true), a.Words);
+        TOrlith& engine = OpenSession(true);
+        ApplyProgramOptionFields(engine, Session->WindowProgram(), a.Words);
     }
 
     // Changes are made only while no other instance runs, so nothing writes beside it.

@@ -31,13 +31,13 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
         return nullptr;
     }
     // The window is the program that starts at login; it lives beside orlithctl.
-    const auto programFile = ProgramFile().parent_path() / "orlith";
+    session->WindowProgramFile = ProgramFile().parent_path() / "orlith";
     session->Program = std::make_unique<TOrlith>(
         TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump,
                            session->Clock},
-        std::move(key), programFile);
+        std::move(key), session->WindowProgramFile);
     auto& engine = *session->Program;
-    // Read only: the start-at-login entry is the window's (and the monitor's) to renew.
+    // Read only: the start-at-login entry is the window's to renew.
     engine.ReadPreferences();
     engine.LoadSettings({});
     return session;

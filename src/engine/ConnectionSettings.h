@@ -49,6 +49,10 @@ void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int3
 // The alert, notification and filter settings of a new connection.
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index);
 
+// The panel's enabling rule: with no change alert and no error-raising alert on, the
+// popup, sound and launch switches are disabled, and so unchecked.
+void ClearNotificationsWithoutAlerts(TConnectionSettings& settings);
+
 // Each returns its error text, empty when the value passes; unless quiet, a failure is
 // also shown as an "Invalid Data" warning.
 std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);

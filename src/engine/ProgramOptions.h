@@ -52,13 +52,13 @@ enum class TOptionsOutcome {
 // field to focus.
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog);
 
-// Copies the options into the preferences, applies the interval to a running check cycle,
-// writes or removes the start-at-login entry and saves the preferences. True when
+// Copies the options into the preferences, applies the interval to a running check cycle
+// and saves the preferences; the start-at-login entry is left as it is. True when
 // UseColorRows changed, so that the results grid redraws its visible rows.
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
 
-// OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions
-// when it accepted. Nothing changes on a refusal.
+// OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions and
+// SetRunOnStartup when it accepted. Nothing changes on a refusal.
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 
 // Sets one field by its preference name from text, for front ends without the dialog:

@@ -514,6 +514,8 @@ TEST_F(OrlithctlTest, WatchEndsCleanlyOnCtrlCOrTermination) {
         ASSERT_TRUE(watch.Running()) << watch.Said;
         EXPECT_EQ(watch.Stop(signal), kExitOk);
     }
+    // The start-at-login entry would start a window program that is not there.
+    EXPECT_FALSE(std::filesystem::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
 }
 
 TEST_F(OrlithctlTest, AKilledWatchLeavesTheLockFree) {
