@@ -12,6 +12,7 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
+#include "cli/VisibleText.h"
 #include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
@@ -106,11 +107,11 @@ private:
         TOrlith& engine = OpenSession(false);
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
-            Out << engine.Table().GetConnectionID(i) << '\t' << db.ConnectionName << '\t'
-                << db.FTPHost << '\t' << db.RemoteDirectory << '\t'
-                << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
-                << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount
-                << '\t' << db.DeletedFilesCount << '\n';
+            Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
+                << '\t' << VisibleText(db.FTPHost) << '\t' << VisibleText(db.RemoteDirectory)
+                << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
+                << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
+                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\n';
         }
     }
 

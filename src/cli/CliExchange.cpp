@@ -46,7 +46,11 @@ std::string WithLineFeeds(std::string text) {
 
 int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
                    std::ostream& out, std::ostream& err) {
-    const TExportFormat format = ExportFormatNamed(options.ValueOr("--format", "tsv"));
+    // Without --format, a file's name chooses as the window's Save lets it.
+    const TExportFormat format =
+        options.Has("--format")   ? ExportFormatNamed(options.Options.at("--format"))
+        : options.Has("--output") ? SaveFormatFor(options.Options.at("--output"))
+                                  : TExportFormat::TabDelimited;
     const auto columns = ParseExportColumnList(
         options.ValueOr("--columns", "timestamp,status,item,filename,filesize,filedate"));
     if (!columns)
@@ -59,8 +63,10 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
                                  engine.Table().GetConnectionID(index), day, TRecordRange::All(),
                                  *columns};
     TExportControl control;
-    const TExportResult result =
-        RunEventExport(engine.ExportEnvironment(), request, format, control);
+    TExportEnvironment environment = engine.ExportEnvironment();
+    // Several may run at once, and beside the window.
+    environment.Copies = TSnapshotCopies::PerProcess;
+    const TExportResult result = RunEventExport(environment, request, format, control);
     if (result.Outcome == TExportOutcome::SnapshotFailed) {
         if (DayHasEvents(engine.Folders(), request.ConnectionID, day)) {
             err << "The events of " << FormatDateTime("%Y-%m-%d", day) << " cannot be read.\n";

@@ -16,7 +16,7 @@ SCENARIOS = {
     "default", "greeting-421", "login-refused", "cwd-200", "cwd-550-multiline",
     "list-450", "list-550", "list-never-ends", "data-stalls", "long-reply-line",
     "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
-    "login-injection-probe",
+    "login-injection-probe", "login-refused-control-text",
 }
 
 DEFAULT_LISTING = (
@@ -83,7 +83,10 @@ class Session(socketserver.StreamRequestHandler):
 
     def ftp_PASS(self, password):
         known = self.user in ANONYMOUS or USERS.get(self.user) == password
-        if self.scenario == "login-refused" or not known:
+        if self.scenario == "login-refused-control-text":
+            # Clears a terminal and retitles its window if printed raw.
+            self.reply("530 Bad\tlogin \x1b[2J\x1b]0;TITLE\x07")
+        elif self.scenario == "login-refused" or not known:
             self.reply("530 Login incorrect")
         elif self.scenario == "long-reply-line":
             self.reply("230 " + LONG_TEXT)
