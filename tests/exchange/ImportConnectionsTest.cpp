@@ -156,7 +156,9 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ImportLineEndsTest, ::testing::Values("\n", "\r\n"),
-                         [](const auto& info) { return info.param[0] == '\r' ? "CrLf" : "Lf"; });
+                         [](const auto& instance) {
+                             return instance.param[0] == '\r' ? "CrLf" : "Lf";
+                         });
 
 TEST_F(ImportConnectionsTest, OneLineAtATime) {
     WriteFile(Folder / "empty.txt", "\r\n  \r\n");
