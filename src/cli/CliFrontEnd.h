@@ -13,7 +13,7 @@
 
 namespace orlith {
 
-// Shows every message as lines on the error stream; questions are answered No, since
+// Shows every message as one line on the error stream; questions are answered No, since
 // nobody is there to answer them.
 class TCliDialog : public TMessageDialog {
 public:

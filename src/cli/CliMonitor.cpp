@@ -71,9 +71,10 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
     loop.exec();
     // The connection keeps the outcome of its last whole check, which this one is not.
     if (abortedBy != 0) {
-        err << "orlithctl: the check of "
-            << engine.Table().Dbs[static_cast<std::size_t>(index)].ConnectionName
-            << " was aborted.\n";
+        err << MessageLine("the check of " +
+                           engine.Table().Dbs[static_cast<std::size_t>(index)].ConnectionName +
+                           " was aborted.")
+            << '\n';
         return 128 + abortedBy;  // as a shell reports a program the signal ended
     }
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
@@ -108,8 +109,9 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
         }
         cycle.AbortCheck();  // the end-of-check steps then quit the loop
     });
-    err << "Watching " << engine.Table().ConnectionCount() << " connection(s), one check every "
-        << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
+    err << "orlithctl: watching " << engine.Table().ConnectionCount()
+        << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
+        << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);

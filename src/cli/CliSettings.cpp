@@ -1,5 +1,6 @@
 #include "cli/CliSettings.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
@@ -10,12 +11,23 @@
 namespace orlith {
 namespace {
 
+// A name outside names is a command line that does not fit; the message lists them.
+void ExpectFieldName(const std::string& name, const std::vector<std::string_view>& names) {
+    if (std::ranges::find(names, name) != names.end()) return;
+    std::string list;
+    for (const std::string_view known : names)
+        list += (list.empty() ? "" : ", ") + std::string(known);
+    throw TUsageError{"unknown field " + name + "; the fields are " + list};
+}
+
 // Puts every assignment into fields through set, which returns the reason for a refusal.
 template <typename TFields, typename TSetField>
-void AssignFields(TFields& fields, const std::vector<std::string>& assignments, TSetField set) {
+void AssignFields(TFields& fields, const std::vector<std::string>& assignments,
+                  const std::vector<std::string_view>& names, TSetField set) {
     if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     for (const std::string& assignment : assignments) {
         const auto [name, value] = SplitAssignment(assignment);
+        ExpectFieldName(name, names);
         if (std::string refusal = set(fields, name, value); !refusal.empty())
             throw TRefused{std::move(refusal)};
     }
@@ -46,7 +58,7 @@ std::string SetSwitch(TSwitches& switches, std::string_view name, std::string_vi
 void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
     TConnectionSettings settings = ConnectionSettingsOf(db);
-    AssignFields(settings, assignments, SetConnectionSettingsField);
+    AssignFields(settings, assignments, ConnectionSettingsFieldNames(), SetConnectionSettingsField);
     ClearNotificationsWithoutAlerts(settings);
     if (ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied) throw TRefused{};
 }
@@ -64,9 +76,12 @@ void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& wind
     if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     TProgramOptions options = LoadProgramOptions(engine.Preferences());
     TSwitches switches{engine.State().ScanEnabled, engine.State().SoundEnabled};
+    std::vector<std::string_view> names = ProgramOptionsFieldNames();
+    names.insert(names.end(), {kScanEnabled, kSoundEnabled});
     bool startupNamed = false;
     for (const std::string& assignment : assignments) {
         const auto [name, value] = SplitAssignment(assignment);
+        ExpectFieldName(name, names);
         startupNamed = startupNamed || name == kRunOnStartup;
         std::string refusal = IsSwitch(name) ? SetSwitch(switches, name, value)
                                              : SetProgramOptionsField(options, name, value);

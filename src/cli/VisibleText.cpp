@@ -1,5 +1,6 @@
 #include "cli/VisibleText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orlith {
@@ -37,6 +38,16 @@ std::string VisibleText(std::string_view text) {
         }
     }
     return visible;
+}
+
+std::string MessageLine(std::string_view text) {
+    std::string line = "orlithctl:";
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        if (end > 0) line += ' ' + VisibleText(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return line;
 }
 
 }  // namespace orlith

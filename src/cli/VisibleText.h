@@ -10,4 +10,8 @@ namespace orlith {
 // retitle the window nor add a column. Everything else is kept as it is.
 std::string VisibleText(std::string_view text);
 
+// A message for standard error, as one line: "orlithctl: ", then the text's lines (a dialog
+// separates them with CR) joined by blanks, each shown as VisibleText. No line end.
+std::string MessageLine(std::string_view text);
+
 }  // namespace orlith

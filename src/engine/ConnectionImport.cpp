@@ -164,7 +164,11 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     TImportFileReader reader(kImportLineMaxBytes);
     int errorNumber = 0;
     // Only a regular file: a device or FIFO may never end, or block the program.
-    if (!reader.OpenRegular(file, std::numeric_limits<std::size_t>::max(), errorNumber)) {
+    const bool opened =
+        options.AllowStream
+            ? reader.Open(file, errorNumber)
+            : reader.OpenRegular(file, std::numeric_limits<std::size_t>::max(), errorNumber);
+    if (!opened) {
         result.Outcome = TImportOutcome::OpenFailed;
         Show(result,
              {"Error: File open failed",
@@ -176,7 +180,8 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     }
     if (options.OnBegin) options.OnBegin();
 
-    const std::filesystem::path listFolder = std::filesystem::path(file).parent_path();
+    const std::filesystem::path listFolder =
+        options.ListFolder.empty() ? std::filesystem::path(file).parent_path() : options.ListFolder;
     TNameIndex names;
     TConnectionTable& table = engine.ConnectionTable;
     for (const TDb& db : table.Dbs) names.insert(db.ConnectionName);
@@ -206,6 +211,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
         if (!errors.empty()) {
             errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
             ++counts.Rejected;
+            if (options.OnRejected) options.OnRejected(counts.LineNumber, errors);
         } else {
             ++counts.Imported;
             const std::int32_t index = table.ConnectionCount() - 1;

@@ -194,4 +194,10 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
         field->Target);
 }
 
+std::vector<std::string_view> ConnectionSettingsFieldNames() {
+    std::vector<std::string_view> names;
+    for (const TNamedField& field : kFields) names.push_back(field.Name);
+    return names;
+}
+
 }  // namespace orlith

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ConnectionTable.h"
 #include "core/MainView.h"
@@ -73,5 +74,7 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
 // refuse. Returns the reason for a refusal, empty when the field was set.
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value);
+// The names SetConnectionSettingsField takes, in the panel's order.
+std::vector<std::string_view> ConnectionSettingsFieldNames();
 
 }  // namespace orlith

@@ -165,4 +165,10 @@ std::vector<std::pair<std::string, std::string>> ProgramOptionsFieldTexts(
     return texts;
 }
 
+std::vector<std::string_view> ProgramOptionsFieldNames() {
+    std::vector<std::string_view> names;
+    for (const TNamedField& field : kFields) names.push_back(field.Name);
+    return names;
+}
+
 }  // namespace orlith

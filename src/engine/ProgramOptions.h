@@ -66,6 +66,8 @@ TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 // Returns the reason for a refusal, empty when the field was set.
 std::string SetProgramOptionsField(TProgramOptions& options, std::string_view name,
                                    std::string_view value);
+// The names SetProgramOptionsField takes, in the dialog's order.
+std::vector<std::string_view> ProgramOptionsFieldNames();
 
 // Every field as its preference name and the text SetProgramOptionsField takes for it,
 // in the dialog's order.

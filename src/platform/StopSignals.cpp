@@ -35,9 +35,9 @@ TStopSignals::TStopSignals(std::function<void(int)> onStop) {
     ::sigaction(SIGTERM, &action, &State->OldTerm);
     State->Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
     QObject::connect(State->Notifier.get(), &QSocketNotifier::activated,
-                     [onStop = std::move(onStop)] {
+                     [handler = std::move(onStop)] {
                          unsigned char byte = 0;
-                         while (::read(StopPipe[0], &byte, 1) == 1) onStop(byte);
+                         while (::read(StopPipe[0], &byte, 1) == 1) handler(byte);
                      });
 }
 

@@ -104,6 +104,11 @@ TEST_F(OrlithctlMonitorTest, EventsPrintsTheDaysEventsInTheFormAskedFor) {
     EXPECT_TRUE(Holds(html.Out, "new one"));
     EXPECT_TRUE(Holds(html.Out, "</html>"));
 
+    // A choice in any case; "-" is standard output.
+    const TRun upper = Ctl({"events", "site", "--format=HTML", "--output", "-"});
+    ASSERT_EQ(upper.Exit, kExitOk) << upper.Err;
+    EXPECT_TRUE(Holds(upper.Out, "</html>"));
+
     // Without --format, the file's extension chooses, as the window's Save lets it.
     for (const char* name : {"report.html", "report.HTM"}) {
         SCOPED_TRACE(name);
@@ -191,7 +196,7 @@ TEST_F(OrlithctlMonitorTest, EventsOfADayWithoutAnyPrintNothing) {
     const TRun run = Ctl({"events", "site", "--date", "2001-01-01"});
     EXPECT_EQ(run.Exit, kExitOk);
     EXPECT_TRUE(run.Out.empty());
-    EXPECT_TRUE(Holds(run.Err, "No events on 2001-01-01."));
+    EXPECT_EQ(run.Err, "orlithctl: No events on 2001-01-01.\n");
 }
 
 TEST_F(OrlithctlMonitorTest, EventsRefusesWhatItCannotRead) {

@@ -89,7 +89,6 @@ TEST_F(OrlithctlSettingsTest, SetLeavesTheNotificationsAsThePanelsEnablingRuleDo
 TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
     ExpectRefusals(
         {
-            {{"set", "site", "Colour=1"}, "Unknown setting Colour."},
             {{"set", "site", "AlertOnAdded=yes"}, "AlertOnAdded takes 0 or 1."},
             {{"set", "site", "FileFilterMode=2"}, "FileFilterMode takes 0 or 1."},
             {{"set", "site", "NotifyLaunchApp=a|b"}, "may not contain any of"},
@@ -101,7 +100,9 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
             {{"set", "nosuch", "AlertOnAdded=0"}, "No connection is named \"nosuch\"."},
         },
         kExitRefused);
-    ExpectRefusals({{{"set", "site"}, "FIELD=VALUE expected"},
+    ExpectRefusals({{{"set", "site", "Colour=1"},
+                     "unknown field Colour; the fields are AlertOnModified, AlertOnDeleted,"},
+                    {{"set", "site"}, "FIELD=VALUE expected"},
                     {{"set", "site", "AlertOnAdded"}, "is not FIELD=VALUE"},
                     {{"set", "site", "=1"}, "is not FIELD=VALUE"}},
                    kExitUsage);
@@ -151,6 +152,9 @@ TEST_F(OrlithctlSettingsTest, PrefsTouchesTheStartAtLoginEntryOnlyWhenAskedTo) {
 TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgram) {
     const fs::path bin = Home.Root() / "bin";
     fs::create_directories(bin);
+    // Installed as built: the default sound beside the program.
+    const fs::path built = fs::path(ORLITHCTL_PATH).parent_path();
+    fs::copy(built / "Notification Sounds", bin / "Notification Sounds");
     fs::copy_file(ORLITHCTL_PATH, bin / "orlithctl");
     fs::permissions(bin / "orlithctl", fs::perms::owner_all);
     WriteFile(bin / "orlith", "");
@@ -171,10 +175,17 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
             {{"prefs", "FTPAnonymousEmail=me+x@example.org"}, "FTPAnonymousEmail may hold only"},
             {{"prefs", "DefaultSoundFile=/no/such.wav"}, "invalid"},
             {{"prefs", "StartMinimized=true"}, "StartMinimized takes 0 or 1."},
-            {{"prefs", "Skin=blue"}, "Unknown option Skin."},
         },
         kExitRefused);
-    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"}}, kExitUsage);
+    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
+                    {{"prefs", "Skin=blue"},
+                     "unknown field Skin; the fields are ScanInterval, DefaultSoundFile,"},
+                    {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
+                   kExitUsage);
+    // The dialog's lines become one, after the program's name.
+    EXPECT_EQ(Ctl({"prefs", "ScanInterval=0"}).Err,
+              "orlithctl: The monitoring interval is invalid. Please enter a value from 1 to "
+              "9999.\n");
 }
 
 TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejected) {
@@ -190,6 +201,14 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
     const TRun some = Ctl({"import", mixed.string()});
     EXPECT_EQ(some.Exit, kExitRefused) << some.Err;
     EXPECT_TRUE(Holds(some.Out, (Temporary.Folder / "Orlith Import Errors.txt").string()));
+    // Each rejected line's reasons on one line of standard error as well.
+    EXPECT_TRUE(Holds(some.Err, "orlithctl: line 2: Connection Name already in use.\n"));
+    EXPECT_TRUE(Holds(some.Err, "orlithctl: line 3: "));
+
+    // "-" is standard input.
+    const TRun piped =
+        CtlProcess(Home, {"import", "-"}, ImportLine("gamma", {{2, "c.example.org"}}) + "\n");
+    EXPECT_EQ(piped.Exit, kExitOk) << piped.Err;
 
     const TRun missing = Ctl({"import", (Home.Root() / "missing.txt").string()});
     EXPECT_EQ(missing.Exit, kExitRefused);
@@ -198,7 +217,7 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
     const TStoreEngine store(Home);
     std::vector<std::string> names;
     for (const TDb& db : store.Engine->Table().Dbs) names.push_back(db.ConnectionName);
-    EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta", "gamma"}));
     EXPECT_EQ(store.Named("alpha").FTPPassword, "secret");
 }
 
