@@ -190,6 +190,17 @@ TEST(OrlithctlCheckTest, ServerTextReachesTheTerminalEscaped) {
     EXPECT_EQ(Split(list.Out)[0].size(), 10U);
 }
 
+// With the Sound switch on and no audio server to play on, standard error holds the
+// balloon and nothing of the sound libraries.
+TEST(OrlithctlCheckTest, TheSoundLibrariesWarningsStayOffStandardError) {
+    TTempHome home;
+    ASSERT_EQ(Ctl({"add", "site", "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
+    ASSERT_EQ(Ctl({"prefs", "SoundEnabled=1"}).Exit, kExitOk);
+    const TRun run = CtlProcess(home, {"check", "site"});
+    EXPECT_EQ(run.Exit, kExitRefused);
+    EXPECT_EQ(run.Err, "Alert for connection: site\n\nNo response from the FTP server.\n");
+}
+
 TEST_F(OrlithctlMonitorTest, EventsOfADayWithoutAnyPrintNothing) {
     const TRun today = Ctl({"events", "site", "--date", FormatDateTime("%Y-%m-%d", Now())});
     EXPECT_EQ(Split(today.Out).size(), 3U);
