@@ -36,7 +36,7 @@ public:
         const TClock& Clock;
     };
 
-    explicit TSnapshotPipeline(TContext context) : Ctx(std::move(context)) {}
+    explicit TSnapshotPipeline(TContext context) : Ctx(context) {}
 
     TCompareOutcome ParseAndCompare(const TCheckContext& context, std::int32_t connection,
                                     TDateTime checkStart, TTextLines& listing,
