@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/VisibleText.h"
 #include "platform/QtMediaPlayer.h"
 
 namespace orlith {
@@ -15,9 +16,13 @@ public:
     explicit TBalloonPrinter(std::ostream& err) : Err(err) {}
 
     void ShowBalloon(const std::string& title, const std::string& text, TBalloonKind) override {
-        std::string lines = text;
-        std::ranges::replace(lines, '\r', '\n');
-        Err << title << '\n' << lines << '\n';
+        Err << VisibleText(title) << '\n';
+        // The text's lines stay lines; within them, server text is shown escaped.
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\r', start), text.size());
+            Err << VisibleText(std::string_view(text).substr(start, end - start)) << '\n';
+            start = end + 1;
+        }
         Err.flush();
     }
 

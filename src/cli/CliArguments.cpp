@@ -13,17 +13,32 @@ TArguments ParseArguments(const std::vector<std::string>& args,
                           const std::vector<std::string>& flags,
                           const std::vector<std::string>& valued) {
     TArguments parsed;
+    bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
+        if (optionsEnd || arg.rfind("--", 0) != 0) {
             parsed.Words.push_back(arg);
-        } else if (std::ranges::find(flags, arg) != flags.end()) {
-            parsed.Options[arg];
-        } else if (std::ranges::find(valued, arg) != valued.end()) {
-            if (i + 1 == args.size()) throw TUsageError{arg + " needs a value"};
-            parsed.Options[arg] = args[++i];
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        // --option=value as well as --option value.
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::ranges::find(flags, name) != flags.end()) {
+            if (equals != std::string::npos) throw TUsageError{name + " takes no value"};
+            parsed.Options[name];
+        } else if (std::ranges::find(valued, name) != valued.end()) {
+            if (equals != std::string::npos) {
+                parsed.Options[name] = arg.substr(equals + 1);
+            } else {
+                if (i + 1 == args.size()) throw TUsageError{name + " needs a value"};
+                parsed.Options[name] = args[++i];
+            }
         } else {
-            throw TUsageError{"unknown option " + arg};
+            throw TUsageError{"unknown option " + name};
         }
     }
     return parsed;

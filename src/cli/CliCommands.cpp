@@ -13,6 +13,8 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
+#include "cli/CliUsage.h"
+#include "cli/VisibleText.h"
 #include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
@@ -21,28 +23,14 @@
 namespace orlith {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: orlithctl COMMAND [ARGUMENTS]\n"
-    "  list                              one tab-separated line per connection\n"
-    "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
-    "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
-    "  rename NAME NEW-NAME\n"
-    "  passwd NAME                       reads the new password from standard input\n"
-    "  enable NAME | disable NAME        include or leave out of the scheduled checks\n"
-    "  reset NAME                        clear the change counters and mark\n"
-    "  remove NAME                       delete the connection, its snapshot and events\n"
-    "  check NAME                        check now; prints status text and added, modified,\n"
-    "                                    deleted counts; exit 0 when the outcome is OK\n"
-    "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"
-    "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
-    "      [--output FILE]               the day's events (default today, tsv, every column:\n"
-    "                                    timestamp,status,item,filename,filesize,filedate)\n"
-    "  import FILE                       add the connections of a configuration file;\n"
-    "                                    exit 0 when every line was imported\n"
-    "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
-    "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"
-    "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
-    "                                    ScanInterval=15 or UseProxy=1\n";
+// --help or -h among the options, before any "--".
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
 
 std::string ReadPassword(std::istream& in) {
     std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -60,16 +48,21 @@ public:
         : In(in), Out(out), Err(err) {}
 
     int Run(const std::vector<std::string>& args) {
-        if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-            (args.empty() ? Err : Out) << kUsage;
-            return args.empty() ? kExitUsage : kExitOk;
+        if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
+            Out << FullUsage();
+            return kExitOk;
         }
-        if (args[0] == "--version") {
+        if (!args.empty() && args[0] == "--version") {
             Out << "orlithctl " << ORLITH_VERSION << '\n';
             return kExitOk;
         }
-        const std::string& command = args[0];
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        const std::string command = args.empty() ? "" : args[0];
+        const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+        const std::optional<std::string> usage = CommandUsage(command);
+        if (usage && AsksForHelp(rest)) {
+            Out << *usage;
+            return kExitOk;
+        }
         const std::map<std::string, std::function<void(const std::vector<std::string>&)>> commands =
             {
                 {"list", [this](const auto& a) { List(a); }},
@@ -89,14 +82,16 @@ public:
             };
         const auto found = commands.find(command);
         try {
+            if (args.empty()) throw TUsageError{"a command is missing"};
             if (found == commands.end()) throw TUsageError{"unknown command " + command};
             found->second(rest);
             return Status;
         } catch (const TUsageError& error) {
-            Err << "orlithctl: " << error.Text << '\n' << kUsage;
+            Err << MessageLine(error.Text) << "\nTry 'orlithctl" << (usage ? " " + command : "")
+                << " --help'\n";
             return kExitUsage;
         } catch (const TRefused& refused) {
-            if (!refused.Text.empty()) Err << refused.Text << '\n';
+            if (!refused.Text.empty()) Err << MessageLine(refused.Text) << '\n';
             return kExitRefused;
         }
     }
@@ -107,11 +102,11 @@ private:
         TOrlith& engine = OpenSession(false);
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
-            Out << engine.Table().GetConnectionID(i) << '\t' << db.ConnectionName << '\t'
-                << db.FTPHost << '\t' << db.RemoteDirectory << '\t'
-                << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
-                << db.ErrorText << '\t' << db.AddedFilesCount << '\t' << db.ModifiedFilesCount
-                << '\t' << db.DeletedFilesCount << '\n';
+            Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
+                << '\t' << VisibleText(db.FTPHost) << '\t' << VisibleText(db.RemoteDirectory)
+                << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
+                << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
+                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\n';
         }
     }
 
@@ -194,8 +189,6 @@ private:
                 throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
         }
         TOrlith& engine = OpenSession(true);
-        // The monitor starts as the program does: renew the start-up entry, make the folders.
-        engine.LoadPreferences();
         if (!engine.ForceDataFolders()) throw TRefused{};
         Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), Out, Err);
     }
@@ -211,7 +204,7 @@ private:
     void Import(const std::vector<std::string>& args) {
         const auto a = ParseArguments(args, {}, {});
         ExpectWords(a, 1);
-        Status = ImportConnectionFile(OpenSession(true), a.Words[0], Out);
+        Status = ImportConnectionFile(OpenSession(true), a.Words[0], Out, Err);
     }
 
     void Set(const std::vector<std::string>& args) {
@@ -227,7 +220,8 @@ private:
             PrintProgramOptions(OpenSession(false), Out);
             return;
         }
-        ApplyProgramOptionFields(OpenSession(true), a.Words);
+        TOrlith& engine = OpenSession(true);
+        ApplyProgramOptionFields(engine, Session->WindowProgram(), a.Words);
     }
 
     // Changes are made only while no other instance runs, so nothing writes beside it.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/VisibleText.h"
 #include "core/FormatSettings.h"
 #include "engine/ConnectionImport.h"
 #include "exchange/ExportFile.h"
@@ -15,12 +16,19 @@
 namespace orlith {
 namespace {
 
-TExportFormat ExportFormatNamed(const std::string& name) {
+// The name in any case: --format HTML as well.
+TExportFormat ExportFormatNamed(std::string name) {
+    std::ranges::transform(name, name.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     if (name == "tsv") return TExportFormat::TabDelimited;
     if (name == "url") return TExportFormat::Urls;
     if (name == "html") return TExportFormat::Html;
     throw TUsageError{"--format takes tsv, url or html"};
 }
+
+// "-" names standard output and standard input.
+constexpr const char* kStandardStream = "-";
 
 // YYYY-MM-DD with a year from 2000 to 2999, the years a day file can name.
 TDateTime DayNamed(const std::string& text) {
@@ -62,7 +70,12 @@ std::string WithLineFeeds(std::string text) {
 
 int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
                    std::ostream& out, std::ostream& err) {
-    const TExportFormat format = ExportFormatNamed(options.ValueOr("--format", "tsv"));
+    const std::string output = options.ValueOr("--output", kStandardStream);
+    const bool toFile = output != kStandardStream;
+    // Without --format, a file's name chooses as the window's Save lets it.
+    const TExportFormat format =
+        options.Has("--format") ? ExportFormatNamed(options.Options.at("--format"))
+                                : (toFile ? SaveFormatFor(output) : TExportFormat::TabDelimited);
     const auto columns = ParseExportColumnList(
         options.ValueOr("--columns", "timestamp,status,item,filename,filesize,filedate"));
     if (!columns)
@@ -75,32 +88,42 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
                                  engine.Table().GetConnectionID(index), day, TRecordRange::All(),
                                  *columns};
     TExportControl control;
-    const TExportResult result =
-        RunEventExport(engine.ExportEnvironment(), request, format, control);
+    TExportEnvironment environment = engine.ExportEnvironment();
+    // Several may run at once, and beside the window.
+    environment.Copies = TSnapshotCopies::PerProcess;
+    const TExportResult result = RunEventExport(environment, request, format, control);
     if (result.Outcome == TExportOutcome::SnapshotFailed) {
         if (const auto why = WhyDayUnreadable(engine.Folders(), request.ConnectionID, day)) {
-            err << "The events of " << FormatDateTime("%Y-%m-%d", day)
-                << " cannot be read: " << *why << ".\n";
+            err << MessageLine("The events of " + FormatDateTime("%Y-%m-%d", day) +
+                               " cannot be read: " + *why + ".")
+                << '\n';
             return 1;
         }
-        err << "No events on " << FormatDateTime("%Y-%m-%d", day) << ".\n";
+        err << MessageLine("No events on " + FormatDateTime("%Y-%m-%d", day) + ".") << '\n';
     } else if (result.Outcome != TExportOutcome::Done) {
-        err << "The export did not finish.\n";
+        err << MessageLine("The export did not finish.") << '\n';
         return 1;
     }
-    if (options.Has("--output"))
-        return WriteExportFile(options.Options.at("--output"), result.Text,
-                               engine.GetServices().Dialog)
-                   ? 0
-                   : 1;
+    if (toFile) return WriteExportFile(output, result.Text, engine.GetServices().Dialog) ? 0 : 1;
     out << WithLineFeeds(result.Text);
     return 0;
 }
 
-int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out) {
+int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out,
+                         std::ostream& err) {
     TImportOptions options;
     options.ShowSummary = false;
-    const TImportResult result = ImportConnections(engine, file, options);
+    options.OnRejected = [&err](std::int32_t line, const std::string& errors) {
+        err << MessageLine("line " + std::to_string(line) + ": " + errors) << '\n';
+    };
+    std::string path = file;
+    if (file == kStandardStream) {
+        path = "/dev/stdin";
+        options.AllowStream = true;
+        std::error_code error;
+        options.ListFolder = std::filesystem::current_path(error);
+    }
+    const TImportResult result = ImportConnections(engine, path, options);
     const bool read =
         result.Outcome == TImportOutcome::Finished || result.Outcome == TImportOutcome::Cancelled;
     if (read) {

@@ -10,12 +10,16 @@
 namespace orlith {
 
 // orlithctl events: one day's events of connection index through the export builders,
-// as --format, --columns, --date and --output ask. Standard output gets LF line ends; a
-// file gets the export's own CR LF. Returns the exit status.
+// as --format, --columns, --date and --output ask (--output - is standard output).
+// Standard output gets LF line ends; a file gets the export's own CR LF. Returns the exit
+// status.
 int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
                    std::ostream& out, std::ostream& err);
 
-// orlithctl import: the bulk import with its summary on out. 0 when every line was imported.
-int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out);
+// orlithctl import: the bulk import with its summary on out and each rejected line's
+// reasons on err; "-" reads standard input, its list files named in the current folder.
+// 0 when every line was imported.
+int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out,
+                         std::ostream& err);
 
 }  // namespace orlith

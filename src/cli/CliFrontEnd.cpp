@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/VisibleText.h"
 #include "platform/XdgPaths.h"
 #include "store/SettingsStore.h"
 
@@ -10,9 +11,7 @@ namespace orlith {
 
 TModalResult TCliDialog::ShowMessageDialog(const std::string&, const std::string& text,
                                            TMessageKind kind) {
-    std::string lines = text;
-    std::ranges::replace(lines, '\r', '\n');
-    Err << lines << '\n';
+    Err << MessageLine(text) << '\n';
     return (kind == mkConfirm || kind == mkConfirmCancel) ? mrNo : mrOk;
 }
 
@@ -22,22 +21,24 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     const auto storeFile = DefaultSettingsStoreFile();
     session->Registry = OpenSettingsStore(storeFile, error);
     if (!session->Registry) {
-        err << "Cannot open the settings store " << storeFile.string() << ": " << error << '\n';
+        err << MessageLine("Cannot open the settings store " + storeFile.string() + ": " + error)
+            << '\n';
         return nullptr;
     }
     std::string key = LoadOrCreateScramblingKey(*session->Registry);
     if (key.empty()) {
-        err << "Cannot read or create the scrambling key in " << storeFile.string() << '\n';
+        err << MessageLine("Cannot read or create the scrambling key in " + storeFile.string())
+            << '\n';
         return nullptr;
     }
     // The window is the program that starts at login; it lives beside orlithctl.
-    const auto programFile = ProgramFile().parent_path() / "orlith";
+    session->WindowProgramFile = ProgramFile().parent_path() / "orlith";
     session->Program = std::make_unique<TOrlith>(
         TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump,
                            session->Clock},
-        std::move(key), programFile);
+        std::move(key), session->WindowProgramFile);
     auto& engine = *session->Program;
-    // Read only: the start-at-login entry is the window's (and the monitor's) to renew.
+    // Read only: the start-at-login entry is the window's to renew.
     engine.ReadPreferences();
     engine.LoadSettings({});
     return session;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace orlith {
 
-// Shows every message as lines on the error stream; questions are answered No, since
+// Shows every message as one line on the error stream; questions are answered No, since
 // nobody is there to answer them.
 class TCliDialog : public TMessageDialog {
 public:
@@ -32,6 +33,8 @@ public:
     static std::unique_ptr<TCliSession> Open(std::ostream& err);
 
     TOrlith& Engine() { return *Program; }
+    // The windowed program, which the start-at-login entry starts.
+    const std::filesystem::path& WindowProgram() const { return WindowProgramFile; }
 
 private:
     explicit TCliSession(std::ostream& err) : Dialog(err) {}
@@ -41,6 +44,7 @@ private:
     TMainView View;
     TMessagePump Pump;
     TClock Clock;
+    std::filesystem::path WindowProgramFile;
     std::unique_ptr<TOrlith> Program;
 };
 

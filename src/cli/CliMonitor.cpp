@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CliAlerts.h"
+#include "cli/VisibleText.h"
 #include "core/FormatSettings.h"
 #include "platform/StopSignals.h"
 
@@ -22,8 +23,8 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 }
 
 void PrintOutcome(const TDb& db, const TCheckCounts& counts, std::ostream& out) {
-    out << db.ErrorText << '\t' << counts.Added << '\t' << counts.Modified << '\t' << counts.Deleted
-        << '\n';
+    out << VisibleText(db.ErrorText) << '\t' << counts.Added << '\t' << counts.Modified << '\t'
+        << counts.Deleted << '\n';
 }
 
 // The cycle holds the alerts and needs the application object: it ends before either.
@@ -53,14 +54,29 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
     TCycleScope scope(engine, alerts.Actions());
     TCheckCycle& cycle = *scope;
     QEventLoop loop;
-    cycle.OnCheckFinished = [&loop](std::int32_t) { loop.quit(); };
+    bool finished = false;
+    cycle.OnCheckFinished = [&](std::int32_t) {
+        finished = true;
+        loop.quit();
+    };
     bool stopping = false;
-    const TStopSignals stop([&] {
+    int abortedBy = 0;
+    const TStopSignals stop([&](int signal) {
         stopping = true;
+        if (finished) return;
+        abortedBy = signal;
         cycle.AbortCheck();
     });
     if (!engine.CheckConnection(index)) return 1;
     loop.exec();
+    // The connection keeps the outcome of its last whole check, which this one is not.
+    if (abortedBy != 0) {
+        err << MessageLine("the check of " +
+                           engine.Table().Dbs[static_cast<std::size_t>(index)].ConnectionName +
+                           " was aborted.")
+            << '\n';
+        return 128 + abortedBy;  // as a shell reports a program the signal ended
+    }
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
     PrintOutcome(db, cycle.LastCounts(), out);
     out.flush();
@@ -80,12 +96,12 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
     cycle.OnCheckFinished = [&](std::int32_t index) {
         const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(index)];
         out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t'
-            << db.ConnectionName << '\t';
+            << VisibleText(db.ConnectionName) << '\t';
         PrintOutcome(db, cycle.LastCounts(), out);
         out.flush();
         if (stopping) loop.quit();
     };
-    const TStopSignals stop([&] {
+    const TStopSignals stop([&](int) {
         stopping = true;
         if (!engine.CheckRunning()) {
             loop.quit();
@@ -93,8 +109,9 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
         }
         cycle.AbortCheck();  // the end-of-check steps then quit the loop
     });
-    err << "Watching " << engine.Table().ConnectionCount() << " connection(s), one check every "
-        << cycle.ScanIntervalMilliseconds() / 60'000 << " minute(s); stop with Ctrl+C.\n";
+    err << "orlithctl: watching " << engine.Table().ConnectionCount()
+        << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
+        << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);

@@ -1,6 +1,8 @@
 #include "cli/CliSettings.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
 
 #include "cli/CliArguments.h"
 #include "engine/ConnectionSettings.h"
@@ -9,15 +11,46 @@
 namespace orlith {
 namespace {
 
+// A name outside names is a command line that does not fit; the message lists them.
+void ExpectFieldName(const std::string& name, const std::vector<std::string_view>& names) {
+    if (std::ranges::find(names, name) != names.end()) return;
+    std::string list;
+    for (const std::string_view known : names)
+        list += (list.empty() ? "" : ", ") + std::string(known);
+    throw TUsageError{"unknown field " + name + "; the fields are " + list};
+}
+
 // Puts every assignment into fields through set, which returns the reason for a refusal.
 template <typename TFields, typename TSetField>
-void AssignFields(TFields& fields, const std::vector<std::string>& assignments, TSetField set) {
+void AssignFields(TFields& fields, const std::vector<std::string>& assignments,
+                  const std::vector<std::string_view>& names, TSetField set) {
     if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     for (const std::string& assignment : assignments) {
         const auto [name, value] = SplitAssignment(assignment);
+        ExpectFieldName(name, names);
         if (std::string refusal = set(fields, name, value); !refusal.empty())
             throw TRefused{std::move(refusal)};
     }
+}
+
+constexpr std::string_view kScanEnabled = "ScanEnabled";
+constexpr std::string_view kSoundEnabled = "SoundEnabled";
+constexpr std::string_view kRunOnStartup = "RunOnWindowsStartup";
+
+// The Monitoring and Sound switches of the program state.
+struct TSwitches {
+    bool Scan = false;
+    bool Sound = false;
+};
+
+bool IsSwitch(std::string_view name) {
+    return name == kScanEnabled || name == kSoundEnabled;
+}
+
+std::string SetSwitch(TSwitches& switches, std::string_view name, std::string_view value) {
+    if (value != "0" && value != "1") return std::string(name) + " takes 0 or 1.";
+    (name == kScanEnabled ? switches.Scan : switches.Sound) = value == "1";
+    return {};
 }
 
 }  // namespace
@@ -25,7 +58,8 @@ void AssignFields(TFields& fields, const std::vector<std::string>& assignments, 
 void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
     TConnectionSettings settings = ConnectionSettingsOf(db);
-    AssignFields(settings, assignments, SetConnectionSettingsField);
+    AssignFields(settings, assignments, ConnectionSettingsFieldNames(), SetConnectionSettingsField);
+    ClearNotificationsWithoutAlerts(settings);
     if (ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied) throw TRefused{};
 }
 
@@ -33,12 +67,43 @@ void PrintProgramOptions(const TOrlith& engine, std::ostream& out) {
     for (const auto& [name, value] :
          ProgramOptionsFieldTexts(LoadProgramOptions(engine.Preferences())))
         out << name << '=' << value << '\n';
+    out << kScanEnabled << '=' << (engine.State().ScanEnabled ? 1 : 0) << '\n'
+        << kSoundEnabled << '=' << (engine.State().SoundEnabled ? 1 : 0) << '\n';
 }
 
-void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
+void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& windowProgram,
+                              const std::vector<std::string>& assignments) {
+    if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     TProgramOptions options = LoadProgramOptions(engine.Preferences());
-    AssignFields(options, assignments, SetProgramOptionsField);
-    if (ApplyProgramOptions(engine, options) != TOptionsOutcome::Accepted) throw TRefused{};
+    TSwitches switches{engine.State().ScanEnabled, engine.State().SoundEnabled};
+    std::vector<std::string_view> names = ProgramOptionsFieldNames();
+    names.insert(names.end(), {kScanEnabled, kSoundEnabled});
+    bool startupNamed = false;
+    for (const std::string& assignment : assignments) {
+        const auto [name, value] = SplitAssignment(assignment);
+        ExpectFieldName(name, names);
+        startupNamed = startupNamed || name == kRunOnStartup;
+        std::string refusal = IsSwitch(name) ? SetSwitch(switches, name, value)
+                                             : SetProgramOptionsField(options, name, value);
+        if (!refusal.empty()) throw TRefused{std::move(refusal)};
+    }
+    if (startupNamed && options.RunOnWindowsStartup) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(windowProgram, error))
+            throw TRefused{"Cannot start Orlith at login: its window program " +
+                           windowProgram.string() + " is not installed."};
+    }
+    if (AcceptProgramOptions(options, engine.GetServices().Dialog) != TOptionsOutcome::Accepted)
+        throw TRefused{};
+    StoreProgramOptions(engine, options);
+    // Only what was asked for: the entry starts the window, which may not be installed.
+    if (startupNamed) engine.SetRunOnStartup();
+    if (switches.Scan != engine.State().ScanEnabled ||
+        switches.Sound != engine.State().SoundEnabled) {
+        engine.SetScanEnabled(switches.Scan);
+        engine.SetSoundEnabled(switches.Sound);
+        engine.SaveProgramState();
+    }
 }
 
 }  // namespace orlith

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,11 +14,16 @@ namespace orlith {
 // value or an Apply that refuses the panel.
 void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments);
 
-// orlithctl prefs without assignments: every program option as FIELD=VALUE.
+// orlithctl prefs without assignments: every program option and the two switches of the
+// program state (ScanEnabled, SoundEnabled) as FIELD=VALUE.
 void PrintProgramOptions(const TOrlith& engine, std::ostream& out);
 
 // orlithctl prefs with assignments: the options dialog's OK with each FIELD=VALUE put into
-// its field first. Throws TRefused as ApplyConnectionFields does.
-void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments);
+// its field first, and the switches set as the tray menu sets them. The start-at-login
+// entry is written or removed only when RunOnWindowsStartup is among the assignments, and
+// an entry is refused for a windowProgram that is not there. Throws TRefused as
+// ApplyConnectionFields does.
+void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& windowProgram,
+                              const std::vector<std::string>& assignments);
 
 }  // namespace orlith

@@ -4,10 +4,17 @@
 
 namespace orlith {
 
+// Some systems put a file whose name ends in CR into every folder, so one CR LF does not
+// make a listing CR LF; a name holding an LF is just as rare in a CR LF listing.
 TTextLines TTextLines::Split(std::string text) {
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ++(at > 0 && text[at - 1] == '\r' ? crlf : lf);
+    return SplitAt(std::move(text), crlf > lf ? "\r\n" : "\n");
+}
+
+TTextLines TTextLines::SplitAt(std::string text, std::string_view end) {
     TTextLines lines;
-    const bool crlf = text.find("\r\n") != std::string::npos;
-    const std::string_view end = crlf ? "\r\n" : "\n";
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t stop = text.find(end, start);

@@ -14,9 +14,13 @@ class TTextLines {
 public:
     TTextLines() = default;
 
-    // Takes text and cuts it into lines at CR LF when it holds any (a bare LF then stays
-    // inside its line), else at LF. A final line break adds no empty line.
+    // Takes a listing and cuts it into lines at the line end most of its lines have: at
+    // CR LF when it holds more CR LF than bare LF (a bare LF then stays inside its name),
+    // else at LF (a CR before an LF then ends a name). A final line break adds no empty
+    // line.
     static TTextLines Split(std::string text);
+    // Cuts text into lines at lineEnd alone.
+    static TTextLines SplitAt(std::string text, std::string_view lineEnd);
 
     // Offsets are 32 bits: a line that would end beyond this is refused.
     static constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();

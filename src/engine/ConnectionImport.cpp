@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -199,19 +200,27 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     TFlagGuard importing(engine.IsImportInProgress);
     std::vector<std::string> errorList;
 
-    TImportFileReader reader;
+    TImportFileReader reader(kImportLineMaxBytes);
     int errorNumber = 0;
-    if (!reader.Open(file, errorNumber)) {
+    // Only a regular file: a device or FIFO may never end, or block the program.
+    const bool opened =
+        options.AllowStream
+            ? reader.Open(file, errorNumber)
+            : reader.OpenRegular(file, std::numeric_limits<std::size_t>::max(), errorNumber);
+    if (!opened) {
         result.Outcome = TImportOutcome::OpenFailed;
         Show(result,
              {"Error: File open failed",
-              "Cannot open file\r" + file + "\rReason: " + SystemErrorText(errorNumber), mkError},
+              "Cannot open file\r" + file + "\rReason: " +
+                  (errorNumber == EINVAL ? "Not a regular file" : SystemErrorText(errorNumber)),
+              mkError},
              services.Dialog);
         return result;
     }
     if (options.OnBegin) options.OnBegin();
 
-    const std::filesystem::path listFolder = std::filesystem::path(file).parent_path();
+    const std::filesystem::path listFolder =
+        options.ListFolder.empty() ? std::filesystem::path(file).parent_path() : options.ListFolder;
     TNameIndex names;
     TConnectionTable& table = engine.ConnectionTable;
     for (const TDb& db : table.Dbs) names.insert(db.ConnectionName);
@@ -234,11 +243,15 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             break;
         }
         ++counts.LineNumber;
-        if (line.empty()) continue;
-        const std::string errors = ImportLine(engine, table, line, listFolder, &names, &ids);
+        if (read == TImportFileReader::TRead::Line && line.empty()) continue;
+        const std::string errors =
+            read == TImportFileReader::TRead::TooLong
+                ? "The line is longer than " + std::to_string(kImportLineMaxBytes) + " bytes."
+                : ImportLine(engine, table, line, listFolder, &names, &ids);
         if (!errors.empty()) {
             errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
             ++counts.Rejected;
+            if (options.OnRejected) options.OnRejected(counts.LineNumber, errors);
         } else {
             ++counts.Imported;
             const std::int32_t index = table.ConnectionCount() - 1;

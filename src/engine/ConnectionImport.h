@@ -34,6 +34,13 @@ struct TImportOptions {
     std::function<void()> OnEnd;
     // The notice's Cancel (or a signal) sets it; the import stops before the next line.
     const std::atomic<bool>* Cancel = nullptr;
+    // Each rejected line: its number and its error texts (each followed by CR).
+    std::function<void(std::int32_t, const std::string&)> OnRejected;
+    // Only a regular file is read unless this allows a stream (standard input), which is
+    // then read until it ends.
+    bool AllowStream = false;
+    // The folder the list files are named in; empty means the import file's own.
+    std::filesystem::path ListFolder;
 };
 
 enum class TImportOutcome { Finished, Cancelled, OpenFailed, ReadFailed, AlreadyRunning };

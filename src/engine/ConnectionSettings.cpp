@@ -114,6 +114,14 @@ void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int3
     StoreConnectionSettings(table, view, index, defaults);
 }
 
+void ClearNotificationsWithoutAlerts(TConnectionSettings& settings) {
+    if (settings.AlertOnModified || settings.AlertOnDeleted || settings.AlertOnAdded ||
+        settings.AlertOnErrorRaising)
+        return;
+    settings.NotifyPopupChecked = settings.NotifySoundChecked = false;
+    settings.NotifyLaunchAppChecked = false;
+}
+
 std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
     std::error_code ec;
     const auto status = std::filesystem::status(std::string(text), ec);
@@ -184,6 +192,12 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
             return {};
         },
         field->Target);
+}
+
+std::vector<std::string_view> ConnectionSettingsFieldNames() {
+    std::vector<std::string_view> names;
+    for (const TNamedField& field : kFields) names.push_back(field.Name);
+    return names;
 }
 
 }  // namespace orlith

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ConnectionTable.h"
 #include "core/MainView.h"
@@ -49,6 +50,10 @@ void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int3
 // The alert, notification and filter settings of a new connection.
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index);
 
+// The panel's enabling rule: with no change alert and no error-raising alert on, the
+// popup, sound and launch switches are disabled, and so unchecked.
+void ClearNotificationsWithoutAlerts(TConnectionSettings& settings);
+
 // Each returns its error text, empty when the value passes; unless quiet, a failure is
 // also shown as an "Invalid Data" warning.
 std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
@@ -69,5 +74,7 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
 // refuse. Returns the reason for a refusal, empty when the field was set.
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value);
+// The names SetConnectionSettingsField takes, in the panel's order.
+std::vector<std::string_view> ConnectionSettingsFieldNames();
 
 }  // namespace orlith

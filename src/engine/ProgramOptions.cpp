@@ -112,7 +112,6 @@ bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
         cycle->ApplyScanInterval(preferences.ScanInterval);
     preferences.DefaultSoundFile = options.DefaultSoundFile;
     preferences.RunOnWindowsStartup = options.RunOnWindowsStartup;
-    engine.SetRunOnStartup();
     preferences.StartMinimized = options.StartMinimized;
     preferences.CloseButtonMinimize = options.CloseButtonMinimize;
     preferences.ConfirmationOnExit = options.ConfirmationOnExit;
@@ -129,7 +128,9 @@ bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
 
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options) {
     const TOptionsOutcome outcome = AcceptProgramOptions(options, engine.GetServices().Dialog);
-    if (outcome == TOptionsOutcome::Accepted) StoreProgramOptions(engine, options);
+    if (outcome != TOptionsOutcome::Accepted) return outcome;
+    StoreProgramOptions(engine, options);
+    engine.SetRunOnStartup();
     return outcome;
 }
 
@@ -162,6 +163,12 @@ std::vector<std::pair<std::string, std::string>> ProgramOptionsFieldTexts(
                                             : options.*std::get<TTextOption>(field.Target).Member);
     }
     return texts;
+}
+
+std::vector<std::string_view> ProgramOptionsFieldNames() {
+    std::vector<std::string_view> names;
+    for (const TNamedField& field : kFields) names.push_back(field.Name);
+    return names;
 }
 
 }  // namespace orlith

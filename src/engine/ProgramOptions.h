@@ -52,13 +52,13 @@ enum class TOptionsOutcome {
 // field to focus.
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog);
 
-// Copies the options into the preferences, applies the interval to a running check cycle,
-// writes or removes the start-at-login entry and saves the preferences. True when
+// Copies the options into the preferences, applies the interval to a running check cycle
+// and saves the preferences; the start-at-login entry is left as it is. True when
 // UseColorRows changed, so that the results grid redraws its visible rows.
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
 
-// OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions
-// when it accepted. Nothing changes on a refusal.
+// OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions and
+// SetRunOnStartup when it accepted. Nothing changes on a refusal.
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 
 // Sets one field by its preference name from text, for front ends without the dialog:
@@ -66,6 +66,8 @@ TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 // Returns the reason for a refusal, empty when the field was set.
 std::string SetProgramOptionsField(TProgramOptions& options, std::string_view name,
                                    std::string_view value);
+// The names SetProgramOptionsField takes, in the dialog's order.
+std::vector<std::string_view> ProgramOptionsFieldNames();
 
 // Every field as its preference name and the text SetProgramOptionsField takes for it,
 // in the dialog's order.

@@ -46,16 +46,21 @@ const char* ExportColumnName(TEventColumn column) {
 std::optional<TExportColumns> ParseExportColumnList(std::string_view list) {
     TExportColumns columns;
     columns.Visible.fill(false);
+    std::size_t named = 0;
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string name = Trim(list.substr(0, comma));
         std::size_t c = 0;
         while (c < kEventColumnCount && !SameNameIgnoringCase(name, kNames[c])) ++c;
         if (c == kEventColumnCount) return std::nullopt;
+        if (!columns.Visible[c]) columns.Order[named++] = static_cast<TEventColumn>(c);
         columns.Visible[c] = true;
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
+    // The columns not named follow, hidden, so that Order still holds each once.
+    for (std::size_t c = 0; c < kEventColumnCount; ++c)
+        if (!columns.Visible[c]) columns.Order[named++] = static_cast<TEventColumn>(c);
     return columns;
 }
 

@@ -21,9 +21,12 @@ enum TEventColumn : std::uint8_t {
 };
 inline constexpr std::size_t kEventColumnCount = 6;
 
-// Which grid columns an export writes: those the grid shows.
+// Which grid columns an export writes: those the grid shows, in Order.
 struct TExportColumns {
     std::array<bool, kEventColumnCount> Visible{true, true, true, true, true, true};
+    // Every column once; the grid's order unless a command line names another.
+    std::array<TEventColumn, kEventColumnCount> Order{ecTimeStamp, ecStatus,   ecItem,
+                                                      ecFilename,  ecFilesize, ecFiledate};
 
     // A column is shown while its width is greater than 0.
     static TExportColumns FromWidths(const std::array<std::int32_t, kEventColumnCount>& widths);
@@ -39,8 +42,9 @@ const char* ExportColumnHeader(TEventColumn column);
 // ("timestamp", "status", "item", "filename", "filesize", "filedate").
 const char* ExportColumnName(TEventColumn column);
 
-// A comma-separated list of column names in any order, case-insensitive, blanks around a
-// name allowed; nothing when a name is unknown or missing.
+// A comma-separated list of column names, case-insensitive, blanks around a name allowed:
+// those columns in the order named (a repeated name counts once); nothing when a name is
+// unknown or missing.
 std::optional<TExportColumns> ParseExportColumnList(std::string_view list);
 
 // Put in front of every exported path: RemoteDirectory with "/" appended unless it

@@ -114,7 +114,7 @@ TExportResult RunEventExport(const TExportEnvironment& env, const TExportRequest
         TFlagGuard running(env.Busy.ExportRunning);
         control.AbortRequested = false;
         run.ShowProgress(0);
-        TEventExportSnapshot snapshot(env.Folders.EventsFolder, env.ScramblingKey);
+        TEventExportSnapshot snapshot(env.Folders.EventsFolder, env.ScramblingKey, env.Copies);
         const std::string base = EventFileBaseName(request.ConnectionID, request.Day);
         if (base.empty() || !snapshot.BeginExport(base)) {
             run.Result.Outcome = TExportOutcome::SnapshotFailed;

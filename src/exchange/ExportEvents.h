@@ -6,14 +6,15 @@
 #include <string>
 
 #include "core/BusyFlags.h"
-#include "core/Connection.h"
 #include "core/Clock.h"
+#include "core/Connection.h"
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
 #include "core/MessagePump.h"
 #include "exchange/ExportColumns.h"
 #include "exchange/ExportHtmlReport.h"
 #include "store/DataFolders.h"
+#include "store/EventExportSnapshot.h"
 
 namespace orlith {
 
@@ -37,6 +38,8 @@ struct TExportEnvironment {
     // The report's "generated on".
     const TClock& Clock;
     TExportReportInfo Report = {};
+    // Shared for the window; per process where several programs may export one day at once.
+    TSnapshotCopies Copies = TSnapshotCopies::Shared;
 };
 
 // A contiguous run of records, top to bottom, as the grid selects them (grid row r shows

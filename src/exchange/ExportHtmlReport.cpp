@@ -113,11 +113,11 @@ std::string HtmlReportHead(std::string_view name, std::string_view host,
 std::string HtmlReportHeaderRow(const TExportColumns& columns) {
     std::string line(kHeaderRowStart);
     bool first = true;
-    for (std::size_t c = 0; c < kEventColumnCount; ++c) {
+    for (const TEventColumn c : columns.Order) {
         if (!columns.Visible[c]) continue;
         if (!first) line += kHeaderSeparator;
         first = false;
-        line += ExportColumnHeader(static_cast<TEventColumn>(c));
+        line += ExportColumnHeader(c);
     }
     line += kHeaderRowEnd;
     return line;
@@ -130,9 +130,9 @@ void AppendHtmlReportRow(std::string& out, const TExportColumns& columns, const 
     std::string cells;
     std::string text;
     bool startsRight = false;
-    for (std::size_t c = 0; c < kEventColumnCount; ++c) {
+    for (const TEventColumn c : columns.Order) {
         if (!columns.Visible[c]) continue;
-        const auto column = static_cast<TEventColumn>(c);
+        const TEventColumn column = c;
         if (!cells.empty()) {
             cells += column == ecFilesize ? kCellRight : kCellLeft;
         } else if (column == ecFilesize) {

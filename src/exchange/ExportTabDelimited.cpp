@@ -5,13 +5,13 @@ namespace orlith {
 void AppendTabDelimitedLine(std::string& out, const TExportColumns& columns,
                             const TEventTexts* texts, std::string_view directory) {
     const std::size_t lineStart = out.size();
-    for (std::size_t c = 0; c < kEventColumnCount; ++c) {
+    for (const TEventColumn c : columns.Order) {
         if (!columns.Visible[c]) continue;
         if (out.size() > lineStart) out += '\t';
         if (texts == nullptr) {
             out += kUnreadableCellText;
         } else {
-            AppendExportColumnText(out, static_cast<TEventColumn>(c), *texts, directory);
+            AppendExportColumnText(out, c, *texts, directory);
         }
     }
 }

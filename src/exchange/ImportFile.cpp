@@ -75,16 +75,24 @@ bool TImportFileReader::Fill(int& errorNumber) {
 TImportFileReader::TRead TImportFileReader::ReadLine(std::string& line, int& errorNumber) {
     if (!File.IsOpen()) return TRead::End;
     std::size_t searched = Start;
+    bool tooLong = false;
     for (;;) {
         const std::size_t lf = Buffer.find('\n', searched);
         std::size_t end = lf;
         if (lf == std::string::npos) {
+            // The CR of a CR LF may be read before its LF.
+            if (Buffer.size() - Start > MaxLineBytes) {
+                tooLong = true;
+                Start = Buffer.size();  // dropped, so that the buffer stays bounded
+                AtFileStart = false;
+            }
             if (!AtEnd) {
                 searched = Buffer.size() - Start;
                 if (!Fill(errorNumber)) return TRead::Failed;
                 searched += Start;
                 continue;
             }
+            if (tooLong) return TRead::TooLong;
             if (Start == Buffer.size()) return TRead::End;
             end = Buffer.size();
         }
@@ -93,8 +101,12 @@ TImportFileReader::TRead TImportFileReader::ReadLine(std::string& line, int& err
         if (AtFileStart && text.starts_with(kByteOrderMark))
             text.remove_prefix(kByteOrderMark.size());
         AtFileStart = false;
-        line.assign(text);
         Start = lf == std::string::npos ? Buffer.size() : lf + 1;
+        if (tooLong || text.size() > MaxLineBytes) {
+            line.clear();
+            return TRead::TooLong;
+        }
+        line.assign(text);
         return TRead::Line;
     }
 }
@@ -110,6 +122,7 @@ bool LoadListFile(const std::string& path, std::string& content) {
             case TImportFileReader::TRead::End:
                 return true;
             case TImportFileReader::TRead::Failed:
+            case TImportFileReader::TRead::TooLong:
                 content.clear();
                 return false;
             case TImportFileReader::TRead::Line:

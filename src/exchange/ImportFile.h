@@ -13,9 +13,11 @@ namespace orlith {
 // dropped, so an editor that writes one does not change the first connection's name.
 class TImportFileReader {
 public:
-    enum class TRead { Line, End, Failed };
+    // TooLong: a line longer than the reader's limit, read up to its end and dropped.
+    enum class TRead { Line, End, Failed, TooLong };
 
-    TImportFileReader() = default;
+    explicit TImportFileReader(std::size_t maxLineBytes = kUnboundedLine)
+        : MaxLineBytes(maxLineBytes) {}
     ~TImportFileReader();
     TImportFileReader(const TImportFileReader&) = delete;
     TImportFileReader& operator=(const TImportFileReader&) = delete;
@@ -33,12 +35,19 @@ private:
                   int& errorNumber);
     bool Fill(int& errorNumber);
 
+    static constexpr std::size_t kUnboundedLine = static_cast<std::size_t>(-1);
+
+    std::size_t MaxLineBytes;
     TFileHandle File;
     std::string Buffer;
     std::size_t Start = 0;
     bool AtEnd = false;
     bool AtFileStart = true;
 };
+
+// The longest line of a configuration file: twice what the longest fields can add up to.
+// A file of one endless line (/dev/zero, a binary file) must not fill the memory.
+inline constexpr std::size_t kImportLineMaxBytes = 64 * 1024;
 
 // The largest list file taken in: the settings panel's memos hold at most 65 535
 // characters, and naming a big file by mistake must not fill the settings store.

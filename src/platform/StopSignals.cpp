@@ -12,9 +12,9 @@ namespace {
 int StopPipe[2] = {-1, -1};
 volatile std::sig_atomic_t Requested = 0;
 
-extern "C" void OnStopSignal(int) {
+extern "C" void OnStopSignal(int signal) {
     Requested = 1;
-    const char byte = 1;
+    const auto byte = static_cast<unsigned char>(signal);
     [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
 }
 
@@ -27,7 +27,7 @@ struct TStopSignals::TState {
     struct sigaction OldTerm {};
 };
 
-TStopSignals::TStopSignals(std::function<void()> onStop) {
+TStopSignals::TStopSignals(std::function<void(int)> onStop) {
     if (::pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     State = std::make_unique<TState>();
     struct sigaction action {};
@@ -36,7 +36,11 @@ TStopSignals::TStopSignals(std::function<void()> onStop) {
     ::sigaction(SIGINT, &action, &State->OldInt);
     ::sigaction(SIGTERM, &action, &State->OldTerm);
     State->Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
-    QObject::connect(State->Notifier.get(), &QSocketNotifier::activated, std::move(onStop));
+    QObject::connect(State->Notifier.get(), &QSocketNotifier::activated,
+                     [handler = std::move(onStop)] {
+                         unsigned char byte = 0;
+                         while (::read(StopPipe[0], &byte, 1) == 1) handler(byte);
+                     });
 }
 
 bool StopRequested() {

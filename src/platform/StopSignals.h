@@ -6,10 +6,11 @@
 namespace orlith {
 
 // While it lives, a request from outside to end the program (Ctrl+C, a termination
-// request) does not end it but runs onStop on the event loop of the thread that made it.
+// request) does not end it but runs onStop, with the signal's number, on the event loop
+// of the thread that made it.
 class TStopSignals {
 public:
-    explicit TStopSignals(std::function<void()> onStop);
+    explicit TStopSignals(std::function<void(int)> onStop);
     ~TStopSignals();
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;

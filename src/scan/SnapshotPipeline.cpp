@@ -71,7 +71,8 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     // What stands where the snapshot belongs is the user's to look at, not to overwrite.
     if (read == TSignatureFile::TRead::Failed) return coIOError;
     if (read == TSignatureFile::TRead::Read || context.InitialAdd) {
-        const TTextLines oldSnapshot = TTextLines::Split(std::move(stored));
+        // Stored as joined below: a name's own CR or LF never ends its line.
+        const TTextLines oldSnapshot = TTextLines::SplitAt(std::move(stored), "\r\n");
         const auto writeSnapshot = [this, &id, &newSnapshot] {
             auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot.Joined("\r\n"));
             SnapshotCarried = snapshot.has_value();

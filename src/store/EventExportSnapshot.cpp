@@ -1,10 +1,15 @@
 #include "store/EventExportSnapshot.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "core/Crypt32.h"
 #include "platform/FileEntries.h"
+#include "platform/ProcessIds.h"
 #include "platform/WholeFile.h"
 #include "store/EventDayFiles.h"
 
@@ -25,6 +30,35 @@ bool CopyDayFile(const std::string& from, const std::string& to) {
     return copy.Create(to, TFileAccess::OwnerOnly) && AppendWholeFile(copy, from, copied);
 }
 
+constexpr std::string_view kIndexCopyExtension = "._id";
+constexpr std::string_view kDataCopyExtension = "._ev";
+
+// The process a per-process copy is named after, or none for any other name.
+std::optional<int> CopyOwner(const std::string& name) {
+    if (!name.ends_with(kIndexCopyExtension) && !name.ends_with(kDataCopyExtension))
+        return std::nullopt;
+    const std::string_view stem =
+        std::string_view(name).substr(0, name.size() - kIndexCopyExtension.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == stem.size()) return std::nullopt;
+    int pid = 0;
+    const auto [end, error] =
+        std::from_chars(stem.data() + dot + 1, stem.data() + stem.size(), pid);
+    if (error != std::errc() || end != stem.data() + stem.size()) return std::nullopt;
+    return pid;
+}
+
+// A killed export cannot remove its copies; the next one does.
+void RemoveAbandonedCopies(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const auto owner = CopyOwner(it->path().filename().string());
+        if (owner && *owner != CurrentProcessId() && !ProcessIsRunning(*owner))
+            RemoveFile(it->path().string());
+    }
+}
+
 std::uint32_t EntryAt(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -33,14 +67,22 @@ std::uint32_t EntryAt(const char* bytes) {
 
 }  // namespace
 
-TEventExportSnapshot::TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey)
-    : EventsFolder(std::move(eventsFolder)), ScramblingKey(std::move(scramblingKey)) {}
+TEventExportSnapshot::TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey,
+                                           TSnapshotCopies copies)
+    : EventsFolder(std::move(eventsFolder)),
+      ScramblingKey(std::move(scramblingKey)),
+      Copies(copies) {}
 
 bool TEventExportSnapshot::BeginExport(const std::string& base) {
     EndExport();
     const TEventDayPaths day = TEventDayPaths::Of(EventsFolder, base);
-    IndexCopy = EventsFolder + base + "._id";
-    DataCopy = EventsFolder + base + "._ev";
+    std::string stem = EventsFolder + base;
+    if (Copies == TSnapshotCopies::PerProcess) {
+        RemoveAbandonedCopies(EventsFolder);
+        stem += "." + std::to_string(CurrentProcessId());
+    }
+    IndexCopy = stem + std::string(kIndexCopyExtension);
+    DataCopy = stem + std::string(kDataCopyExtension);
     std::uint64_t indexSize = 0;
     Open = CopyDayFile(day.Index, IndexCopy) && CopyDayFile(day.Data, DataCopy) &&
            Index.OpenForReading(IndexCopy) && Index.Size(indexSize) && indexSize >= kEntryBytes &&

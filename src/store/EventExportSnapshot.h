@@ -8,18 +8,25 @@
 
 namespace orlith {
 
-// A private copy of one day's event files, base._id and base._ev, that an export reads
-// from: a check committing to the day meanwhile cannot change or shift what it reads.
+// Whose copy a snapshot is: the window's has the fixed names base._id and base._ev; a
+// program of which several may export at once names its copies base.PID._id and
+// base.PID._ev after its process.
+enum class TSnapshotCopies { Shared, PerProcess };
+
+// A private copy of one day's event files that an export reads from: a check committing
+// to the day meanwhile cannot change or shift what it reads.
 class TEventExportSnapshot {
 public:
-    TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey);
+    TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey,
+                         TSnapshotCopies copies = TSnapshotCopies::Shared);
     ~TEventExportSnapshot() { EndExport(); }
     TEventExportSnapshot(const TEventExportSnapshot&) = delete;
     TEventExportSnapshot& operator=(const TEventExportSnapshot&) = delete;
 
-    // Copies base.idx over base._id and, when that worked, base.evn over base._ev, then
-    // opens both copies. False when a day file is missing or empty, or a copy or open
-    // fails; no copy is left behind then.
+    // Copies base.idx over the index copy and, when that worked, base.evn over the data
+    // copy, then opens both. False when a day file is missing or empty, or a copy or open
+    // fails; no copy is left behind then. Per process, it first removes the copies of
+    // processes that ended without removing theirs.
     bool BeginExport(const std::string& base);
     bool IsOpen() const { return Open; }
     std::uint32_t Count() const { return Records; }
@@ -45,6 +52,7 @@ private:
 
     std::string EventsFolder;
     std::string ScramblingKey;
+    TSnapshotCopies Copies;
     std::string IndexCopy;
     std::string DataCopy;
     TFileHandle Index;

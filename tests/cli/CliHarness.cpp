@@ -32,28 +32,61 @@ TRun Ctl(const std::vector<std::string>& args, const std::string& input) {
 
 TRun CtlProcess(const TTempHome& home, const std::vector<std::string>& args,
                 const std::string& input) {
-    const auto in = home.Root() / "stdin", out = home.Root() / "stdout",
-               err = home.Root() / "stderr";
+    return CtlProcessAt(ORLITHCTL_PATH, home, args, input);
+}
+
+namespace {
+
+TStartedCtl StartCtl(const std::filesystem::path& program, const TTempHome& home,
+                     const std::vector<std::string>& args, const std::string& input,
+                     const std::string& tag) {
+    const auto in = home.Root() / ("stdin" + tag);
+    TStartedCtl started{-1, home.Root() / ("stdout" + tag), home.Root() / ("stderr" + tag)};
     std::ofstream(in, std::ios::binary) << input;
-    std::vector<std::string> words{ORLITHCTL_PATH};
+    std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    started.Pid = ::fork();
+    if (started.Pid == 0) {
         ::dup2(::open(in.c_str(), O_RDONLY), 0);
-        ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        ::dup2(::open(started.Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(started.Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return started;
+}
+
+}  // namespace
+
+TStartedCtl StartCtlProcess(const TTempHome& home, const std::vector<std::string>& args) {
+    return StartCtl(ORLITHCTL_PATH, home, args, "", "");
+}
+
+TRun FinishCtlProcess(const TStartedCtl& started) {
     int status = 0;
     rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
-            ReadFile(err), usage.ru_maxrss};
+    ::wait4(started.Pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(started.Out),
+            ReadFile(started.Err), usage.ru_maxrss};
+}
+
+TRun CtlProcessAt(const std::filesystem::path& program, const TTempHome& home,
+                  const std::vector<std::string>& args, const std::string& input) {
+    return FinishCtlProcess(StartCtl(program, home, args, input, ""));
+}
+
+std::vector<TRun> CtlProcessesAtOnce(const TTempHome& home, const std::vector<std::string>& args,
+                                     int count) {
+    std::vector<TStartedCtl> started;
+    for (int i = 0; i < count; ++i)
+        started.push_back(StartCtl(ORLITHCTL_PATH, home, args, "", std::to_string(i)));
+    std::vector<TRun> runs;
+    for (const TStartedCtl& one : started) runs.push_back(FinishCtlProcess(one));
+    return runs;
 }
 
 TStoreEngine::TStoreEngine(const TTempHome& home) {

@@ -33,6 +33,21 @@ TRun Ctl(const std::vector<std::string>& args, const std::string& input = "");
 // neither side can block the other.
 TRun CtlProcess(const TTempHome& home, const std::vector<std::string>& args,
                 const std::string& input = "");
+// The same with an orlithctl program file elsewhere.
+TRun CtlProcessAt(const std::filesystem::path& program, const TTempHome& home,
+                  const std::vector<std::string>& args, const std::string& input = "");
+
+// The built orlithctl left running, to be signalled, and its end with its output.
+struct TStartedCtl {
+    int Pid = -1;
+    std::filesystem::path Out, Err;
+};
+TStartedCtl StartCtlProcess(const TTempHome& home, const std::vector<std::string>& args);
+TRun FinishCtlProcess(const TStartedCtl& started);
+
+// count of the built orlithctl started at once, each with its own standard streams.
+std::vector<TRun> CtlProcessesAtOnce(const TTempHome& home, const std::vector<std::string>& args,
+                                     int count);
 
 // Tab-separated lines as rows of fields; a trailing tab ends in an empty field.
 Rows Split(const std::string& text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -73,10 +76,12 @@ TEST_F(OrlithctlMonitorTest, EventsPrintsTheDaysEventsInTheFormAskedFor) {
     EXPECT_EQ(changes, (std::set<std::vector<std::string>>{
                            {"Added", "/new one"}, {"Added", "/new two"}, {"Deleted", "/gone"}}));
 
+    // The columns in the order named.
     const TRun two = Ctl({"events", "site", "--columns", "Filename, status"});
     ASSERT_EQ(two.Exit, kExitOk) << two.Err;
-    const Rows twoRows = Split(two.Out);
-    EXPECT_EQ(std::set<std::vector<std::string>>(twoRows.begin(), twoRows.end()), changes);
+    std::set<std::vector<std::string>> swapped;
+    for (const auto& row : Split(two.Out)) swapped.insert({row.at(1), row.at(0)});
+    EXPECT_EQ(swapped, changes);
 
     const TRun urls = Ctl({"events", "site", "--format", "url"});
     ASSERT_EQ(urls.Exit, kExitOk) << urls.Err;
@@ -98,6 +103,102 @@ TEST_F(OrlithctlMonitorTest, EventsPrintsTheDaysEventsInTheFormAskedFor) {
     ASSERT_EQ(html.Exit, kExitOk) << html.Err;
     EXPECT_TRUE(Holds(html.Out, "new one"));
     EXPECT_TRUE(Holds(html.Out, "</html>"));
+
+    // A choice in any case; "-" is standard output.
+    const TRun upper = Ctl({"events", "site", "--format=HTML", "--output", "-"});
+    ASSERT_EQ(upper.Exit, kExitOk) << upper.Err;
+    EXPECT_TRUE(Holds(upper.Out, "</html>"));
+
+    // Without --format, the file's extension chooses, as the window's Save lets it.
+    for (const char* name : {"report.html", "report.HTM"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Ctl({"events", "site", "--output", (Home.Root() / name).string()}).Exit, kExitOk);
+        EXPECT_TRUE(Holds(ReadFile(Home.Root() / name), "</html>"));
+    }
+    const fs::path forced = Home.Root() / "forced.html";
+    ASSERT_EQ(Ctl({"events", "site", "--format", "tsv", "--output", forced.string()}).Exit,
+              kExitOk);
+    EXPECT_FALSE(Holds(ReadFile(forced), "</html>"));
+}
+
+// Each run reads its own copy of the day, and removes it; a copy whose process has ended
+// is removed by the next run, one of a running process is not.
+TEST_F(OrlithctlMonitorTest, EventsRunAtOnceEachReadTheirOwnCopy) {
+    const fs::path events = TStoreEngine(Home).Engine->Folders().EventsFolder;
+    const auto copies = [&events] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(events))
+            if (entry.path().extension() == "._id" || entry.path().extension() == "._ev")
+                names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::string base = "someday";
+    const std::string live = base + "." + std::to_string(::getpid());
+    for (const std::string& stem : {base + ".2147483646", live})
+        for (const char* extension : {"._id", "._ev"}) WriteFile(events / (stem + extension), "x");
+
+    const std::string expected = Ctl({"events", "site"}).Out;
+    ASSERT_EQ(Split(expected).size(), 3U);
+    for (const TRun& run : CtlProcessesAtOnce(Home, {"events", "site"}, 6)) {
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        EXPECT_EQ(run.Out, expected);
+    }
+    EXPECT_EQ(copies(), (std::set<std::string>{live + "._ev", live + "._id"}));
+}
+
+// Stopped while the listing stalls half-way, the check has no outcome to print.
+TEST(OrlithctlCheckTest, AnAbortedCheckSaysSoAndExitsAsTheSignalWould) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(signal));
+        TTempHome home;
+        TTempDir records;
+        const fs::path record = records.Path() / "commands";
+        std::string error;
+        const auto server = TScriptedFtpServer::Start("data-stalls", error, "", record.string());
+        ASSERT_TRUE(server) << error;
+        ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous"}).Exit, kExitOk);
+
+        const TStartedCtl check = StartCtlProcess(home, {"check", "site"});
+        ASSERT_TRUE(WaitUntil([&] { return Holds(ReadFile(record), "LIST"); }, 60'000));
+        ::kill(check.Pid, signal);
+        const TRun run = FinishCtlProcess(check);
+        EXPECT_EQ(run.Exit, 128 + signal);
+        EXPECT_TRUE(run.Out.empty()) << run.Out;
+        EXPECT_TRUE(Holds(run.Err, "orlithctl: the check of site was aborted."));
+    }
+}
+
+// A reply that would clear the screen, retitle the window and add a column if printed raw.
+TEST(OrlithctlCheckTest, ServerTextReachesTheTerminalEscaped) {
+    TTempHome home;
+    std::string error;
+    const auto server = TScriptedFtpServer::Start("login-refused-control-text", error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous"}).Exit, kExitOk);
+    const std::string shown = "Bad\\tlogin \\x1b[2J\\x1b]0;TITLE\\x07";
+
+    const TRun check = CtlProcess(home, {"check", "site"});
+    EXPECT_EQ(check.Exit, kExitRefused);
+    const TRun list = Ctl({"list"});
+    for (const std::string& text : {check.Out, check.Err, list.Out}) {
+        EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+        EXPECT_TRUE(Holds(text, shown));
+    }
+    ASSERT_EQ(Split(check.Out).size(), 1U);
+    EXPECT_EQ(Split(check.Out)[0].size(), 4U);
+    ASSERT_EQ(Split(list.Out).size(), 1U);
+    EXPECT_EQ(Split(list.Out)[0].size(), 10U);
+}
+
+// With the Sound switch on and no audio server to play on, standard error holds the
+// balloon and nothing of the sound libraries.
+TEST(OrlithctlCheckTest, TheSoundLibrariesWarningsStayOffStandardError) {
+    TTempHome home;
+    ASSERT_EQ(Ctl({"add", "site", "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
+    ASSERT_EQ(Ctl({"prefs", "SoundEnabled=1"}).Exit, kExitOk);
+    const TRun run = CtlProcess(home, {"check", "site"});
+    EXPECT_EQ(run.Exit, kExitRefused);
+    EXPECT_EQ(run.Err, "Alert for connection: site\n\nNo response from the FTP server.\n");
 }
 
 TEST_F(OrlithctlMonitorTest, EventsOfADayWithoutAnyPrintNothing) {
@@ -106,7 +207,7 @@ TEST_F(OrlithctlMonitorTest, EventsOfADayWithoutAnyPrintNothing) {
     const TRun run = Ctl({"events", "site", "--date", "2001-01-01"});
     EXPECT_EQ(run.Exit, kExitOk);
     EXPECT_TRUE(run.Out.empty());
-    EXPECT_TRUE(Holds(run.Err, "No events on 2001-01-01."));
+    EXPECT_EQ(run.Err, "orlithctl: No events on 2001-01-01.\n");
 }
 
 TEST_F(OrlithctlMonitorTest, EventsRefusesWhatItCannotRead) {

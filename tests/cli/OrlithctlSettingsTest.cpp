@@ -60,10 +60,35 @@ TEST_F(OrlithctlSettingsTest, SetStoresThePanelsFieldsAsApplyWould) {
     EXPECT_EQ(TStoreEngine(Home).Named("site").NotifySound, kUseDefaultSound);
 }
 
+// The panel disables, and so clears, the notification switches while no alert that could
+// raise them is on; error fixing alone raises none.
+TEST_F(OrlithctlSettingsTest, SetLeavesTheNotificationsAsThePanelsEnablingRuleDoes) {
+    const std::vector<std::string> noAlerts{"set",
+                                            "site",
+                                            "AlertOnModified=0",
+                                            "AlertOnDeleted=0",
+                                            "AlertOnAdded=0",
+                                            "AlertOnErrorRaising=0",
+                                            "AlertOnErrorFixing=1",
+                                            "NotifyLaunchAppChecked=1",
+                                            "NotifyLaunchApp=/usr/bin/logger"};
+    ASSERT_EQ(Ctl(noAlerts).Exit, kExitOk);
+    const TStoreEngine store(Home);
+    const TDb& off = store.Named("site");
+    EXPECT_FALSE(off.NotifyPopupChecked || off.NotifySoundChecked || off.NotifyLaunchAppChecked);
+
+    for (const char* alert :
+         {"AlertOnModified=1", "AlertOnDeleted=1", "AlertOnAdded=1", "AlertOnErrorRaising=1"}) {
+        SCOPED_TRACE(alert);
+        ASSERT_EQ(Ctl(noAlerts).Exit, kExitOk);
+        ASSERT_EQ(Ctl({"set", "site", alert, "NotifyPopupChecked=1"}).Exit, kExitOk);
+        EXPECT_TRUE(TStoreEngine(Home).Named("site").NotifyPopupChecked);
+    }
+}
+
 TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
     ExpectRefusals(
         {
-            {{"set", "site", "Colour=1"}, "Unknown setting Colour."},
             {{"set", "site", "AlertOnAdded=yes"}, "AlertOnAdded takes 0 or 1."},
             {{"set", "site", "FileFilterMode=2"}, "FileFilterMode takes 0 or 1."},
             {{"set", "site", "NotifyLaunchApp=a|b"}, "may not contain any of"},
@@ -75,7 +100,9 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
             {{"set", "nosuch", "AlertOnAdded=0"}, "No connection is named \"nosuch\"."},
         },
         kExitRefused);
-    ExpectRefusals({{{"set", "site"}, "FIELD=VALUE expected"},
+    ExpectRefusals({{{"set", "site", "Colour=1"},
+                     "unknown field Colour; the fields are AlertOnModified, AlertOnDeleted,"},
+                    {{"set", "site"}, "FIELD=VALUE expected"},
                     {{"set", "site", "AlertOnAdded"}, "is not FIELD=VALUE"},
                     {{"set", "site", "=1"}, "is not FIELD=VALUE"}},
                    kExitUsage);
@@ -86,19 +113,55 @@ TEST_F(OrlithctlSettingsTest, PrefsShowsAndSetsTheProgramOptions) {
     ASSERT_EQ(shown.Exit, kExitOk) << shown.Err;
     EXPECT_TRUE(Holds(shown.Out, "ScanInterval=10\n"));
     EXPECT_TRUE(Holds(shown.Out, "UseProxy=0\nProxyServer=\n"));
-    EXPECT_EQ(Split(shown.Out).size(), 12U);
+    // A fresh store has both switches of the program state off, as a first start does.
+    EXPECT_TRUE(Holds(shown.Out, "ScanEnabled=0\nSoundEnabled=0\n"));
+    EXPECT_EQ(Split(shown.Out).size(), 14U);
 
     const TRun set = Ctl({"prefs", "ScanInterval= 15 ", "UseProxy=1", "ProxyServer=proxy.lan:8021",
-                          "RunOnWindowsStartup=0", "FTPAnonymousEmail=me@example.org"});
+                          "FTPAnonymousEmail=me@example.org", "SoundEnabled=1"});
     ASSERT_EQ(set.Exit, kExitOk) << set.Err;
     const std::string now = Ctl({"prefs"}).Out;
-    for (const char* line : {"ScanInterval=15\n", "UseProxy=1\n", "ProxyServer=proxy.lan:8021\n",
-                             "RunOnWindowsStartup=0\n", "FTPAnonymousEmail=me@example.org\n"})
+    for (const char* line :
+         {"ScanInterval=15\n", "UseProxy=1\n", "ProxyServer=proxy.lan:8021\n",
+          "FTPAnonymousEmail=me@example.org\n", "SoundEnabled=1\n", "ScanEnabled=0\n"})
         EXPECT_TRUE(Holds(now, line));
-    EXPECT_FALSE(fs::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
+    EXPECT_TRUE(TStoreEngine(Home).Engine->State().SoundEnabled);
 
-    ASSERT_EQ(Ctl({"prefs", "RunOnWindowsStartup=1"}).Exit, kExitOk);
-    EXPECT_TRUE(fs::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
+    ASSERT_EQ(Ctl({"prefs", "SoundEnabled=0", "ScanEnabled=1"}).Exit, kExitOk);
+    EXPECT_TRUE(Holds(Ctl({"prefs"}).Out, "ScanEnabled=1\nSoundEnabled=0\n"));
+}
+
+// The entry starts the window: only setting RunOnWindowsStartup writes or removes it, and
+// never for a window program that is not there (none is beside the test program).
+TEST_F(OrlithctlSettingsTest, PrefsTouchesTheStartAtLoginEntryOnlyWhenAskedTo) {
+    const fs::path entry = Home.ConfigHome() / "autostart" / "orlith.desktop";
+    ASSERT_EQ(Ctl({"prefs", "ScanInterval=12"}).Exit, kExitOk);
+    EXPECT_FALSE(fs::exists(entry));
+
+    ExpectRefusals({{{"prefs", "RunOnWindowsStartup=1"}, "is not installed"}}, kExitRefused);
+    EXPECT_FALSE(fs::exists(entry));
+
+    fs::create_directories(entry.parent_path());
+    WriteFile(entry, "[Desktop Entry]\n");
+    ASSERT_EQ(Ctl({"prefs", "SoundEnabled=1"}).Exit, kExitOk);
+    EXPECT_TRUE(fs::exists(entry));
+    ASSERT_EQ(Ctl({"prefs", "RunOnWindowsStartup=0"}).Exit, kExitOk);
+    EXPECT_FALSE(fs::exists(entry));
+}
+
+TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgram) {
+    const fs::path bin = Home.Root() / "bin";
+    fs::create_directories(bin);
+    // Installed as built: the default sound beside the program.
+    const fs::path built = fs::path(ORLITHCTL_PATH).parent_path();
+    fs::copy(built / "Notification Sounds", bin / "Notification Sounds");
+    fs::copy_file(ORLITHCTL_PATH, bin / "orlithctl");
+    fs::permissions(bin / "orlithctl", fs::perms::owner_all);
+    WriteFile(bin / "orlith", "");
+    const TRun run = CtlProcessAt(bin / "orlithctl", Home, {"prefs", "RunOnWindowsStartup=1"});
+    ASSERT_EQ(run.Exit, kExitOk) << run.Err;
+    EXPECT_TRUE(Holds(ReadFile(Home.ConfigHome() / "autostart" / "orlith.desktop"),
+                      (bin / "orlith").string()));
 }
 
 TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) {
@@ -112,10 +175,17 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
             {{"prefs", "FTPAnonymousEmail=me+x@example.org"}, "FTPAnonymousEmail may hold only"},
             {{"prefs", "DefaultSoundFile=/no/such.wav"}, "invalid"},
             {{"prefs", "StartMinimized=true"}, "StartMinimized takes 0 or 1."},
-            {{"prefs", "Skin=blue"}, "Unknown option Skin."},
         },
         kExitRefused);
-    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"}}, kExitUsage);
+    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
+                    {{"prefs", "Skin=blue"},
+                     "unknown field Skin; the fields are ScanInterval, DefaultSoundFile,"},
+                    {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
+                   kExitUsage);
+    // The dialog's lines become one, after the program's name.
+    EXPECT_EQ(Ctl({"prefs", "ScanInterval=0"}).Err,
+              "orlithctl: The monitoring interval is invalid. Please enter a value from 1 to "
+              "9999.\n");
 }
 
 TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejected) {
@@ -131,6 +201,14 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
     const TRun some = Ctl({"import", mixed.string()});
     EXPECT_EQ(some.Exit, kExitRefused) << some.Err;
     EXPECT_TRUE(Holds(some.Out, (Temporary.Folder / "Orlith Import Errors.txt").string()));
+    // Each rejected line's reasons on one line of standard error as well.
+    EXPECT_TRUE(Holds(some.Err, "orlithctl: line 2: Connection Name already in use.\n"));
+    EXPECT_TRUE(Holds(some.Err, "orlithctl: line 3: "));
+
+    // "-" is standard input.
+    const TRun piped =
+        CtlProcess(Home, {"import", "-"}, ImportLine("gamma", {{2, "c.example.org"}}) + "\n");
+    EXPECT_EQ(piped.Exit, kExitOk) << piped.Err;
 
     const TRun missing = Ctl({"import", (Home.Root() / "missing.txt").string()});
     EXPECT_EQ(missing.Exit, kExitRefused);
@@ -139,7 +217,7 @@ TEST_F(OrlithctlSettingsTest, ImportPrintsTheSummaryAndExitsOneWhenALineWasRejec
     const TStoreEngine store(Home);
     std::vector<std::string> names;
     for (const TDb& db : store.Engine->Table().Dbs) names.push_back(db.ConnectionName);
-    EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"site", "alpha", "beta", "gamma"}));
     EXPECT_EQ(store.Named("alpha").FTPPassword, "secret");
 }
 

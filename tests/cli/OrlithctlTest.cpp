@@ -58,7 +58,7 @@ public:
     }
     ~TWatchProcess() { Kill(); }
 
-    bool Running() const { return Said.rfind("Watching", 0) == 0; }
+    bool Running() const { return Said.rfind("orlithctl: watching", 0) == 0; }
 
     // Sends the signal and waits up to 10 s for the program to end by itself: its exit
     // code, or -1 when it did not end so.
@@ -257,33 +257,61 @@ TEST_F(OrlithctlTest, UsageErrorsExitTwoBeforeTouchingTheStore) {
     Add("alpha");
     const auto before = StoreDump(Home);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, "Usage: orlithctl"},
-        {{"frobnicate"}, "orlithctl: unknown command frobnicate"},
-        {{"list", "alpha"}, "orlithctl: wrong number of arguments"},
-        {{"add", "n"}, "orlithctl: wrong number of arguments"},
-        {{"add", "n", "h", "extra", "--anonymous"}, "orlithctl: wrong number of arguments"},
-        {{"rename", "alpha"}, "orlithctl: wrong number of arguments"},
-        {{"passwd"}, "orlithctl: wrong number of arguments"},
-        {{"remove", "alpha", "beta"}, "orlithctl: wrong number of arguments"},
-        {{"add", "n", "h", "--bogus"}, "orlithctl: unknown option --bogus"},
-        {{"enable", "alpha", "--force"}, "orlithctl: unknown option --force"},
+        {{}, "orlithctl: a command is missing\nTry 'orlithctl --help'\n"},
+        {{"frobnicate"}, "orlithctl: unknown command frobnicate\nTry 'orlithctl --help'\n"},
+        {{"list", "alpha"}, "orlithctl: wrong number of arguments\nTry 'orlithctl list --help'\n"},
+        {{"add", "n"}, "orlithctl: wrong number of arguments\nTry 'orlithctl add --help'\n"},
+        {{"add", "n", "h", "extra", "--anonymous"}, "orlithctl: wrong number of arguments\n"},
+        {{"rename", "alpha"}, "orlithctl: wrong number of arguments\n"},
+        {{"passwd"}, "orlithctl: wrong number of arguments\n"},
+        {{"remove", "alpha", "beta"}, "orlithctl: wrong number of arguments\n"},
+        {{"add", "n", "h", "--bogus"}, "orlithctl: unknown option --bogus\n"},
+        {{"enable", "alpha", "--force"}, "orlithctl: unknown option --force\n"},
         // A password on the command line would show in every process listing.
         {{"add", "n", "h", "--user", "u", "--password", "secret"},
-         "orlithctl: unknown option --password"},
-        {{"add", "n", "h", "--user"}, "orlithctl: --user needs a value"},
+         "orlithctl: unknown option --password\n"},
+        {{"add", "n", "h", "--password=secret"}, "orlithctl: unknown option --password\n"},
+        {{"add", "n", "h", "--user"}, "orlithctl: --user needs a value\n"},
+        {{"add", "n", "h", "--anonymous=1"}, "orlithctl: --anonymous takes no value\n"},
         {{"add", "n", "h", "--anonymous", "--user", "u"},
          "orlithctl: --anonymous goes with neither"},
         {{"add", "n", "h", "--anonymous", "--password-stdin"},
          "orlithctl: --anonymous goes with neither"},
+        {{"events", "alpha", "--format=xml"}, "orlithctl: --format takes tsv, url or html\n"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const TRun run = Ctl(args, "secret\n");
         EXPECT_EQ(run.Exit, kExitUsage);
-        EXPECT_TRUE(Holds(run.Err, error));
-        EXPECT_TRUE(Holds(run.Err, "Usage: orlithctl COMMAND"));
+        EXPECT_EQ(run.Err.rfind(error, 0), 0U) << run.Err;
+        // The problem and where to find help: two lines, no more.
+        EXPECT_EQ(std::ranges::count(run.Err, '\n'), 2) << run.Err;
+        EXPECT_TRUE(run.Out.empty());
     }
     EXPECT_EQ(StoreDump(Home), before);
+}
+
+TEST_F(OrlithctlTest, EachCommandPrintsItsOwnUsageOnHelp) {
+    for (const char* command : {"list", "add", "rename", "passwd", "enable", "disable", "reset",
+                                "remove", "check", "watch", "events", "import", "set", "prefs"}) {
+        SCOPED_TRACE(command);
+        for (const char* help : {"--help", "-h"}) {
+            const TRun run = Ctl({command, "some", help});
+            EXPECT_EQ(run.Exit, kExitOk);
+            EXPECT_TRUE(Holds(run.Out, std::string("Usage:\n  ") + command + " "));
+            EXPECT_TRUE(run.Err.empty());
+        }
+    }
+    const TRun all = Ctl({"--help"});
+    EXPECT_EQ(all.Exit, kExitOk);
+    EXPECT_TRUE(Holds(all.Out, "Usage: orlithctl COMMAND"));
+    EXPECT_TRUE(Holds(all.Out, "  prefs [FIELD=VALUE...]"));
+}
+
+TEST_F(OrlithctlTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+    const TRun run = Ctl({"add", "n", "ftp.example.org", "--user=walter", "--dir=/pub"});
+    ASSERT_EQ(run.Exit, kExitOk) << run.Err;
+    EXPECT_EQ(List().at(0).at(3), "/pub");
 }
 
 TEST_F(OrlithctlTest, RenameChecksTheNewNameAgainstTheOtherConnections) {
@@ -514,6 +542,8 @@ TEST_F(OrlithctlTest, WatchEndsCleanlyOnCtrlCOrTermination) {
         ASSERT_TRUE(watch.Running()) << watch.Said;
         EXPECT_EQ(watch.Stop(signal), kExitOk);
     }
+    // The start-at-login entry would start a window program that is not there.
+    EXPECT_FALSE(std::filesystem::exists(Home.ConfigHome() / "autostart" / "orlith.desktop"));
 }
 
 TEST_F(OrlithctlTest, AKilledWatchLeavesTheLockFree) {

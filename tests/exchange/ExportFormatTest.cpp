@@ -64,10 +64,17 @@ TEST(ExportHtml, EscapesMarkupCharactersOnly) {
 }
 
 TEST(ExportColumns, ParsesCommandLineColumnLists) {
+    // The named columns in the order named, then the others hidden in the grid's order.
     const auto only = [](std::initializer_list<TEventColumn> visible) {
         TExportColumns columns;
         columns.Visible.fill(false);
-        for (const TEventColumn c : visible) columns.Visible[c] = true;
+        std::size_t at = 0;
+        for (const TEventColumn c : visible) {
+            columns.Visible[c] = true;
+            columns.Order[at++] = c;
+        }
+        for (std::size_t c = 0; c < kEventColumnCount; ++c)
+            if (!columns.Visible[c]) columns.Order[at++] = static_cast<TEventColumn>(c);
         return columns;
     };
     const struct {
@@ -76,7 +83,8 @@ TEST(ExportColumns, ParsesCommandLineColumnLists) {
     } cases[] = {
         {"timestamp,status,item,filename,filesize,filedate", TExportColumns{}},
         {"filesize", only({ecFilesize})},
-        {"Filename, TimeStamp", only({ecTimeStamp, ecFilename})},
+        {"Filename, TimeStamp", only({ecFilename, ecTimeStamp})},
+        {"filedate,item,status", only({ecFiledate, ecItem, ecStatus})},
         {"status,status", only({ecStatus})},
         {"", std::nullopt},
         {"status,", std::nullopt},

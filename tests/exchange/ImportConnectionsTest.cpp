@@ -10,6 +10,7 @@
 
 #include "engine/ConnectionImport.h"
 #include "engine/Orlith.h"
+#include "exchange/ImportFile.h"
 #include "store/ConnectionFiles.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
@@ -155,7 +156,9 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ImportLineEndsTest, ::testing::Values("\n", "\r\n"),
-                         [](const auto& info) { return info.param[0] == '\r' ? "CrLf" : "Lf"; });
+                         [](const auto& instance) {
+                             return instance.param[0] == '\r' ? "CrLf" : "Lf";
+                         });
 
 TEST_F(ImportConnectionsTest, OneLineAtATime) {
     WriteFile(Folder / "empty.txt", "\r\n  \r\n");
@@ -285,6 +288,26 @@ TEST_F(ImportConnectionsTest, ANestedImportIsRefusedAndTheOuterOneGoesOn) {
     EXPECT_EQ(nested, TImportOutcome::AlreadyRunning);
     EXPECT_EQ(result.Counts.Imported, 2);
     EXPECT_EQ(F.Dialog.Shown.front().Caption, "Action not allowed");
+}
+
+// A device never ends a line; a line longer than any valid one is rejected by number,
+// and the lines after it are still read.
+TEST_F(ImportConnectionsTest, EndlessAndOverlongLinesAreRefusedByName) {
+    const TImportResult device = ImportConnections(*F.Engine, "/dev/zero", {});
+    EXPECT_EQ(device.Outcome, TImportOutcome::OpenFailed);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1u);
+    EXPECT_EQ(F.Dialog.Shown[0].Text, "Cannot open file\r/dev/zero\rReason: Not a regular file");
+
+    const std::string overlong(kImportLineMaxBytes + 1, 'x');
+    const TImportResult result = Import(ImportLine("a") + "\n" + overlong + "\r\n" + overlong +
+                                        "\n" + ImportLine("b") + "\n" + overlong);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Finished);
+    EXPECT_EQ(result.Counts.Imported, 2);
+    EXPECT_EQ(result.Counts.Rejected, 3);
+    const std::string errors = ReadFile(ErrorFile());
+    for (const char* line : {"Line 2:", "Line 3:", "Line 5:"})
+        EXPECT_TRUE(errors.find(line) != std::string::npos) << errors;
+    EXPECT_TRUE(errors.find("The line is longer than 65536 bytes.") != std::string::npos);
 }
 
 TEST_F(ImportConnectionsTest, FileThatCannotBeOpenedChangesNothing) {

@@ -527,6 +527,11 @@ void TServerProcess::Stop() {
     PortPipe = -1;
 }
 
+bool RealServersRequired() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && *ci != '\0';
+}
+
 std::string TTestFtpServer::WhyUnavailable(TServerKind kind) {
     if (kind == TServerKind::Pyftpdlib) {
         static const std::string reason = [] {

@@ -75,6 +75,18 @@ private:
     bool Launch(TServerKind kind, const std::filesystem::path& root, std::string& error);
 };
 
+// True when the environment variable CI is set: there a real server that cannot run fails
+// its tests instead of skipping them, so that a run cannot pass without them.
+bool RealServersRequired();
+
+// Ends the test early when the server cannot run here: skipped, or failed under CI.
+#define ORLITH_REQUIRE_TEST_SERVER(kind)                                                 \
+    if (const std::string whyNot = ::orlith::test::TTestFtpServer::WhyUnavailable(kind); \
+        !whyNot.empty()) {                                                               \
+        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";   \
+        GTEST_SKIP() << whyNot;                                                          \
+    }
+
 // tests/ftp/scripted_ftp_server.py playing one scenario.
 class TScriptedFtpServer : public TServerProcess {
 public:

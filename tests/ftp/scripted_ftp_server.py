@@ -19,7 +19,7 @@ SCENARIOS = {
     "list-450", "list-550", "list-never-ends", "data-stalls", "long-reply-line",
     "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
     "login-injection-probe", "login-reply-oversized", "greeting-endless", "greeting-endless-line",
-    "greeting-trickle", "list-trickle",
+    "greeting-trickle", "list-trickle", "login-refused-control-text",
 }
 
 # Under the client's cap for one line, over its cap for a whole reply within a few lines.
@@ -102,6 +102,9 @@ class Session(socketserver.StreamRequestHandler):
         known = self.user in ANONYMOUS or USERS.get(self.user) == password
         if self.scenario == "login-reply-oversized":
             self.reply(*["530-" + WIDE_LINE] * 5, "530 Login incorrect")
+        elif self.scenario == "login-refused-control-text":
+            # Clears a terminal and retitles its window if printed raw.
+            self.reply("530 Bad\tlogin \x1b[2J\x1b]0;TITLE\x07")
         elif self.scenario == "login-refused" or not known:
             self.reply("530 Login incorrect")
         elif self.scenario == "long-reply-line":

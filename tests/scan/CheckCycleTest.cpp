@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,11 @@ public:
     }
     ~TSilentPort() { ::close(Fd); }
     std::string HostPort() const { return "127.0.0.1:" + std::to_string(Port); }
+    // A client has connected, and so waits for the greeting that never comes.
+    bool Called() const {
+        pollfd pending{Fd, POLLIN, 0};
+        return ::poll(&pending, 1, 0) == 1;
+    }
 
 private:
     int Fd;
@@ -198,7 +204,7 @@ TEST_F(CheckCycleTest, AnAbortedCheckKeepsThePreviousOutcome) {
     TOrlithTestAccess::Table(*F.Engine).Dbs[0].ErrorText = "Transfer aborted.";
     TCheckCycle& cycle = Start(10'000);
     ASSERT_TRUE(F.Engine->CheckConnection(0));
-    test::WaitUntil([] { return false; }, 300);  // lets the worker reach its blocking read
+    ASSERT_TRUE(test::WaitUntil([&silent] { return silent.Called(); }, kWaitMs));
     cycle.AbortCheck();
     ASSERT_TRUE(WaitForCheckEnd());
     const TDb& db = F.Engine->Table().Dbs[0];

@@ -87,8 +87,7 @@ bool ReturnsWithin(TFtpClient& client, std::chrono::seconds bound,
 class RealServerTest : public ::testing::TestWithParam<TServerKind> {
 protected:
     void SetUp() override {
-        if (const auto reason = TTestFtpServer::WhyUnavailable(GetParam()); !reason.empty())
-            GTEST_SKIP() << reason;
+        ORLITH_REQUIRE_TEST_SERVER(GetParam());
         // A subdirectory, a name with blanks, a symlink and a hidden file.
         const fs::path& root = Tree.Path();
         fs::create_directory(root / "sub");
@@ -173,7 +172,7 @@ TEST_P(RealServerTest, RecursiveListReachesSubdirectoriesOrIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Servers, RealServerTest,
                          ::testing::Values(TServerKind::Pyftpdlib, TServerKind::Vsftpd,
                                            TServerKind::Proftpd, TServerKind::PureFtpd),
-                         [](const auto& info) { return KindName(info.param); });
+                         [](const auto& instance) { return KindName(instance.param); });
 
 struct TUserLoginCase {
     TServerKind Kind;
@@ -190,8 +189,7 @@ class UserLoginTest : public ::testing::TestWithParam<TUserLoginCase> {};
 // vsftpd is left out: it serves anonymous sessions only here.
 TEST_P(UserLoginTest, ConnectsOnlyWithTheRightPassword) {
     const TUserLoginCase& c = GetParam();
-    if (const auto reason = TTestFtpServer::WhyUnavailable(c.Kind); !reason.empty())
-        GTEST_SKIP() << reason;
+    ORLITH_REQUIRE_TEST_SERVER(c.Kind);
     TTempDir tree;
     std::ofstream(tree.Path() / "plain.txt") << "plain\n";
     std::string error;
@@ -215,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, UserLoginTest,
                                            TUserLoginCase{TServerKind::Proftpd, "wrong", false},
                                            TUserLoginCase{TServerKind::PureFtpd, "secret", true},
                                            TUserLoginCase{TServerKind::PureFtpd, "wrong", false}),
-                         [](const auto& info) {
-                             return KindName(info.param.Kind) +
-                                    (info.param.Connected ? "_right" : "_wrong");
+                         [](const auto& instance) {
+                             return KindName(instance.param.Kind) +
+                                    (instance.param.Connected ? "_right" : "_wrong");
                          });
 
 // ---- The scripted server ----
@@ -318,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An end of transfer other than 226 completes the call; the caller judges the code.
         TScenarioCase{"list-450", true, 450, {"No files found"}, true, true, {}},
         TScenarioCase{"list-550", true, 550, {"No such file or directory"}, true, false, {}}),
-    [](const auto& info) {
-        std::string name = info.param.Scenario;
+    [](const auto& instance) {
+        std::string name = instance.param.Scenario;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
@@ -365,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TStuckListingCase{"data-stalls", 500, std::size_t{1} << 30},
                       // Only the size cap can end this one.
                       TStuckListingCase{"list-huge", 60'000, std::size_t{1} << 20}),
-    [](const auto& info) {
-        std::string name = info.param.Scenario;
+    [](const auto& instance) {
+        std::string name = instance.param.Scenario;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
@@ -416,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "-rw-r--r-- 1 ftp ftp 1 Jan 01  2024 a\r\nlast",
                      {"-rw-r--r-- 1 ftp ftp 1 Jan 01  2024 a", "last"}},
         TLineEndCase{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& instance) { return std::string(instance.param.Name); });
 
 TEST_F(ScriptedServerTest, HugeReplyLineArrivesWholeInPiecesWithinItsCap) {
     const auto server = Start("long-reply-line");

@@ -238,13 +238,28 @@ TEST(TextLines, SortIsOrdinalAndKeepsTheKeyOrder) {
                                                 "1"}));
 }
 
-TEST(TextLines, SplitKeepsABareLineFeedInsideItsLine) {
-    const TTextLines lines = TTextLines::Split("a\nb\r\nc\r\n");
-    ASSERT_EQ(lines.Count(), 2u);
-    EXPECT_EQ(lines[0], "a\nb");
-    EXPECT_EQ(lines[1], "c");
-    EXPECT_EQ(TTextLines::Split("x\ny\n").Count(), 2u);
-    EXPECT_EQ(TTextLines::Split("").Count(), 0u);
+// One entry per line whichever line end the listing has, also where a name holds the
+// other one's character.
+TEST(TextLines, SplitGivesOneEntryPerLineOfEitherLineEnd) {
+    const struct {
+        std::string Text;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"a\nb\r\nc\r\n", {"a\nb", "c"}},          // CR LF, a name holding an LF
+        {"a\nIcon\r\nc\n", {"a", "Icon\r", "c"}},  // LF, a name ending in CR
+        {"a\nIcon\r\n", {"a", "Icon\r"}},          // as many of each: LF
+        {"x\ny\n", {"x", "y"}},
+        {"x\r\ny", {"x", "y"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const TTextLines lines = TTextLines::Split(c.Text);
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < lines.Count(); ++i) got.emplace_back(lines[i]);
+        EXPECT_EQ(got, c.Lines) << ::testing::PrintToString(c.Text);
+    }
+    // A stored snapshot is joined with CR LF, whatever its names hold.
+    EXPECT_EQ(TTextLines::SplitAt("a\nb\r\nc\nd\r\n", "\r\n").Count(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "cli/CliUsage.h"
+
+#include <algorithm>
+
+namespace orlith {
+namespace {
+
+struct TCommandUsage {
+    std::string_view Command;
+    std::string_view Text;
+};
+
+constexpr TCommandUsage kCommands[] = {
+    {"list", "  list                              one tab-separated line per connection\n"},
+    {"add",
+     "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
+     "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"},
+    {"rename", "  rename NAME NEW-NAME\n"},
+    {"passwd", "  passwd NAME                       reads the new password from standard input\n"},
+    {"enable", "  enable NAME                       include in the scheduled checks\n"},
+    {"disable", "  disable NAME                      leave out of the scheduled checks\n"},
+    {"reset", "  reset NAME                        clear the change counters and mark\n"},
+    {"remove",
+     "  remove NAME                       delete the connection, its snapshot and events\n"},
+    {"check",
+     "  check NAME                        check now; prints status text and added, modified,\n"
+     "                                    deleted counts; exit 0 when the outcome is OK\n"},
+    {"watch", "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"},
+    {"events",
+     "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
+     "      [--output FILE|-]             the day's events (default today, every column:\n"
+     "                                    timestamp,status,item,filename,filesize,filedate;\n"
+     "                                    tsv, or html for a FILE named .html or .htm)\n"},
+    {"import",
+     "  import FILE|-                     add the connections of a configuration file (-:\n"
+     "                                    standard input); exit 0 when every line was imported\n"},
+    {"set",
+     "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
+     "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"},
+    {"prefs",
+     "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
+     "                                    ScanInterval=15 or UseProxy=1, and the switches\n"
+     "                                    ScanEnabled and SoundEnabled\n"},
+};
+
+constexpr std::string_view kHeading = "Usage: orlithctl COMMAND [ARGUMENTS]\n";
+constexpr std::string_view kOptionForms =
+    "Options take their value as --option VALUE or --option=VALUE.\n";
+
+}  // namespace
+
+std::string FullUsage() {
+    std::string usage(kHeading);
+    for (const TCommandUsage& command : kCommands) usage += command.Text;
+    usage += kOptionForms;
+    return usage;
+}
+
+std::optional<std::string> CommandUsage(std::string_view command) {
+    const auto found = std::ranges::find(kCommands, command, &TCommandUsage::Command);
+    if (found == std::end(kCommands)) return std::nullopt;
+    return "Usage:\n" + std::string(found->Text) + std::string(kOptionForms);
+}
+
+}  // namespace orlith

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orlith {
+
+// Text for a terminal: control characters (C0, DEL and C1) and the backslash in C's
+// escaped form (\t, \x1b, \u009b, \\), so that server text can neither move the cursor,
+// retitle the window nor add a column. Everything else is kept as it is.
+std::string VisibleText(std::string_view text);
+
+// A message for standard error, as one line: "orlithctl: ", then the text's lines (a dialog
+// separates them with CR) joined by blanks, each shown as VisibleText. No line end.
+std::string MessageLine(std::string_view text);
+
+}  // namespace orlith

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "cli/VisibleText.h"
+
+namespace orlith {
+namespace {
+
+TEST(VisibleTextTest, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
+    const struct {
+        std::string_view Text;
+        std::string Shown;
+    } cases[] = {
+        {"plain /pub/file.txt", "plain /pub/file.txt"},
+        {"a\tb\r\nc", "a\\tb\\r\\nc"},
+        {"\x1b[2J\x1b]0;T\x07", "\\x1b[2J\\x1b]0;T\\x07"},
+        {std::string_view("\0\x7f", 2), "\\x00\\x7f"},
+        {"C:\\dir", "C:\\\\dir"},
+        {"\xc2\x9b"
+         "2J",
+         "\\u009b2J"},                                     // C1 CSI in UTF-8
+        {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // letters and no-break space stay
+        {"\xff\xc2", "\xff\xc2"},  // bytes that are no character pass through
+    };
+    for (const auto& c : cases) EXPECT_EQ(VisibleText(c.Text), c.Shown) << c.Shown;
+}
+
+}  // namespace
+}  // namespace orlith
