@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {OddNamesListing(true, false), "OK.\t0\t0\t2"}},
                                    {"/tab\there", "/back\bspace", "/one\x01", "/one", "/cr\r",
                                     "/l\nf", "/dir./inner"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace
 }  // namespace orlith

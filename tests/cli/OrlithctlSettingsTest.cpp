@@ -132,13 +132,21 @@ TEST_F(OrlithctlSettingsTest, PrefsShowsAndSetsTheProgramOptions) {
 }
 
 // The entry starts the window: only setting RunOnWindowsStartup writes or removes it, and
-// never for a window program that is not there (none is beside the test program).
+// never for a window program that is not there (a copy of orlithctl stands alone).
 TEST_F(OrlithctlSettingsTest, PrefsTouchesTheStartAtLoginEntryOnlyWhenAskedTo) {
     const fs::path entry = Home.ConfigHome() / "autostart" / "orlith.desktop";
     ASSERT_EQ(Ctl({"prefs", "ScanInterval=12"}).Exit, kExitOk);
     EXPECT_FALSE(fs::exists(entry));
 
-    ExpectRefusals({{{"prefs", "RunOnWindowsStartup=1"}, "is not installed"}}, kExitRefused);
+    const fs::path alone = Home.Root() / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(ORLITHCTL_PATH, alone / "orlithctl");
+    const auto before = StoreDump(Home);
+    const TRun refused =
+        CtlProcessAt(alone / "orlithctl", Home, {"prefs", "RunOnWindowsStartup=1"});
+    EXPECT_EQ(refused.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(refused.Err, "is not installed"));
+    EXPECT_EQ(StoreDump(Home), before);
     EXPECT_FALSE(fs::exists(entry));
 
     fs::create_directories(entry.parent_path());

@@ -507,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"list-trickle", true,
                      "The listing arrived at less than 1024 bytes in 2 seconds.",
                      Quick(60'000, 2'000)}),
-    [](const auto& info) {
-        std::string name = info.param.Scenario;
+    [](const auto& test) {
+        std::string name = test.param.Scenario;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
