@@ -139,10 +139,10 @@ void TCheckCycle::ParseAndCompare() {
 void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
-    const std::string text =
-        RefusedText.empty()
-            ? OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(), CompareOutcome)
-            : RefusedText;
+    const std::string text = RefusedText.empty()
+                                 ? OutcomeStatusText(CheckResult, db.ErrorCode,
+                                                     Client.LastReply().Text(), CompareOutcome)
+                                 : RefusedText;
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)
