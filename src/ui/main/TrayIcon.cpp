@@ -55,7 +55,7 @@ TTrayIcon::TTrayIcon(QObject* parent)
     QAction* about = TrayMenu->addAction(tr("About Orlith"), this, &TTrayIcon::AboutRequested);
     TrayMenu->addSeparator();
     QAction* exit = TrayMenu->addAction(tr("Exit Orlith"), this, &TTrayIcon::ExitRequested);
-    BlockedByDialog = {about, exit, nullptr};
+    BlockedByDialog = {DisableMonitoring, SuspendSound, about, exit};
     connect(TrayMenu, &QMenu::aboutToShow, this, &TTrayIcon::MenuAboutToShow);
 
     Icon->setContextMenu(TrayMenu);
@@ -119,10 +119,7 @@ void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, T
 void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown) {
     DisableMonitoring->setChecked(monitoringOff);
     SuspendSound->setChecked(soundOff);
-    DisableMonitoring->setEnabled(!dialogShown);
-    SuspendSound->setEnabled(!dialogShown);
-    for (QAction* action : BlockedByDialog)
-        if (action) action->setEnabled(!dialogShown);
+    for (QAction* action : BlockedByDialog) action->setEnabled(!dialogShown);
 }
 
 }  // namespace orlith

@@ -49,7 +49,8 @@ private:
     QMenu* TrayMenu;
     QAction* DisableMonitoring;
     QAction* SuspendSound;
-    std::array<QAction*, 3> BlockedByDialog{};
+    // Everything but Open waits while the message dialog shows.
+    std::array<QAction*, 4> BlockedByDialog{};
     std::array<QIcon, 5> Images;
     TTrayImage Shown = tiOffIdle;
 };
