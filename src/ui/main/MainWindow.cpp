@@ -32,6 +32,9 @@ QString StyleSheet() {
         " border: 1px solid #015E92; selection-background-color: #002437;"
         " selection-color: #FFFFFF; }"
         "QListView:focus { background: #FFFFBB; }"
+        "QListView::item { padding: 4px 2px; }"
+        "QLabel#Summary { background: #EAF7FD; border: 1px solid #015E92; border-top: none;"
+        " padding: 4px 8px; }"
         "QHeaderView::section { background: #B1D8F4; color: #002437; border: none;"
         " border-right: 1px solid #015E92; padding: 2px 4px; }"
         "QStatusBar { background: #EAF7FD; color: #002437; border-top: 1px solid #015E92; }"
@@ -80,9 +83,11 @@ void TMainWindow::BuildFrame() {
     Events->horizontalHeader()->setStretchLastSection(true);
     Events->setShowGrid(true);
     Summary = new QLabel(this);
+    Summary->setObjectName(QStringLiteral("Summary"));
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
     leftLayout->addWidget(Page(tr("Connections"), Connections, left));
     leftLayout->addWidget(Summary);
     splitter->addWidget(left);
