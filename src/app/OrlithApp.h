@@ -10,6 +10,7 @@
 #include "models/ModelsView.h"
 #include "platform/QtMediaPlayer.h"
 #include "store/Registry.h"
+#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TrayIcon.h"
@@ -47,7 +48,7 @@ private:
     TQtMessagePump Pump;
     TClock Clock;
     TTrayIcon Tray;
-    TMessageDialogWindow Dialog;
+    TMessageDialogWindow Dialog{ProgramImageButtons()};
     TMainWindow MainWindow{Tray, Dialog};
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
@@ -35,14 +36,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QSize, screen);
         QFETCH(QSize, client);
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.Prepare("Caption", text.toStdString(), mkInformation, screen);
         QCOMPARE(dialog.ClientSize(), client);
     }
 
     // Yes, No and Cancel stand centred in the space right of the logo strip, 16 apart.
     void ButtonsStandInOneCentredRow() {
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.Prepare("Caption", "There are unsaved changes. Do you want to apply the changes?",
                        mkConfirmCancel, kScreen);
         const auto places = dialog.ButtonPlaces();
@@ -83,7 +86,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, closes);
         QFETCH(int, result);
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         ShowFor(dialog, static_cast<TMessageKind>(kind));
         QTest::keyPress(&dialog, static_cast<Qt::Key>(key));
         QVERIFY(dialog.isVisible());  // the answer comes with the release
@@ -95,7 +99,8 @@ private slots:
     // A held key repeats; while its button shows pressed the repeats and other keys count
     // for nothing, and the window answers once, on the release.
     void AHeldKeyAnswersOnceOnRelease() {
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         ShowFor(dialog, mkConfirm);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::keyPress(&dialog, Qt::Key_Y);
@@ -110,7 +115,8 @@ private slots:
 
     // Before start-up completes nobody waits for a release: OK answers on key down.
     void DuringStartUpOkClosesOnKeyDown() {
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.SetStartupComplete([] { return false; });
         ShowFor(dialog, mkError);
         QTest::keyPress(&dialog, Qt::Key_Return);
@@ -119,7 +125,8 @@ private slots:
     }
 
     void ScriptedAnswersAreTakenInOrderWithoutWaiting() {
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.ScriptAnswers({mrNo, mrYes});
         QCOMPARE(int(dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm)),
                  int(mrNo));
@@ -130,7 +137,8 @@ private slots:
 
     // A question replaces a notice on show; the notice then reads as cancelled.
     void AQuestionClosesANoticeOnShow() {
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.ShowMessageDialogModeless("Import", "Import in progress...", mkProgress);
         QVERIFY(dialog.isVisible());
         dialog.ScriptAnswers({mrYes});

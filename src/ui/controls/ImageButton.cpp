@@ -1,37 +1,50 @@
 #include "ui/controls/ImageButton.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
-#include "ui/controls/Palette.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
 
 namespace orlith {
 
-TImageButton::TImageButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
-    setText(text);
-    setFixedSize(sizeHint());
+TImageButton::TImageButton(const TImageList& list, TImageButtonRegistry& registry, QWidget* parent)
+    : QWidget(parent), Faces(list), Registry(registry) {
+    setFixedSize(Faces.FaceSize());
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
 }
 
-void TImageButton::SetShownPressed(bool pressed) {
-    if (KeyPressed == pressed) return;
-    KeyPressed = pressed;
+QSize TImageButton::sizeHint() const {
+    return Faces.FaceSize();
+}
+
+void TImageButton::ShowFace(int index) {
+    if (Face == index) return;
+    Face = index;
     update();
 }
 
+bool TImageButton::Enabled() const {
+    return Registry.IsEnabled(*this);
+}
+
 void TImageButton::paintEvent(QPaintEvent*) {
+    if (Face < 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    static QSvgRenderer normal(QStringLiteral(":/icons/button-face.svg"));
-    static QSvgRenderer pressed(QStringLiteral(":/icons/button-face-pressed.svg"));
-    (ShownPressed() ? pressed : normal).render(&painter, QRectF(rect()));
-    painter.setPen(isEnabled() ? kTextColour : kDisabledTextColour);
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    const QRect label = rect().translated(ShownPressed() ? 1 : 0, ShownPressed() ? 1 : 0);
-    painter.drawText(label, Qt::AlignCenter, text());
+    painter.drawPixmap(0, 0, Faces.Face(Face, devicePixelRatioF()));
+}
+
+void TImageButton::mousePressEvent(QMouseEvent* event) {
+    Registry.MouseDown(*this, event->button());
+}
+
+// Released away from the button, the press is taken back: the face returns, nothing runs.
+void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasPressed = Registry.IsPressed(*this);
+    Registry.MouseUp(*this, event->button());
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && Enabled())
+        emit Clicked();
 }
 
 }  // namespace orlith

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
 
 namespace orlith {
@@ -25,6 +27,8 @@ constexpr int kMinimumWidth = 250;
 constexpr int kMaximumHeight = 500;
 
 constexpr std::array<TModalResult, 4> kResults = {mrOk, mrYes, mrNo, mrCancel};
+// Normal and pressed faces of OK, Yes, No and Cancel; never disabled.
+constexpr std::array<std::array<std::uint8_t, 2>, 4> kFaces = {{{6, 7}, {8, 9}, {10, 11}, {4, 5}}};
 constexpr std::array<const char*, 4> kIconFiles = {
     ":/icons/dialog-warning.svg", ":/icons/dialog-error.svg", ":/icons/dialog-information.svg",
     ":/icons/dialog-confirm.svg"};
@@ -61,9 +65,10 @@ QString LinesOf(const std::string& text) {
 
 }  // namespace
 
-TMessageDialogWindow::TMessageDialogWindow(QWidget* parent)
+TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+                          Qt::WindowStaysOnTopHint),
+      Registry(registry) {
     setObjectName(QStringLiteral("MessageDialog"));
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -81,10 +86,12 @@ TMessageDialogWindow::TMessageDialogWindow(QWidget* parent)
         Icons[i] = new QSvgWidget(QString::fromLatin1(kIconFiles[i]), this);
         Icons[i]->setGeometry(kIconLeft, kIconTop, 36, 36);
     }
-    const std::array<QString, 4> labels = {tr("OK"), tr("Yes"), tr("No"), tr("Cancel")};
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        Buttons[i] = new TImageButton(labels[i], this);
-        connect(Buttons[i], &QAbstractButton::clicked, this,
+        Buttons[i] = new TImageButton(WideButtonFaces(), Registry, this);
+        const auto [normal, pressed] = kFaces[i];
+        Registry.Register(*Buttons[i], {normal, normal, pressed, normal, pressed}, {});
+        Registry.SetEnabled(*Buttons[i], true);
+        connect(Buttons[i], &TImageButton::Clicked, this,
                 [this, i] { Choose(static_cast<TButton>(i)); });
     }
 }
@@ -117,7 +124,7 @@ void TMessageDialogWindow::Prepare(const std::string& caption, const std::string
         if (look.Shown[i]) free -= Buttons[i]->width() + (i == btOk ? 0 : kButtonGap);
     int left = kLogoWidth + free / 2;
     for (auto* button : Buttons) {
-        button->SetShownPressed(false);
+        Registry.SetShownPressed(*button, false);
         if (!button->isVisibleTo(this)) continue;
         button->move(left, height - 42);
         left += button->width() + kButtonGap;
@@ -191,7 +198,7 @@ int TMessageDialogWindow::ButtonForKey(int key) const {
 
 bool TMessageDialogWindow::AnyShownPressed() const {
     return std::any_of(Buttons.begin(), Buttons.end(),
-                       [](const TImageButton* b) { return b->ShownPressed(); });
+                       [this](const TImageButton* b) { return Registry.IsPressed(*b); });
 }
 
 // A key shows its button pressed; the answer is given on its release, so a held key
@@ -202,7 +209,7 @@ void TMessageDialogWindow::keyPressEvent(QKeyEvent* event) {
     LastKey = event->key();
     const int button = ButtonForKey(LastKey);
     if (button < 0 || !Buttons[static_cast<std::size_t>(button)]->isVisibleTo(this)) return;
-    Buttons[static_cast<std::size_t>(button)]->SetShownPressed(true);
+    Registry.SetShownPressed(*Buttons[static_cast<std::size_t>(button)], true);
     Answer = kResults[static_cast<std::size_t>(button)];
     if (button == btOk && !StartupComplete()) done(Answer);
 }
@@ -211,7 +218,7 @@ void TMessageDialogWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat() || !AnyShownPressed() || event->key() != LastKey) return;
     const int button = ButtonForKey(event->key());
-    if (button >= 0) Buttons[static_cast<std::size_t>(button)]->SetShownPressed(false);
+    if (button >= 0) Registry.SetShownPressed(*Buttons[static_cast<std::size_t>(button)], false);
     done(Answer);
 }
 

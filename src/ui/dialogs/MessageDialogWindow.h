@@ -13,6 +13,7 @@ class QSvgWidget;
 namespace orlith {
 
 class TImageButton;
+class TImageButtonRegistry;
 
 // The one window every message and question of the program goes through: the logo strip
 // at its left, an icon, the text as written (a carriage return starts a line, nothing
@@ -22,7 +23,7 @@ class TMessageDialogWindow : public QDialog, public TMessageDialog {
     Q_OBJECT
 
 public:
-    explicit TMessageDialogWindow(QWidget* parent = nullptr);
+    explicit TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent = nullptr);
 
     TModalResult ShowMessageDialog(const std::string& caption, const std::string& text,
                                    TMessageKind kind) override;
@@ -59,6 +60,7 @@ private:
     bool AnyShownPressed() const;
     QSize ScreenSize() const;
 
+    TImageButtonRegistry& Registry;
     QLabel* Text;
     std::array<QSvgWidget*, 4> Icons{};
     QSvgWidget* Logo;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace orlith {
+
+// Whether the key set names the only characters accepted or the ones refused.
+enum TUseKeys { veUseKeysForbidden = 0, veUseKeysAllowed = 1 };
+
+// A one-line edit that filters characters: a refused key beeps and is dropped, and any
+// text that arrives another way (pasted, assigned) loses its refused characters before
+// Changed reports it. Control characters count too, so in an allowed set without them
+// Ctrl+C, Ctrl+V and Ctrl+X are refused while the context menu's Paste still works.
+class TValidatorEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TValidatorEdit(QWidget* parent = nullptr);
+
+    QString Keys() const { return KeySet; }
+    void SetKeys(const QString& keys);
+    TUseKeys UseKeys() const { return Mode; }
+    void SetUseKeys(TUseKeys mode);
+    bool Accepts(QChar character) const;
+    // The text without the characters this field refuses.
+    QString Cleaned(const QString& text) const;
+
+signals:
+    // The text changed and holds no refused character.
+    void Changed(const QString& text);
+    // A typed character was refused; the system beep has sounded.
+    void Refused();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // True when refused characters were removed (which changes the text again).
+    bool RemoveRefused();
+    void Clean();
+
+    QString KeySet;
+    TUseKeys Mode = veUseKeysForbidden;
+};
+
+}  // namespace orlith

@@ -1,0 +1,423 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+#include "ui/controls/ArtPanel.h"
+#include "ui/controls/BitCheckBox.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/ValidatorEdit.h"
+
+namespace orlith {
+
+// The program's own controls as a user handles them: picture buttons, glyph check
+// boxes, filtering edits and flat panels.
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private:
+    // The play button's faces: disabled 3, Play 4/5, Stop 6/7.
+    static constexpr TButtonFaces kPlayFaces{3, 4, 5, 6, 7};
+
+    struct TButtonWindow {
+        TImageButtonRegistry Registry;
+        QWidget Window;
+        QLineEdit* Edit = new QLineEdit(&Window);
+        TImageButton* Button = new TImageButton(SmallButtonFaces(), Registry, &Window);
+
+        TButtonWindow() {
+            Registry.Register(*Button, kPlayFaces, "Play", "Stop", "Nothing to play");
+            Button->move(0, 40);
+            Window.resize(120, 80);
+        }
+    };
+
+    static QColor PixelOf(QWidget& widget, QPoint place) {
+        return widget.grab().toImage().pixelColor(place);
+    }
+
+private slots:
+    // A face's background alone, as the artwork draws it.
+    static QImage Background(const QString& shape, const QString& look, QSize size, qreal scale) {
+        QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(QString(":/icons/%1%2.svg").arg(shape, look)).render(&painter);
+        return image;
+    }
+
+    // Every face a button names is drawn at 100 % and 200 %, with a glyph on its
+    // background: a glyph missing from the artwork would leave a bare face.
+    void EveryFaceIsDrawnCrispAtBothScales() {
+        const struct {
+            const TImageList& List;
+            QString Shape;
+        } lists[] = {{SmallButtonFaces(), "small-face"}, {WideButtonFaces(), "button-face"}};
+        for (const auto& [list, shape] : lists) {
+            for (int index = 0; index < list.Count(); ++index) {
+                if (&list == &WideButtonFaces() && index >= 12 && index <= 14) continue;
+                for (qreal scale : {1.0, 2.0}) {
+                    const QImage face = list.Face(index, scale)
+                                            .toImage()
+                                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                    QCOMPARE(face.size(), list.FaceSize() * scale);
+                    int leastChanged = face.width() * face.height();
+                    for (const QString look : {"", "-pressed", "-disabled"}) {
+                        const QImage bare = Background(shape, look, list.FaceSize(), scale);
+                        int changed = 0;
+                        for (int y = 0; y < face.height(); ++y)
+                            for (int x = 0; x < face.width(); ++x)
+                                changed += face.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+                        leastChanged = std::min(leastChanged, changed);
+                    }
+                    QVERIFY2(leastChanged > 12 * scale * scale,
+                             qPrintable(QString("face %1 at %2").arg(index).arg(scale)));
+                }
+            }
+        }
+        QCOMPARE(SmallButtonFaces().Count(), 35);
+        QCOMPARE(WideButtonFaces().Count(), 24);
+    }
+
+    void ADisabledButtonShowsNoPressAndRunsNothing() {
+        TButtonWindow window;
+        QSignalSpy clicked(window.Button, &TImageButton::Clicked);
+        window.Registry.SetEnabled(*window.Button, false);
+        QCOMPARE(window.Button->ShownFace(), 3);
+        QCOMPARE(window.Button->toolTip(), QString("Nothing to play"));
+
+        QTest::mousePress(window.Button, Qt::LeftButton);
+        QCOMPARE(window.Button->ShownFace(), 3);
+        QVERIFY(!window.Registry.IsPressed(*window.Button));
+        QTest::mouseRelease(window.Button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+    }
+
+    void AClickRunsOnceAndAPressTakenAwayRunsNothing() {
+        TButtonWindow window;
+        QSignalSpy clicked(window.Button, &TImageButton::Clicked);
+        window.Registry.SetEnabled(*window.Button, true);
+        QCOMPARE(window.Button->ShownFace(), 4);
+
+        QTest::mousePress(window.Button, Qt::LeftButton);
+        QCOMPARE(window.Button->ShownFace(), 5);
+        QTest::mouseRelease(window.Button, Qt::LeftButton, {}, QPoint(40, 40));
+        QCOMPARE(window.Button->ShownFace(), 4);
+        QCOMPARE(clicked.count(), 0);
+
+        QTest::mouseClick(window.Button, Qt::RightButton);
+        QCOMPARE(clicked.count(), 0);
+        QTest::mouseClick(window.Button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void TheSecondFaceSwapsOnlyWhileEnabled() {
+        TButtonWindow window;
+        TImageButton& button = *window.Button;
+        window.Registry.ToggleFace(button);
+        QCOMPARE(window.Registry.State(button), ibDisabled);
+        QCOMPARE(button.toolTip(), QString());
+
+        window.Registry.SetEnabled(button, true);
+        window.Registry.ToggleFace(button);
+        QCOMPARE(window.Registry.State(button), ibFace2);
+        QCOMPARE(button.toolTip(), QString("Stop"));
+        QCOMPARE(button.ShownFace(), 4);  // drawn at the next mouse-up
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(button.ShownFace(), 6);
+        QTest::mousePress(&button, Qt::LeftButton);
+        QCOMPARE(button.ShownFace(), 7);
+        QTest::mouseRelease(&button, Qt::LeftButton);
+
+        window.Registry.SetEnabled(button, true);
+        QCOMPARE(window.Registry.State(button), ibFace1);
+        QCOMPARE(button.ShownFace(), 4);
+        QCOMPARE(button.toolTip(), QString("Play"));
+    }
+
+    void TheTableHoldsNinetyNineButtons() {
+        TImageButtonRegistry registry;
+        QWidget window;
+        std::vector<std::unique_ptr<TImageButton>> buttons;
+        for (int i = 1; i <= 99; ++i) {
+            buttons.push_back(
+                std::make_unique<TImageButton>(SmallButtonFaces(), registry, &window));
+            QVERIFY(registry.Register(*buttons.back(), kPlayFaces, "Play"));
+            QCOMPARE(buttons.back()->Tag, i);
+        }
+        TImageButton refused(SmallButtonFaces(), registry, &window);
+        QVERIFY(!registry.Register(refused, kPlayFaces, "Play"));
+        QCOMPARE(refused.Tag, 0);
+        registry.SetEnabled(refused, true);
+        QVERIFY(!registry.IsEnabled(refused));
+    }
+
+    // An edit being typed in loses the focus when a button goes down, as with a real
+    // button; keys then still reach the window.
+    void APressTakesTheFocusFromAnEdit() {
+        TButtonWindow window;
+        window.Registry.SetEnabled(*window.Button, true);
+        window.Window.show();
+        window.Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.Window));
+        window.Edit->setFocus();
+        QVERIFY(window.Edit->hasFocus());
+        QTest::mousePress(window.Button, Qt::LeftButton);
+        QVERIFY(!window.Edit->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), window.Registry.FocusSink());
+        QVERIFY(window.Registry.FocusSink()->geometry().right() < 0);
+        QTest::mouseRelease(window.Button, Qt::LeftButton);
+    }
+
+    void AClickStepsThroughTheStates_data() {
+        QTest::addColumn<bool>("allowGrayed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("unchecked") << false << int(cbUnchecked) << int(cbChecked);
+        QTest::newRow("unchecked, grey allowed") << true << int(cbUnchecked) << int(cbGrayed);
+        QTest::newRow("checked") << true << int(cbChecked) << int(cbUnchecked);
+        QTest::newRow("grey") << true << int(cbGrayed) << int(cbChecked);
+    }
+    void AClickStepsThroughTheStates() {
+        QFETCH(bool, allowGrayed);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        for (const bool byKey : {false, true}) {
+            TBitCheckBox box;
+            box.AllowGrayed = allowGrayed;
+            box.SetState(static_cast<TCheckBoxState>(from));
+            QSignalSpy clicked(&box, &TBitCheckBox::Clicked);
+            if (byKey)
+                QTest::keyClick(&box, Qt::Key_Space);
+            else
+                QTest::mouseClick(&box, Qt::LeftButton);
+            QCOMPARE(int(box.State()), to);
+            QCOMPARE(box.Checked(), to == cbChecked);
+            QCOMPARE(clicked.count(), 1);
+        }
+    }
+
+    void AStateSetFromCodeRunsNoHandler() {
+        TBitCheckBox box;
+        QSignalSpy clicked(&box, &TBitCheckBox::Clicked);
+        box.SetChecked(true);
+        box.SetState(cbGrayed);
+        QVERIFY(!box.Checked());
+        QCOMPARE(clicked.count(), 0);
+    }
+
+    void GlyphCellsFollowThePicture_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("one square") << QSize(13, 13) << 1;
+        QTest::newRow("two cells") << QSize(26, 13) << 2;
+        QTest::newRow("three cells, clamped") << QSize(39, 13) << 2;
+        QTest::newRow("not a multiple: kept") << QSize(20, 13) << 1;
+        QTest::newRow("taller than wide: kept") << QSize(13, 26) << 1;
+    }
+    void GlyphCellsFollowThePicture() {
+        QFETCH(QSize, picture);
+        QFETCH(int, cells);
+        TBitCheckBox box;
+        QPixmap glyph(picture);
+        glyph.fill(Qt::red);
+        box.SetGlyph(cbChecked, glyph);
+        QCOMPARE(box.NumGlyphs(cbChecked), cells);
+        box.SetGlyph(cbChecked, {});
+        QCOMPARE(box.NumGlyphs(cbChecked), 1);
+        QCOMPARE(box.NumGlyphs(cbUnchecked), 2);
+        box.SetNumGlyphs(cbGrayed, 7);
+        QCOMPARE(box.NumGlyphs(cbGrayed), 2);
+        box.SetNumGlyphs(cbGrayed, 0);
+        QCOMPARE(box.NumGlyphs(cbGrayed), 1);
+    }
+
+    // A two-cell glyph shows its second cell while disabled; the glyph stands left of the
+    // caption or at the right edge.
+    void TheGlyphCellAndSideFollowTheBox() {
+        QPixmap glyph(26, 13);
+        glyph.fill(Qt::red);
+        {
+            QPainter painter(&glyph);
+            painter.fillRect(13, 0, 13, 13, Qt::blue);
+        }
+        TBitCheckBox box;
+        box.SetCaption("Sound");
+        box.SetGlyph(cbUnchecked, glyph);
+        box.resize(97, 17);
+        QCOMPARE(PixelOf(box, {6, 8}), QColor(Qt::red));
+        box.setEnabled(false);
+        QCOMPARE(PixelOf(box, {6, 8}), QColor(Qt::blue));
+        box.setEnabled(true);
+        box.SetGlyphSide(TGlyphSide::Right);
+        QCOMPARE(PixelOf(box, {97 - 7, 8}), QColor(Qt::red));
+        QVERIFY(PixelOf(box, {6, 8}) != QColor(Qt::red));
+    }
+
+    void TypedCharactersAreFiltered_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("refused");
+        QTest::newRow("forbidden") << int(veUseKeysForbidden) << "*?\"<>|"
+                                   << "a*b?c|"
+                                   << "abc" << 3;
+        QTest::newRow("nothing forbidden") << int(veUseKeysForbidden) << ""
+                                           << "a*b?"
+                                           << "a*b?" << 0;
+        QTest::newRow("allowed") << int(veUseKeysAllowed) << "abc.:"
+                                 << "ab x.c:"
+                                 << "ab.c:" << 2;
+        QTest::newRow("nothing allowed") << int(veUseKeysAllowed) << ""
+                                         << "abc"
+                                         << "" << 3;
+    }
+    void TypedCharactersAreFiltered() {
+        QFETCH(int, mode);
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(int, refused);
+        TValidatorEdit edit;
+        edit.SetUseKeys(static_cast<TUseKeys>(mode));
+        edit.SetKeys(keys);
+        QSignalSpy beeps(&edit, &TValidatorEdit::Refused);
+        QTest::keyClicks(&edit, typed);
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(beeps.count(), refused);
+    }
+
+    // Backspace and the clipboard keys type control characters; an allowed set that does
+    // not hold them refuses them, while the context menu's Paste still works, filtered.
+    void ControlKeysCountAsCharacters() {
+        TValidatorEdit edit;
+        edit.SetUseKeys(veUseKeysAllowed);
+        edit.SetKeys("abc");
+        QSignalSpy beeps(&edit, &TValidatorEdit::Refused);
+        QTest::keyClicks(&edit, "abc");
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QString("abc"));
+        for (Qt::Key key : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X})
+            QTest::keyClick(&edit, key, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QString("abc"));
+        QCOMPARE(beeps.count(), 5);
+
+        QGuiApplication::clipboard()->setText("c-a b!");
+        edit.paste();
+        QCOMPARE(edit.text(), QString("abccab"));
+
+        edit.SetKeys(QString("abc\b"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QString("abcca"));
+        QCOMPARE(beeps.count(), 5);
+    }
+
+    // Assigned or pasted text loses its refused characters, keeps the rest in order, and
+    // the change is reported once, clean.
+    void ArrivingTextIsCleanedBeforeItIsReported() {
+        TValidatorEdit edit;
+        edit.SetKeys("<>|");
+        QSignalSpy changed(&edit, &TValidatorEdit::Changed);
+        edit.setText("a<b>c|d");
+        QCOMPARE(edit.text(), QString("abcd"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toString(), QString("abcd"));
+
+        edit.SetKeys("<>|d");
+        QCOMPARE(edit.text(), QString("abc"));
+        QCOMPARE(changed.count(), 2);
+        edit.SetKeys("<>|dx");
+        QCOMPARE(changed.count(), 2);
+        edit.SetUseKeys(veUseKeysAllowed);
+        QCOMPARE(edit.text(), QString());
+    }
+
+    void BevelsAndCornersArePainted_data() {
+        QTest::addColumn<int>("bevel");
+        QTest::addColumn<QColor>("topLeft");
+        QTest::addColumn<QColor>("bottomRight");
+        QTest::newRow("raised") << int(TBevel::Raised) << QColor(Qt::red) << QColor(Qt::blue);
+        QTest::newRow("lowered") << int(TBevel::Lowered) << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("none") << int(TBevel::None) << QColor(Qt::white) << QColor(Qt::white);
+    }
+    void BevelsAndCornersArePainted() {
+        QFETCH(int, bevel);
+        QFETCH(QColor, topLeft);
+        QFETCH(QColor, bottomRight);
+        TArtPanel panel;
+        panel.resize(40, 30);
+        panel.SetColour(Qt::white);
+        panel.SetFrameColours(Qt::red, Qt::blue);
+        panel.SetBevels(static_cast<TBevel>(bevel), TBevel::None, 2, 0);
+        const QImage image = panel.grab().toImage();
+        QCOMPARE(image.pixelColor(1, 15), topLeft);
+        QCOMPARE(image.pixelColor(20, 1), topLeft);
+        QCOMPARE(image.pixelColor(38, 15), bottomRight);
+        QCOMPARE(image.pixelColor(20, 28), bottomRight);
+        QCOMPARE(image.pixelColor(20, 15), QColor(Qt::white));
+    }
+
+    // With transparent edges the corner picture's bottom-left colour is left out.
+    void CornerPicturesLeaveOutTheirEdgeColour() {
+        QPixmap corner(4, 4);
+        corner.fill(Qt::yellow);
+        {
+            QPainter painter(&corner);
+            painter.fillRect(0, 2, 4, 2, Qt::green);
+        }
+        TArtPanel panel;
+        panel.resize(20, 20);
+        panel.SetColour(Qt::white);
+        panel.SetBevels(TBevel::None, TBevel::None, 1, 0);
+        panel.SetCorner(TCorner::BottomRight, corner);
+        QImage image = panel.grab().toImage();
+        QCOMPARE(image.pixelColor(15, 15), QColor(Qt::yellow));
+        QCOMPARE(image.pixelColor(15, 17), QColor(Qt::white));
+        panel.SetEdgesTransparent(false);
+        image = panel.grab().toImage();
+        QCOMPARE(image.pixelColor(15, 17), QColor(Qt::green));
+    }
+
+    // Every face and box on one sheet at both scales, for scripts/screenshots to show
+    // (ORLITH_SCREENSHOTS names the folder).
+    void DrawTheSheetOfControls() {
+        const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
+        for (const qreal scale : {1.0, 2.0}) {
+            QImage sheet(QSize(890, 135) * scale, QImage::Format_ARGB32);
+            sheet.setDevicePixelRatio(scale);
+            sheet.fill(QColor(0xF5, 0xFB, 0xFE));
+            QPainter painter(&sheet);
+            for (int i = 0; i < SmallButtonFaces().Count(); ++i)
+                painter.drawPixmap(5 + i * 25, 5, SmallButtonFaces().Face(i, scale));
+            for (int i = 0; i < WideButtonFaces().Count(); ++i)
+                painter.drawPixmap(5 + (i % 11) * 80, 35 + (i / 11) * 25,
+                                   WideButtonFaces().Face(i, scale));
+            const std::array<std::pair<const char*, TCheckBoxState>, 3> boxes = {
+                {{"Monitoring", cbChecked}, {"Sound", cbUnchecked}, {"Disabled", cbUnchecked}}};
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                TBitCheckBox box;
+                box.SetCaption(boxes[i].first);
+                box.SetState(boxes[i].second);
+                box.setEnabled(i != 2);
+                painter.drawImage(5 + static_cast<int>(i) * 105, 112, box.grab().toImage());
+            }
+            painter.end();
+            QVERIFY(sheet.save(QString("%1/controls-%2x.png").arg(folder).arg(scale)));
+        }
+    }
+};
+
+}  // namespace orlith
+
+QTEST_MAIN(orlith::ControlsTest)
+#include "ControlsTest.moc"
