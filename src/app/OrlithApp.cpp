@@ -20,14 +20,12 @@ void TQtMessagePump::Sleep(int milliseconds) {
 TOrlithApp::TOrlithApp() {
     QObject::connect(&Tray, &TTrayIcon::OpenRequested, &MainWindow, &TMainWindow::Open);
     QObject::connect(&Tray, &TTrayIcon::ExitRequested, [this] { Exit(); });
-    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, [this] {
-        if (Engine) Engine->SetScanEnabled(!Engine->State().ScanEnabled);
-    });
-    QObject::connect(&Tray, &TTrayIcon::SoundToggled, [this] {
-        if (!Engine) return;
-        Engine->SetSoundEnabled(!Engine->State().SoundEnabled);
-        if (!Engine->State().SoundEnabled && Alerts) Alerts->StopSound();
-    });
+    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, &MainWindow,
+                     &TMainWindow::ToggleMonitoring);
+    QObject::connect(&Tray, &TTrayIcon::SoundToggled, &MainWindow, &TMainWindow::ToggleSound);
+    MainWindow.StopAlertSound = [this] {
+        if (Alerts) Alerts->StopSound();
+    };
     QObject::connect(&Tray, &TTrayIcon::MenuAboutToShow, [this] {
         if (Engine)
             Tray.SetMenuState(!Engine->State().ScanEnabled, !Engine->State().SoundEnabled,
@@ -89,7 +87,7 @@ bool TOrlithApp::Start() {
     engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
     if (const auto& placement = engine.State().Window)
         MainWindow.ApplyPlacement(*placement, screen);
-    MainWindow.Attach(engine, *ConnectionList, *Day);
+    MainWindow.Attach(engine, *ConnectionList, *Day, {});
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,

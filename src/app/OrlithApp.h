@@ -48,8 +48,10 @@ private:
     TQtMessagePump Pump;
     TClock Clock;
     TTrayIcon Tray;
+    // The main window registers its buttons first: the focus sink of the picture buttons
+    // lives in it.
+    TMainWindow MainWindow{Tray, ProgramImageButtons()};
     TMessageDialogWindow Dialog{ProgramImageButtons()};
-    TMainWindow MainWindow{Tray, Dialog};
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;
