@@ -22,7 +22,8 @@ constexpr std::array<TCommandLook, kConnectionCommands> kLooks = {{
     {{11, 12, 13, 12, 13}, "Create new connection", "&New Connection"},
     {{14, 15, 16, 15, 16}, "Import connections", "&Import"},
     {{17, 18, 19, 18, 19}, "Rename Connection Name", "Rename Connection"},
-    {{20, 21, 22, 21, 22}, "Reset highlighting and counters of the directory changed items",
+    {{20, 21, 22, 21, 22},
+     "Reset highlighting and counters of the directory changed items",
      "Re&set Connection"},
     {{23, 24, 25, 24, 25}, "Change User Password", "Change &Password"},
     {{26, 27, 28, 27, 28}, "Delete selected connection", "&Delete Connection"},
@@ -89,8 +90,8 @@ void TConnectionCommands::UpdateStates() {
     if (!Engine) return;
     States = CommandStatesOf(*Engine, Hooks.SettingsDirty());
     const std::array<bool, kConnectionCommands> on = {
-        States.Check,  States.New,           States.Import, States.Rename,
-        States.Reset,  States.ChangePassword, States.Delete};
+        States.Check,          States.New,   States.Import, States.Rename, States.Reset,
+        States.ChangePassword, States.Delete};
     for (std::size_t i = 0; i < on.size(); ++i) {
         Registry.SetEnabled(*Buttons[i], on[i]);
         Items[i]->setEnabled(on[i]);
@@ -153,14 +154,16 @@ void TConnectionCommands::NewConnection() {
 }
 
 void TConnectionCommands::Rename() {
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    const TDb& db =
+        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
     Hooks.AskText(tr("Connection name changing"), tr("Please enter new connection name:"),
                   QString::fromStdString(db.ConnectionName), TTextField::ConnectionName,
                   [this](const std::string& name) { return Engine->RenameConnection(name); });
 }
 
 void TConnectionCommands::ChangePassword() {
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    const TDb& db =
+        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
     Hooks.AskText(tr("Password changing"), tr("Please enter new password:"),
                   QString::fromStdString(db.FTPPassword), TTextField::FTPPassword,
                   [this](const std::string& password) {

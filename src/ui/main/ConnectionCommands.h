@@ -37,10 +37,10 @@ struct TCommandHooks {
         return std::optional<TNewConnectionFields>();
     };
     // caption, prompt, text, field; true once accept has taken a text.
-    std::function<bool(const QString&, const QString&, const QString&, TTextField,
-                       const TAccept&)>
-        AskText = [](const QString&, const QString&, const QString&, TTextField,
-                     const TAccept&) { return false; };
+    std::function<bool(const QString&, const QString&, const QString&, TTextField, const TAccept&)>
+        AskText = [](const QString&, const QString&, const QString&, TTextField, const TAccept&) {
+            return false;
+        };
     std::function<bool()> SettingsDirty = [] { return false; };
     std::function<void()> StopTestSound = [] {};
     std::function<void()> Import = [] {};

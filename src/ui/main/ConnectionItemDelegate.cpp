@@ -21,7 +21,8 @@ constexpr int kBoxLeft = 19;
 QSvgRenderer& Artwork(const QString& name) {
     static std::map<QString, std::unique_ptr<QSvgRenderer>> loaded;
     std::unique_ptr<QSvgRenderer>& renderer = loaded[name];
-    if (!renderer) renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/icons/%1.svg").arg(name));
+    if (!renderer)
+        renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/icons/%1.svg").arg(name));
     return *renderer;
 }
 

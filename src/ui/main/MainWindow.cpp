@@ -132,9 +132,7 @@ QWidget* TMainWindow::BuildLeftPanel() {
     connect(Connections, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         CommandRow->PopupMenu()->popup(Connections->viewport()->mapToGlobal(at));
     });
-    Connections->SelectionLocked = [this] {
-        return Engine && Engine->StartupComplete() && Dirty;
-    };
+    Connections->SelectionLocked = [this] { return Engine && Engine->StartupComplete() && Dirty; };
     connect(Connections, &TConnectionListView::SelectionRefused, this,
             &TMainWindow::SelectionRefused);
     connect(Connections, &TConnectionListView::CheckBoxClicked, this,
@@ -278,8 +276,8 @@ void TMainWindow::ShowConnectionSettings(std::int32_t index) {
 void TMainWindow::RefreshSettingsTitle(std::int32_t index) {
     if (!Engine || !Engine->Table().IsValidIndex(index)) return;
     const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
-    SettingsTitle->setText(QString::fromStdString(db.ConnectionName + "  (" + db.FTPHost +
-                                                  db.RemoteDirectory + ")"));
+    SettingsTitle->setText(
+        QString::fromStdString(db.ConnectionName + "  (" + db.FTPHost + db.RemoteDirectory + ")"));
 }
 
 void TMainWindow::SetSettingsDirty(bool dirty) {

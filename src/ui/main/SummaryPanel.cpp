@@ -29,8 +29,7 @@ TSummaryPanel::TSummaryPanel(QWidget* parent) : QWidget(parent) {
     title->setObjectName(QStringLiteral("SummaryTitle"));
     grid->addWidget(title, 0, 0, 1, 2);
     TotalValue = AddCounter(*grid, 1, tr("Total connections:"), QStringLiteral("Counter"));
-    MonitoredValue =
-        AddCounter(*grid, 2, tr("Monitored Connections:"), QStringLiteral("Counter"));
+    MonitoredValue = AddCounter(*grid, 2, tr("Monitored Connections:"), QStringLiteral("Counter"));
     ChangedValue = AddCounter(*grid, 3, tr("Dir-items changed:"), QStringLiteral("ChangedCounter"));
     ErrorValue = AddCounter(*grid, 4, tr("Connections in error:"), QStringLiteral("ErrorCounter"));
 }
