@@ -299,6 +299,35 @@ private slots:
         QCOMPARE(w.Window.Switches().SoundText(), QString(sound ? "OFF" : "ON"));
     }
 
+    // The window with no connections, and with one in every state while the last is
+    // checked, for scripts/screenshots (ORLITH_SCREENSHOTS names the folder).
+    void DrawTheWindowForScreenshots() {
+        const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
+        TWindowFixture w;
+        w.Window.resize(900, 560);
+        QVERIFY(w.Window.grab().save(folder + "/window-empty.png"));
+        const char* names[] = {"Never checked", "Mirror site",    "Old server",
+                               "Wrong login",   "Missing folder", "Odd listing",
+                               "Releases"};
+        for (const char* name : names) w.Add(name);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            TDb& db = w.Table().Dbs[i];
+            db.IconID = static_cast<std::int32_t>(i % 6);
+            db.MonitoredConnection = i % 3 != 0;
+            db.MarkStatus = i == 1 || i == 6;
+        }
+        w.Table().ScannedConnection = 6;
+        TOrlithTestAccess::CheckRunning(*w.F.Engine) = true;
+        w.F.Engine->SelectConnection(1);
+        w.Window.SelectConnectionItem(1);
+        w.Window.RefreshSummary();
+        w.Window.SetStatusText("Checking Releases ...");
+        w.Window.SetProgressActive(true);
+        QApplication::processEvents();
+        QVERIFY(w.Window.grab().save(folder + "/window-states.png"));
+    }
+
     // Pointing at a command button puts its hint in the hint line.
     void HintsGoToTheHintLine() {
         TWindowFixture w;

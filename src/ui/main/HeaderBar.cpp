@@ -88,10 +88,10 @@ THeaderBar::THeaderBar(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void THeaderBar::SetCurrent(THeader header) {
+void THeaderBar::SetCurrent(std::optional<THeader> header) {
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
         THeaderButton* button = Buttons[i];
-        button->Current = static_cast<THeader>(i) == header;
+        button->Current = header == static_cast<THeader>(i);
         button->update();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 namespace orlith {
 
@@ -18,8 +19,9 @@ class THeaderBar : public QWidget {
 public:
     explicit THeaderBar(QWidget* parent = nullptr);
 
-    // The page shown now draws its button in the current look.
-    void SetCurrent(THeader header);
+    // The page shown now draws its button in the current look; none for a page that has
+    // no button.
+    void SetCurrent(std::optional<THeader> header);
     // Where the help menu opens: the Help button's bottom right corner, on the screen.
     QPoint HelpMenuPlace() const;
 

@@ -221,7 +221,17 @@ void TMainWindow::Open() {
 void TMainWindow::ShowPage(TPage page) {
     Page = page;
     Pages->setCurrentIndex(static_cast<int>(page));
-    Header->SetCurrent(page == TPage::Results ? THeader::Results : THeader::Settings);
+    switch (page) {
+        case TPage::Results:
+            Header->SetCurrent(THeader::Results);
+            break;
+        case TPage::Settings:
+            Header->SetCurrent(THeader::Settings);
+            break;
+        case TPage::NoConnections:
+            Header->SetCurrent(std::nullopt);
+            break;
+    }
 }
 
 void TMainWindow::RefreshConnectionItem(std::int32_t) {

@@ -22,6 +22,7 @@ QString MainWindowStyleSheet() {
         "QLabel#ErrorCounter { font-weight: bold; color: #E00000; }"
         "QListView, QTableView { background: #FFFFFF; color: #002437; border: none;"
         " selection-background-color: #002437; selection-color: #FFFFFF; }"
+        "QListView:focus { background: #FFFFBB; }"
         "QHeaderView::section { background: #B1D8F4; color: #002437; border: none;"
         " border-right: 1px solid #015E92; border-bottom: 1px solid #015E92;"
         " padding: 2px 4px; }"
