@@ -6,6 +6,7 @@
 
 #include "BenchConnections.h"
 #include "BenchEnvironment.h"
+#include "alerts/AlertSound.h"
 #include "models/ModelsView.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/main/ConnectionListView.h"
@@ -30,11 +31,13 @@ struct TBenchWindow {
 
     void Load() {
         Store.Engine->LoadSettings({});
-        Window.Attach(*Store.Engine, *List, *Day, {});
+        Window.Attach(*Store.Engine, *List, *Day, TestSound, {});
         QApplication::processEvents();
     }
 
     bench::TBenchHome Home;
+    TSilentMediaPlayer Player;
+    TTestSound TestSound{Player};
     TTrayIcon Tray;
     TImageButtonRegistry Registry;
     TMainWindow Window{Tray, Registry};

@@ -87,7 +87,7 @@ bool TOrlithApp::Start() {
     engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
     if (const auto& placement = engine.State().Window)
         MainWindow.ApplyPlacement(*placement, screen);
-    MainWindow.Attach(engine, *ConnectionList, *Day, {});
+    MainWindow.Attach(engine, *ConnectionList, *Day, TestSound, {});
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
@@ -106,7 +106,7 @@ bool TOrlithApp::Start() {
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (Engine && !Engine->PrepareExit()) return;
+    if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
     QCoreApplication::exit(0);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "alerts/AlertSound.h"
 #include "core/Clock.h"
 #include "core/MessagePump.h"
 #include "engine/Orlith.h"
@@ -58,6 +59,8 @@ private:
     std::unique_ptr<TConnectionListModel> ConnectionList;
     std::unique_ptr<TEventDayModel> Day;
     TQtMediaPlayer AlertPlayer;
+    TQtMediaPlayer TestPlayer;
+    TTestSound TestSound{TestPlayer};
     std::unique_ptr<TAlertCenter> Alerts;
 };
 

@@ -341,10 +341,11 @@ TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) 
     return *Cycle;
 }
 
-bool TOrlith::PrepareExit() {
+bool TOrlith::PrepareExit(const std::function<bool()>& settleEdits) {
     if (CurrentPreferences.ConfirmationOnExit && IsStartupComplete &&
         !Confirm("Are you sure you want to exit Orlith?"))
         return false;
+    if (!settleEdits()) return false;
     WaitWhileBusy(Services.Pump, [this] { return BusyFlags.RemovingConnection; });
     if (Cycle && IsCheckRunning) Cycle->AbortCheck();
     return true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+#include "alerts/AlertSound.h"
 #include "engine/ConnectionImport.h"
 #include "models/ModelsView.h"
 #include "support/ImportLines.h"
@@ -55,7 +56,7 @@ struct TWindowFixture {
             AskedCaptions.push_back(caption);
             return !TextAnswers.empty() && accept(TextAnswers.front());
         };
-        Window.Attach(*F.Engine, *List, *Day, hooks);
+        Window.Attach(*F.Engine, *List, *Day, TestSound, hooks);
         TOrlithTestAccess::StartupComplete(*F.Engine) = true;
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
@@ -80,6 +81,8 @@ struct TWindowFixture {
     }
 
     test::TEngineFixture F;
+    TSilentMediaPlayer Player;
+    TTestSound TestSound{Player};
     TTrayIcon Tray;
     TImageButtonRegistry Registry;
     TMainWindow Window{Tray, Registry};
@@ -307,9 +310,8 @@ private slots:
         TWindowFixture w;
         w.Window.resize(900, 560);
         QVERIFY(w.Window.grab().save(folder + "/window-empty.png"));
-        const char* names[] = {"Never checked", "Mirror site",    "Old server",
-                               "Wrong login",   "Missing folder", "Odd listing",
-                               "Releases"};
+        const char* names[] = {"Never checked",  "Mirror site", "Old server", "Wrong login",
+                               "Missing folder", "Odd listing", "Releases"};
         for (const char* name : names) w.Add(name);
         for (std::size_t i = 0; i < std::size(names); ++i) {
             TDb& db = w.Table().Dbs[i];

@@ -14,11 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "alerts/AlertSound.h"
 #include "alerts/TrayState.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/MainWindowStyle.h"
+#include "ui/main/SettingsPage.h"
 #include "ui/main/SummaryPanel.h"
 #include "ui/main/SwitchesPanel.h"
 #include "ui/main/TrayIcon.h"
@@ -162,11 +164,9 @@ QWidget* TMainWindow::BuildPages() {
     Events->verticalHeader()->setDefaultSectionSize(22);
     Events->horizontalHeader()->setStretchLastSection(true);
     Pages->addWidget(CaptionedPage(tr("Monitoring Results"), Events, Pages));
-    SettingsTitle = new QLabel(Pages);
-    SettingsTitle->setObjectName(QStringLiteral("PageTitle"));
-    SettingsTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SettingsTitle->setMargin(12);
-    Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsTitle, Pages));
+    SettingsPanel = new TSettingsPage(Registry, Pages);
+    connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
+    Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
     Pages->addWidget(NoConnectionsPage(Pages));
     return Pages;
 }
@@ -195,16 +195,21 @@ QWidget* TMainWindow::BuildStatusLine() {
 }
 
 void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
-                         TCommandHooks hooks) {
+                         TTestSound& testSound, TCommandHooks hooks) {
     Engine = &engine;
+    TestSound = &testSound;
+    SettingsPanel->Attach(engine, testSound);
+    hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
     Events->setModel(&day);
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != Engine->Table().SelectedConnection)
-                    Engine->SelectConnection(current.row());
+                if (!current.isValid() || current.row() == Engine->Table().SelectedConnection)
+                    return;
+                StopTestSound();
+                Engine->SelectConnection(current.row());
             });
     RefreshTotalConnections();
     SelectConnectionItem(engine.Table().SelectedConnection);
@@ -280,14 +285,30 @@ void TMainWindow::SelectConnectionItem(std::int32_t index) {
 }
 
 void TMainWindow::ShowConnectionSettings(std::int32_t index) {
-    RefreshSettingsTitle(index);
+    SettingsPanel->ShowConnectionSettings(index);
 }
 
 void TMainWindow::RefreshSettingsTitle(std::int32_t index) {
-    if (!Engine || !Engine->Table().IsValidIndex(index)) return;
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
-    SettingsTitle->setText(
-        QString::fromStdString(db.ConnectionName + "  (" + db.FTPHost + db.RemoteDirectory + ")"));
+    SettingsPanel->RefreshSettingsTitle(index);
+}
+
+void TMainWindow::StopTestSound() {
+    if (TestSound && TestSound->Stop() && TestSound->OnPlaybackEnded) TestSound->OnPlaybackEnded();
+}
+
+bool TMainWindow::SettlePendingEdits() {
+    if (!Engine || !SettingsPanel->Dirty()) return true;
+    switch (Engine->GetServices().Dialog.ShowMessageDialog(
+        "Confirmation Required", "There are unsaved changes. Do you want to apply the changes?",
+        mkConfirmCancel)) {
+        case mrYes:
+            return SettingsPanel->ApplyConnectionChanges();
+        case mrNo:
+            SettingsPanel->CancelConnectionChanges();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void TMainWindow::SetSettingsDirty(bool dirty) {
@@ -296,6 +317,7 @@ void TMainWindow::SetSettingsDirty(bool dirty) {
 }
 
 bool TMainWindow::CanLeavePage() {
+    StopTestSound();
     if (!Engine || !Engine->StartupComplete() || !Dirty) return true;
     Engine->GetServices().Dialog.ShowMessageDialog(
         "Unsaved Data", "There are unsaved data. Please apply or cancel changes and try again.",

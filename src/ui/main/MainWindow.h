@@ -23,6 +23,8 @@ class THeaderBar;
 class TSummaryPanel;
 class TSwitchesPanel;
 class TConnectionListView;
+class TSettingsPage;
+class TTestSound;
 enum class THeader;
 
 enum class TPage { Results, Settings, NoConnections };
@@ -39,7 +41,7 @@ public:
 
     // The engine exists now: the views get their models, the state is drawn.
     void Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
-                TCommandHooks hooks);
+                TTestSound& testSound, TCommandHooks hooks);
     // The close button hides the window when the preference says so; otherwise it asks
     // this to end the program.
     std::function<void()> ExitRequested;
@@ -67,11 +69,15 @@ public:
     // The settings page holds edits not yet applied: the commands and the selection wait.
     void SetSettingsDirty(bool dirty);
     bool SettingsDirty() const { return Dirty; }
+    // The exit flow's question about edits not yet applied: Yes applies them, No drops
+    // them; false (Cancel, or a refused Apply) keeps the program running.
+    bool SettlePendingEdits();
     // False, after the "Unsaved Data" message, while settings edits are not applied.
     bool CanLeavePage();
     TPage CurrentPage() const { return Page; }
 
     TConnectionCommands& Commands() { return *CommandRow; }
+    TSettingsPage& Settings() { return *SettingsPanel; }
     TConnectionListView& ConnectionList() { return *Connections; }
     const TSummaryPanel& Summary() const { return *SummaryCounters; }
     const TSwitchesPanel& Switches() const { return *SwitchesRow; }
@@ -100,6 +106,7 @@ private:
     void HeaderChosen(THeader header);
     bool Shortcut(const QKeyEvent& key);
     void SelectionRefused();
+    void StopTestSound();
 
     TTrayIcon& Tray;
     TImageButtonRegistry& Registry;
@@ -111,7 +118,8 @@ private:
     TConnectionListView* Connections = nullptr;
     QStackedWidget* Pages = nullptr;
     QTableView* Events = nullptr;
-    QLabel* SettingsTitle = nullptr;
+    TSettingsPage* SettingsPanel = nullptr;
+    TTestSound* TestSound = nullptr;
     QLabel* Hint = nullptr;
     QLabel* Status = nullptr;
     QProgressBar* Busy = nullptr;
