@@ -6,6 +6,8 @@
 
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/WindowFading.h"
+#include "ui/dialogs/SplashWindow.h"
 
 namespace orlith {
 
@@ -78,6 +80,8 @@ bool TOrlithApp::OpenStore() {
 }
 
 bool TOrlithApp::Start() {
+    TSplashWindow splash(DesktopFadesWindows());
+    splash.Open();
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
@@ -95,9 +99,12 @@ bool TOrlithApp::Start() {
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
                                             engine.State().SoundEnabled, Models, AlertPlayer);
     TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
+    splash.WaitAndClose();
+    if (Stopping) return false;
+
     const bool docked = Tray.Add();
     // Without a tray the window is the only way in, so it shows whatever the preference.
-    if (!engine.Preferences().StartMinimized || !docked) MainWindow.Open();
+    if (!engine.Preferences().StartMinimized || !docked || OpenWhenStarted) MainWindow.Open();
     engine.CompleteStartup();
     engine.ShowTodayEvents();
     MainWindow.UpdateTrayIcon();
@@ -112,7 +119,16 @@ void TOrlithApp::Exit() {
     QCoreApplication::exit(0);
 }
 
+void TOrlithApp::Open() {
+    if (Engine && Engine->StartupComplete())
+        MainWindow.Open();
+    else
+        OpenWhenStarted = true;
+}
+
+// Also ends the splash's wait: exit() ends every event loop that runs.
 void TOrlithApp::Stop() {
+    Stopping = true;
     QCoreApplication::exit(0);
 }
 

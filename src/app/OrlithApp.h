@@ -32,14 +32,17 @@ public:
     TOrlithApp();
     ~TOrlithApp();
 
-    // Loads everything and shows the window or the tray icon; false ends the program
-    // (its message has been shown).
+    // Loads everything behind the splash and shows the window or the tray icon; false ends
+    // the program (its message has been shown, or it was asked to stop meanwhile).
     bool Start();
+    // The window on request of a second start; once start-up is over, so that the
+    // splash stands first.
+    void Open();
     // The exit command: the questions, then the event loop ends.
     void Exit();
     // The running instance is asked to end: no question, no wait beyond the check's end.
     void Stop();
-    TMainWindow& Window() { return MainWindow; }
+    bool StopRequested() const { return Stopping; }
 
 private:
     bool OpenStore();
@@ -56,6 +59,8 @@ private:
     std::unique_ptr<TEventDayModel> Day;
     TQtMediaPlayer AlertPlayer;
     std::unique_ptr<TAlertCenter> Alerts;
+    bool OpenWhenStarted = false;
+    bool Stopping = false;
 };
 
 }  // namespace orlith
