@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     window.resize(750, 461);
     QPixmap icon(22, 22);
     icon.fill(QColor(0x01, 0x5E, 0x92));
-    QSystemTrayIcon tray(QIcon(icon));
+    QSystemTrayIcon tray{QIcon(icon)};
     tray.show();
     window.show();
     return QApplication::exec();

@@ -74,6 +74,8 @@ log "$connections connections; Xvfb on $display with trayer; $runs runs each"
 # The splash's top-left pixel is its frame; the bare window is filled with the page colour.
 probe_orlith=("$bin/startup_probe" --painted 015E92 --main-width 600 -- "$bin/orlith")
 probe_bare=("$bin/startup_probe" --painted F5FBFE --main-width 600 -- "$bin/bare_qt_program")
+# now_us: wall clock in microseconds (EPOCHREALTIME, whatever the decimal mark).
+now_us() { local t=$EPOCHREALTIME; printf '%s' "${t/[.,]/}"; }
 declare -A values=()
 record() { # record PREFIX "KEY=VALUE ..."
     local pair
@@ -85,21 +87,27 @@ for round in $(seq "$runs"); do
     record orlith "$line"
     line=$(timeout 120 "${probe_bare[@]}") || die "the bare Qt program did not start"
     record bare "$line"
+    # The engine loading the same store without a window, hidden behind the splash in orlith.
+    start=$(now_us)
+    timeout 120 "$bin/orlithctl" list >/dev/null || die "orlithctl list failed"
+    record orlith "load_ms=$((($(now_us) - start) / 1000))"
 done
 
 # The lists are space-separated numbers.
 # shellcheck disable=SC2086
 median() { printf '%s\n' $1 | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # shellcheck disable=SC2086
-range() { printf '%s\n' $1 | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s - %s", lo, hi }'; }
+range() { printf '%s\n' $1 | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.0f - %.0f", lo, hi }'; }
 row() { # row LABEL KEY
     local o b
     o=$(median "${values[orlith $2]}") b=$(median "${values[bare $2]}")
-    printf '| %-42s | %9.0f (%s) | %9.0f (%s) |\n' "$1" "$o" "$(range "${values[orlith $2]}")" "$b" "$(range "${values[bare $2]}")"
+    printf '| %-48s | %-24s | %-24s |\n' "$1" \
+        "$(printf '%.0f (%s)' "$o" "$(range "${values[orlith $2]}")")" \
+        "$(printf '%.0f (%s)' "$b" "$(range "${values[bare $2]}")")"
 }
 hold=3200
-printf '\n| %-42s | %-24s | %-24s |\n' "median (range), $runs runs" orlith "bare Qt"
-printf '|%s|%s|%s|\n' "--------------------------------------------" "--------------------------" "--------------------------"
+printf '\n| %-48s | %-24s | %-24s |\n' "median (range), $runs runs" orlith "bare Qt"
+printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..50})" "$(printf -- '-%.0s' {1..26})" "$(printf -- '-%.0s' {1..26})"
 row "start to first window mapped, ms" first_mapped_ms
 row "start to first window painted, ms" first_painted_ms
 row "start to main window mapped, ms" main_mapped_ms
@@ -107,3 +115,5 @@ values[orlith less_hold]=$(for v in ${values[orlith main_mapped_ms]}; do awk -v 
 values[bare less_hold]=${values[bare main_mapped_ms]}
 row "main window mapped less the ${hold} ms hold, ms" less_hold
 row "resident memory 3 s after the window, KiB" rss_kib
+printf '\norlithctl list (a process that opens the store and loads the %s connections): %s ms (%s)\n' \
+    "$connections" "$(median "${values[orlith load_ms]}")" "$(range "${values[orlith load_ms]}")"

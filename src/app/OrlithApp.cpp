@@ -96,8 +96,9 @@ bool TOrlithApp::Start() {
     MainWindow.Attach(engine, *ConnectionList, *Day);
     if (!engine.ForceDataFolders()) return false;
 
+    AlertPlayer = std::make_unique<TQtMediaPlayer>();
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
-                                            engine.State().SoundEnabled, Models, AlertPlayer);
+                                            engine.State().SoundEnabled, Models, *AlertPlayer);
     TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
     splash.WaitAndClose();
     if (Stopping) return false;

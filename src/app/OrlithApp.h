@@ -57,7 +57,8 @@ private:
     std::unique_ptr<TOrlith> Engine;
     std::unique_ptr<TConnectionListModel> ConnectionList;
     std::unique_ptr<TEventDayModel> Day;
-    TQtMediaPlayer AlertPlayer;
+    // Made behind the splash: the sound system takes a while to start.
+    std::unique_ptr<TQtMediaPlayer> AlertPlayer;
     std::unique_ptr<TAlertCenter> Alerts;
     bool OpenWhenStarted = false;
     bool Stopping = false;
