@@ -6,6 +6,8 @@
 
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/WindowFading.h"
+#include "ui/dialogs/SplashWindow.h"
 
 namespace orlith {
 
@@ -76,6 +78,8 @@ bool TOrlithApp::OpenStore() {
 }
 
 bool TOrlithApp::Start() {
+    TSplashWindow splash(DesktopFadesWindows());
+    splash.Open();
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
@@ -87,15 +91,21 @@ bool TOrlithApp::Start() {
     engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
     if (const auto& placement = engine.State().Window)
         MainWindow.ApplyPlacement(*placement, screen);
-    MainWindow.Attach(engine, *ConnectionList, *Day, TestSound, {});
+    AlertPlayer = std::make_unique<TQtMediaPlayer>();
+    TestPlayer = std::make_unique<TQtMediaPlayer>();
+    TestSound = std::make_unique<TTestSound>(*TestPlayer);
+    MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, {});
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
-                                            engine.State().SoundEnabled, Models, AlertPlayer);
+                                            engine.State().SoundEnabled, Models, *AlertPlayer);
     TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
+    splash.WaitAndClose();
+    if (Stopping) return false;
+
     const bool docked = Tray.Add();
     // Without a tray the window is the only way in, so it shows whatever the preference.
-    if (!engine.Preferences().StartMinimized || !docked) MainWindow.Open();
+    if (!engine.Preferences().StartMinimized || !docked || OpenWhenStarted) MainWindow.Open();
     engine.CompleteStartup();
     engine.ShowTodayEvents();
     MainWindow.UpdateTrayIcon();
@@ -110,7 +120,16 @@ void TOrlithApp::Exit() {
     QCoreApplication::exit(0);
 }
 
+void TOrlithApp::Open() {
+    if (Engine && Engine->StartupComplete())
+        MainWindow.Open();
+    else
+        OpenWhenStarted = true;
+}
+
+// Also ends the splash's wait: exit() ends every event loop that runs.
 void TOrlithApp::Stop() {
+    Stopping = true;
     QCoreApplication::exit(0);
 }
 

@@ -34,14 +34,17 @@ public:
     TOrlithApp();
     ~TOrlithApp();
 
-    // Loads everything and shows the window or the tray icon; false ends the program
-    // (its message has been shown).
+    // Loads everything behind the splash and shows the window or the tray icon; false ends
+    // the program (its message has been shown, or it was asked to stop meanwhile).
     bool Start();
+    // The window on request of a second start; once start-up is over, so that the
+    // splash stands first.
+    void Open();
     // The exit command: the questions, then the event loop ends.
     void Exit();
     // The running instance is asked to end: no question, no wait beyond the check's end.
     void Stop();
-    TMainWindow& Window() { return MainWindow; }
+    bool StopRequested() const { return Stopping; }
 
 private:
     bool OpenStore();
@@ -58,10 +61,13 @@ private:
     std::unique_ptr<TOrlith> Engine;
     std::unique_ptr<TConnectionListModel> ConnectionList;
     std::unique_ptr<TEventDayModel> Day;
-    TQtMediaPlayer AlertPlayer;
-    TQtMediaPlayer TestPlayer;
-    TTestSound TestSound{TestPlayer};
+    // Made behind the splash: the sound system takes a while to start.
+    std::unique_ptr<TQtMediaPlayer> AlertPlayer;
+    std::unique_ptr<TQtMediaPlayer> TestPlayer;
+    std::unique_ptr<TTestSound> TestSound;
     std::unique_ptr<TAlertCenter> Alerts;
+    bool OpenWhenStarted = false;
+    bool Stopping = false;
 };
 
 }  // namespace orlith
