@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QProcess>
 #include <chrono>
 #include <filesystem>
 
+#include "app/NotificationService.h"
 #include "app/VirtualDesktop.h"
 #include "support/TestEnvironment.h"
 
@@ -141,5 +143,30 @@ TEST_F(TrayTest, WithoutATrayTheWindowShowsAndTheIconDocksOnceAHostComesUp) {
     EXPECT_TRUE(WaitForIcon("ORLITH: Idle", kDockMs)) << "the icon did not dock";
 }
 
+// Without a tray host the balloon goes to the desktop's notification service.
+TEST_F(TrayTest, WithoutATrayTheBalloonBecomesADesktopNotification) {
+    std::string error;
+    const QString address = Desktop->StartSessionBus(Home.Root(), error);
+    ASSERT_FALSE(address.isEmpty()) << error;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("notifications"));
+    test::TNotificationService service;
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                   QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    WatchTheServer();
+    StartOrlith();
+    test::WriteFile(Served.Path() / "release-1.0.tar.gz", "new");
+
+    ASSERT_TRUE(test::WaitUntil([&] { return !service.Shown.empty(); }, kFirstCheckMs))
+        << "no notification";
+    ASSERT_EQ(service.Shown.size(), 1U);
+    EXPECT_EQ(service.Shown[0].Summary, "Alert for connection: Site");
+    EXPECT_EQ(service.Shown[0].Body, "\n1 file was added.");
+    EXPECT_EQ(service.Shown[0].Icon, "dialog-warning");
+    EXPECT_TRUE(Desktop->DockedIcons().empty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
+}
+
 }  // namespace
 }  // namespace orlith
+

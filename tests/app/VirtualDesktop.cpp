@@ -45,6 +45,17 @@ public:
     bool Launch(const std::vector<std::string>& argv, std::string& error) {
         return Spawn(argv, "", false, error);
     }
+    // Prints its address once it accepts clients.
+    bool LaunchBus(const std::filesystem::path& socket, std::string& error) {
+        std::string address;
+        if (!Spawn({Tool("dbus-daemon").toStdString(), "--session", "--nofork", "--nopidfile",
+                    "--print-address=1", "--address=unix:path=" + socket.string()},
+                   "", true, error) ||
+            !ReadFirstLine(address, error))
+            return false;
+        Address = QString::fromStdString(address).trimmed();
+        return true;
+    }
     // Xvfb picks a free display itself and prints its number once it accepts clients.
     bool LaunchXvfb(std::string& error) {
         std::string number;
@@ -58,11 +69,12 @@ public:
     }
 
     QString Display;
+    QString Address;
 };
 
 std::string WhyNoVirtualDesktop() {
     std::string missing;
-    for (const char* tool : {"Xvfb", "trayer", "xdotool", "xwininfo"})
+    for (const char* tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "dbus-daemon"})
         if (Tool(tool).isEmpty()) missing += std::string(missing.empty() ? "" : ", ") + tool;
     return missing.empty() ? std::string() : "not installed: " + missing;
 }
@@ -76,7 +88,14 @@ std::unique_ptr<TVirtualDesktop> TVirtualDesktop::Start(std::string& error) {
 
 TVirtualDesktop::~TVirtualDesktop() {
     TrayHost.reset();  // before the display it lives on
+    SessionBus.reset();
     Xvfb.reset();
+}
+
+QString TVirtualDesktop::StartSessionBus(const std::filesystem::path& folder, std::string& error) {
+    SessionBus = std::make_unique<TProcess>();
+    if (!SessionBus->LaunchBus(folder / "bus", error)) return {};
+    return SessionBus->Address;
 }
 
 QString TVirtualDesktop::Display() const {
@@ -86,6 +105,7 @@ QString TVirtualDesktop::Display() const {
 QProcessEnvironment TVirtualDesktop::Environment(QProcessEnvironment base) const {
     base.insert(QStringLiteral("DISPLAY"), Display());
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (SessionBus) base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), SessionBus->Address);
     return base;
 }
 

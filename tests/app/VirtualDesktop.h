@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 
 namespace orlith::test {
 
-// Empty when Xvfb, trayer, xdotool and xwininfo are all here, else what is missing.
+// Empty when Xvfb, trayer, xdotool, xwininfo and dbus-daemon are all here, else what is
+// missing.
 std::string WhyNoVirtualDesktop();
 
 // Ends the test early without the desktop tools: skipped, or failed when CI is set.
@@ -29,15 +31,18 @@ struct TXWindow {
 };
 
 // An X server of its own (Xvfb on the first free display) and, once asked, a tray host on
-// it (trayer, whose window is named "panel"). Both end with the object.
+// it (trayer, whose window is named "panel") and a session bus. All end with the object.
 class TVirtualDesktop {
 public:
     static std::unique_ptr<TVirtualDesktop> Start(std::string& error);
     ~TVirtualDesktop();
 
     bool StartTrayHost(std::string& error);
+    // A session bus listening on a socket in folder; its address, empty on failure.
+    QString StartSessionBus(const std::filesystem::path& folder, std::string& error);
     QString Display() const;
-    // The environment of a program on this display, in xcb mode.
+    // The environment of a program on this display, in xcb mode, on the session bus once
+    // there is one.
     QProcessEnvironment Environment(QProcessEnvironment base) const;
 
     // The windows docked in the tray host's panel; none without a host.
@@ -55,6 +60,7 @@ private:
 
     std::unique_ptr<TProcess> Xvfb;
     std::unique_ptr<TProcess> TrayHost;
+    std::unique_ptr<TProcess> SessionBus;
 };
 
 }  // namespace orlith::test
