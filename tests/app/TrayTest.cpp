@@ -169,4 +169,3 @@ TEST_F(TrayTest, WithoutATrayTheBalloonBecomesADesktopNotification) {
 
 }  // namespace
 }  // namespace orlith
-
