@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/Palette.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
@@ -35,7 +36,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         QFETCH(QString, picture);
-        TMessageDialogWindow dialog;
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
         dialog.Prepare(caption.toStdString(), text.toStdString(), static_cast<TMessageKind>(kind),
                        QSize(1280, 800));
         dialog.show();
