@@ -20,6 +20,7 @@
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/MainWindowStyle.h"
+#include "ui/main/ResultsPage.h"
 #include "ui/main/SettingsPage.h"
 #include "ui/main/SummaryPanel.h"
 #include "ui/main/SwitchesPanel.h"
@@ -157,14 +158,8 @@ QWidget* TMainWindow::BuildLeftPanel() {
 QWidget* TMainWindow::BuildPages() {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("PageArea"));
-    Events = new QTableView(Pages);
-    Events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Events->verticalHeader()->hide();
-    Events->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Events->verticalHeader()->setDefaultSectionSize(22);
-    Events->horizontalHeader()->setStretchLastSection(true);
-    Pages->addWidget(CaptionedPage(tr("Monitoring Results"), Events, Pages));
+    ResultsPanel = new TResultsPage(Registry, Pages);
+    Pages->addWidget(CaptionedPage(tr("Monitoring Results"), ResultsPanel, Pages));
     SettingsPanel = new TSettingsPage(Registry, Pages);
     connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
     Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
@@ -202,7 +197,7 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     SettingsPanel->Attach(engine, testSound);
     hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
-    Events->setModel(&day);
+    ResultsPanel->Attach(engine, day);
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -283,6 +278,18 @@ void TMainWindow::SelectConnectionItem(std::int32_t index) {
         Connections->setCurrentIndex(item);
     else
         Connections->selectionModel()->clear();
+}
+
+void TMainWindow::RefreshResultsHeader(std::int32_t index) {
+    ResultsPanel->RefreshResultsHeader(index);
+}
+
+void TMainWindow::RefreshResultsTitle(std::int32_t index) {
+    ResultsPanel->RefreshResultsTitle(index);
+}
+
+void TMainWindow::DayReloaded() {
+    ResultsPanel->DayReloaded();
 }
 
 void TMainWindow::ShowConnectionSettings(std::int32_t index) {
