@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -156,6 +158,44 @@ private slots:
         QCOMPARE(w.Page().SelectionText(), QString("1 of %1 rows selected").arg(kEvents));
         grid.selectAll();
         QCOMPARE(w.Page().SelectionText(), QString("%1 of %1 rows selected").arg(kEvents));
+    }
+
+    // The selected rows go to the clipboard as lines or as URLs, or to a file; an existing
+    // file is replaced only after Yes, a No asks for another name.
+    void TheSelectionIsExported() {
+        TResultsFixture w;
+        w.CommitCheck(10);
+        QTableView& grid = w.Page().Grid();
+        grid.selectionModel()->select(
+            QItemSelection(grid.model()->index(2, 0), grid.model()->index(4, 5)),
+            QItemSelectionModel::ClearAndSelect);
+        w.Page().CopySelection();
+        const QStringList lines =
+            QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].contains("/pub/file2"));
+        w.Page().CopySelectionAsUrls();
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            QString("ftp://anonymous:anonymous%40example.com@ftp.example.org:21/pub/file2\r\n"
+                    "ftp://anonymous:anonymous%40example.com@ftp.example.org:21/pub/file3\r\n"
+                    "ftp://anonymous:anonymous%40example.com@ftp.example.org:21/pub/file4\r\n"));
+
+        const auto first = w.F.Home.Root() / "first.txt";
+        const auto second = w.F.Home.Root() / "second.html";
+        test::WriteFile(first, "keep");
+        QStringList answers = {QString::fromStdString(first.string()),
+                               QString::fromStdString(second.string())};
+        w.Page().AskSaveFile = [&answers] {
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+        w.F.Dialog.Answers = {mrNo};
+        w.Page().SaveSelection();
+        QCOMPARE(w.F.Dialog.Shown.back().Caption, std::string("Overwrite Confirmation Required"));
+        QCOMPARE(test::ReadFile(first), std::string("keep"));
+        QVERIFY(test::ReadFile(second).find("/pub/file3") != std::string::npos);
+        QVERIFY(test::ReadFile(second).rfind("<!DOCTYPE HTML", 0) == 0);
+        QVERIFY(w.Page().SelectionText().startsWith("3 of 10"));
     }
 
     // A busy day in colour, for scripts/screenshots (ORLITH_SCREENSHOTS names the folder).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -198,6 +199,16 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
     ResultsPanel->Attach(engine, day);
+    ResultsPanel->AskSaveFile = [this] {
+        QFileDialog save(this, tr("Save as"),
+                         QString::fromStdString(Engine->Folders().PersonalFolder),
+                         tr("Text Files (*.txt);;Web Pages (*.htm *.html);;All Files (*)"));
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.setDefaultSuffix(QStringLiteral("txt"));
+        // The program asks its own question before a file is replaced.
+        save.setOption(QFileDialog::DontConfirmOverwrite);
+        return save.exec() == QDialog::Accepted ? save.selectedFiles().value(0) : QString();
+    };
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,

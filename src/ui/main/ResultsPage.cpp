@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <cmath>
 
 #include "core/FormatSettings.h"
+#include "exchange/ExportFile.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
@@ -185,6 +188,9 @@ QWidget* TResultsPage::BuildFooter() {
         Registry.SetEnabled(*Exports[i], false);
         row->addWidget(Exports[i]);
     }
+    connect(Exports[0], &TImageButton::Clicked, this, &TResultsPage::SaveSelection);
+    connect(Exports[1], &TImageButton::Clicked, this, &TResultsPage::CopySelection);
+    connect(Exports[2], &TImageButton::Clicked, this, &TResultsPage::CopySelectionAsUrls);
     return footer;
 }
 
@@ -399,6 +405,80 @@ void TResultsPage::RefreshSelectionInfo() {
                            : tr("%1 of %2 rows selected").arg(selected).arg(rows));
     for (TImageButton* button : Exports)
         Registry.SetEnabled(*button, !Selection->text().isEmpty() && Events->isEnabled());
+}
+
+// The rows from the selection's first to its last, as records of the day on show.
+std::optional<TExportRequest> TResultsPage::SelectedRecords() const {
+    if (!Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
+        return std::nullopt;
+    int first = -1;
+    int last = -1;
+    for (const QItemSelectionRange& range : Events->selectionModel()->selection()) {
+        first = first < 0 ? range.top() : std::min(first, range.top());
+        last = std::max(last, range.bottom());
+    }
+    if (first < 0) return std::nullopt;
+    const std::int32_t index = Engine->Table().SelectedConnection;
+    const TColumnWidths shown = ColumnWidths();
+    std::array<std::int32_t, kEventColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    return TExportRequest{
+        Engine->Table().Dbs[static_cast<std::size_t>(index)],
+        Engine->Table().GetConnectionID(index),
+        std::floor(Engine->ShownDay()),
+        {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first + 1)},
+        TExportColumns::FromWidths(widths)};
+}
+
+template <typename TRun>
+void TResultsPage::RunExport(const std::string& caption, TRun run) {
+    Export.Caption = caption;
+    Export.ShowProgress = [this](int percent) {
+        Selection->setText(QString::fromStdString(ExportProgressText(Export.Caption, percent)));
+    };
+    Events->setEnabled(false);
+    for (TImageButton* button : Exports) Registry.SetEnabled(*button, false);
+    run();
+    Events->setEnabled(true);
+    RefreshSelectionInfo();
+}
+
+void TResultsPage::CopySelection() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(1).Enabled()) return;
+    RunExport(kCopyingToClipboardCaption, [&] {
+        const TExportResult result = RunEventExport(Engine->ExportEnvironment(), *request,
+                                                    TExportFormat::TabDelimited, Export);
+        if (result.Outcome == TExportOutcome::Done)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
+    });
+}
+
+void TResultsPage::CopySelectionAsUrls() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(2).Enabled()) return;
+    RunExport(kCopyingToClipboardCaption, [&] {
+        const TExportResult result =
+            RunEventExport(Engine->ExportEnvironment(), *request, TExportFormat::Urls, Export);
+        if (result.Outcome == TExportOutcome::Done)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
+    });
+}
+
+// The file dialog comes back after No to the overwrite question.
+void TResultsPage::SaveSelection() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(0).Enabled() || !AskSaveFile) return;
+    TMessageDialog& dialog = Engine->GetServices().Dialog;
+    QString file;
+    do {
+        file = AskSaveFile();
+        if (file.isEmpty()) return;
+    } while (!ConfirmReplaceFile(file.toStdString(), dialog));
+    const bool html = SaveFormatFor(file.toStdString()) == TExportFormat::Html;
+    RunExport(html ? kHtmlReportCaption : kTabDelimitedReportCaption, [&] {
+        SaveEventsToFile(Engine->ExportEnvironment(), *request, file.toStdString(), Export, dialog);
+    });
 }
 
 QString TResultsPage::TitleText() const {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Orlith.h"
+#include "exchange/ExportEvents.h"
 #include "models/EventDayModel.h"
 #include "ui/main/EventColumns.h"
 
@@ -48,6 +49,15 @@ public:
     void SetAutoSize(bool on);
     void ResetColumns();
     void FitColumns();
+    // The export commands on the selected rows: to the clipboard as lines or as URLs, or
+    // to a file whose name picks HTML or tab-delimited text.
+    void CopySelection();
+    void CopySelectionAsUrls();
+    void SaveSelection();
+    // The exit command stops an export that runs.
+    void AbortExport() { Export.AbortRequested = true; }
+    // The save dialog's question: the file chosen, empty on Cancel.
+    std::function<QString()> AskSaveFile;
 
     TColumnWidths ColumnWidths() const;
     bool AutoSize() const { return AutoSizeOn; }
@@ -72,6 +82,10 @@ private:
     void RefreshSelectionInfo();
     void ShowDay(TDateTime day);
     void TellViewport();
+    std::optional<TExportRequest> SelectedRecords() const;
+    // Runs one export with the grid locked and its progress in the selection label.
+    template <typename TRun>
+    void RunExport(const std::string& caption, TRun run);
 
     TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
@@ -86,6 +100,7 @@ private:
     QAction* AutoSizeItem = nullptr;
     TColumnWidths SavedWidths = kDefaultColumnWidths;
     bool AutoSizeOn = true;
+    TExportControl Export;
 };
 
 }  // namespace orlith
