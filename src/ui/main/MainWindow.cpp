@@ -452,6 +452,8 @@ void TMainWindow::SetStatusText(const std::string& text) {
 }
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement, QSize screen) {
+    // No size stored (a store written by orlithctl holds zeros): the window keeps its own.
+    if (placement.Width <= 0 || placement.Height <= 0) return;
     const QSize size = QSize(placement.Width, placement.Height).expandedTo(minimumSize());
     // A window stored on a screen that is gone comes back where it can be reached.
     const int left = std::clamp(placement.Left, 0, std::max(0, screen.width() - size.width()));
