@@ -1,0 +1,69 @@
+#include "ui/dialogs/TextEntryDialog.h"
+
+#include <QLabel>
+
+#include "ui/controls/FramedEdit.h"
+#include "ui/controls/ValidatorEdit.h"
+#include "ui/dialogs/ConnectionFieldSettings.h"
+
+namespace orlith {
+namespace {
+
+constexpr QSize kClientSize{260, 138};
+constexpr QRect kPromptPlace{45, 14, 197, 17};
+constexpr QRect kFieldPlace{45, 38, 197, 21};
+
+}  // namespace
+
+TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, QWidget* parent)
+    : TOkCancelDialog(registry, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
+                      parent),
+      Prompt(new QLabel(this)),
+      Field(new TFramedEdit(this)) {
+    setObjectName(QStringLiteral("FrmEditDialog"));
+    setFixedSize(kClientSize);
+    Prompt->setObjectName(QStringLiteral("Label1"));
+    Prompt->setWordWrap(true);
+    Prompt->setGeometry(kPromptPlace);
+    Field->setObjectName(QStringLiteral("edit1"));
+    Field->setGeometry(kFieldPlace);
+    PlaceButtons(kClientSize.height() - 42);
+}
+
+void TTextEntryDialog::Prepare(const QString& caption, const QString& prompt, const QString& text,
+                               TTextField field, TAccept accept) {
+    setWindowTitle(caption);
+    Prompt->setText(prompt);
+    // The settings first, so the text is held to these keys and not to the last ones.
+    ApplyFieldSettings(Field->Edit(), ConnectionFieldSettings(field));
+    Field->Edit().setText(text);
+    Accept = std::move(accept);
+    setResult(QDialog::Rejected);
+    Field->Edit().setFocus();
+}
+
+bool TTextEntryDialog::Ask(const QString& caption, const QString& prompt, const QString& text,
+                           TTextField field, TAccept accept) {
+    Prepare(caption, prompt, text, field, std::move(accept));
+    if (Scripted.empty()) return exec() == QDialog::Accepted;
+    const std::optional<QString> script = Scripted.front();
+    Scripted.pop_front();
+    if (!script) return false;
+    Field->Edit().setText(*script);
+    Confirm();
+    return result() == QDialog::Accepted;
+}
+
+void TTextEntryDialog::ScriptAnswer(std::optional<QString> text) {
+    Scripted.push_back(std::move(text));
+}
+
+void TTextEntryDialog::Confirm() {
+    if (Accept && Accept(Field->Edit().text().toStdString())) {
+        accept();
+        return;
+    }
+    Field->Edit().setFocus();
+}
+
+}  // namespace orlith
