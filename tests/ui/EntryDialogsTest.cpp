@@ -459,10 +459,9 @@ private slots:
         const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
         if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
         TDialogs d;
-        d.Add("Mirror site");
-        d.F.Dialog.Shown.clear();
+        for (const char* existing : {"Mirror site", "Releases"}) d.Add(existing);
         QVERIFY(ShowActive(d.NewConnection));
-        QTest::keyClicks(&d.Edit("edConnectionName"), "Releases");
+        QTest::keyClicks(&d.Edit("edConnectionName"), "Uploads");
         QTest::keyClicks(&d.Edit("edFTPServer"), "ftp.example.org:ftp");
         QTest::keyClicks(&d.Edit("edFTPUsername"), "walter");
         QTest::keyClicks(&d.Edit("edFTPPassword"), "secret");

@@ -11,6 +11,7 @@ namespace orlith {
 TFramedEdit::TFramedEdit(QWidget* parent)
     : QWidget(parent), Field(new TValidatorEdit(this)), Frame(kFrameColour) {
     Field->setFrame(false);
+    Field->setTextMargins(2, 0, 2, 0);
     Field->setAutoFillBackground(true);
     Field->installEventFilter(this);
     setFocusProxy(Field);

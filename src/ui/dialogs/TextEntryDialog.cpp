@@ -1,6 +1,7 @@
 #include "ui/dialogs/TextEntryDialog.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ValidatorEdit.h"
@@ -10,8 +11,11 @@ namespace orlith {
 namespace {
 
 constexpr QSize kClientSize{260, 138};
-constexpr QRect kPromptPlace{45, 14, 197, 17};
-constexpr QRect kFieldPlace{45, 38, 197, 21};
+constexpr int kLeft = 45;
+constexpr int kRightMargin = 18;
+constexpr int kPromptTop = 14;
+constexpr int kFieldTop = 38;
+constexpr int kFieldHeight = 21;
 
 }  // namespace
 
@@ -21,12 +25,18 @@ TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, QWidget* pare
       Prompt(new QLabel(this)),
       Field(new TFramedEdit(this)) {
     setObjectName(QStringLiteral("FrmEditDialog"));
-    setFixedSize(kClientSize);
     Prompt->setObjectName(QStringLiteral("Label1"));
-    Prompt->setWordWrap(true);
-    Prompt->setGeometry(kPromptPlace);
+    Prompt->move(kLeft, kPromptTop);
     Field->setObjectName(QStringLiteral("edit1"));
-    Field->setGeometry(kFieldPlace);
+    FitToPrompt();
+}
+
+// The window widens for a prompt that the font makes longer than the design's line.
+void TTextEntryDialog::FitToPrompt() {
+    Prompt->adjustSize();
+    const int width = std::max(kClientSize.width(), kLeft + Prompt->width() + kRightMargin);
+    setFixedSize(width, kClientSize.height());
+    Field->setGeometry(kLeft, kFieldTop, width - kLeft - kRightMargin, kFieldHeight);
     PlaceButtons(kClientSize.height() - 42);
 }
 
@@ -34,6 +44,7 @@ void TTextEntryDialog::Prepare(const QString& caption, const QString& prompt, co
                                TTextField field, TAccept accept) {
     setWindowTitle(caption);
     Prompt->setText(prompt);
+    FitToPrompt();
     // The settings first, so the text is held to these keys and not to the last ones.
     ApplyFieldSettings(Field->Edit(), ConnectionFieldSettings(field));
     Field->Edit().setText(text);

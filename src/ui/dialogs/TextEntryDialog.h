@@ -40,6 +40,8 @@ protected:
     void Confirm() override;
 
 private:
+    void FitToPrompt();
+
     QLabel* Prompt;
     TFramedEdit* Field;
     TAccept Accept;
