@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -330,6 +329,8 @@ private slots:
         QTest::keyClick(&d.EntryEdit(), Qt::Key_Escape);
         QTest::keyClick(&d.EntryEdit(), Qt::Key_Return);
         QVERIFY(d.TextEntry.isVisible());
+        QVERIFY(!d.Buttons.IsPressed(d.TextEntry.OkButton()));
+        QVERIFY(!d.Buttons.IsPressed(d.TextEntry.CancelButton()));
 
         QTest::mouseClick(&d.TextEntry, Qt::LeftButton, {}, QPoint(150, 80));
         QVERIFY(!d.EntryEdit().hasFocus());

@@ -53,7 +53,9 @@ TBitCheckBox* LabelledCheckBox(QWidget* parent, const char* name, const QString&
     box->SetCaption(caption);
     box->SetGlyphSide(TGlyphSide::Right);
     box->setToolTip(hint);
-    box->setGeometry(kLabelLeft, RowTop(row), kFieldLeft - kLabelLeft + kGlyphWidth, kRowHeight);
+    // The box draws its caption one pixel in; this lines it up with the labels.
+    box->setGeometry(kLabelLeft - 1, RowTop(row), kFieldLeft - kLabelLeft + 1 + kGlyphWidth,
+                     kRowHeight);
     return box;
 }
 
