@@ -33,22 +33,27 @@ inline TDb BenchConnection(std::int32_t i) {
     return db;
 }
 
-// Written straight into the store in one transaction, once for all benchmarks.
+// Written straight into the store in one transaction.
+inline bool WriteConnections(TBenchEngine& store, std::int32_t count) {
+    TConnectionTable table;
+    const TIDDraw draw = ClockSeededIDDraw();
+    TRegistry::TTransaction transaction(*store.Registry);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string id = table.NewConnectionID(draw);
+        if (auto key = store.Registry->OpenKey(ConnectionKeyPath(id), true))
+            WriteConnectionRecord(*key, BenchConnection(i), store.Key);
+    }
+    if (auto key = store.Registry->OpenKey(kConnectionsKey, true))
+        key->WriteString(kConnectionIDsValue, table.ConnectionIDs);
+    return transaction.Commit();
+}
+
+// The store of kConnections, written once for all benchmarks of a program.
 inline void PopulateStore() {
     static const TBenchHome home;
     static const bool populated = [] {
         TBenchEngine store;
-        TConnectionTable table;
-        const TIDDraw draw = ClockSeededIDDraw();
-        TRegistry::TTransaction transaction(*store.Registry);
-        for (std::int32_t i = 0; i < kConnections; ++i) {
-            const std::string id = table.NewConnectionID(draw);
-            if (auto key = store.Registry->OpenKey(ConnectionKeyPath(id), true))
-                WriteConnectionRecord(*key, BenchConnection(i), store.Key);
-        }
-        if (auto key = store.Registry->OpenKey(kConnectionsKey, true))
-            key->WriteString(kConnectionIDsValue, table.ConnectionIDs);
-        return transaction.Commit();
+        return WriteConnections(store, kConnections);
     }();
     if (!populated) throw std::runtime_error("populating the store failed");
 }

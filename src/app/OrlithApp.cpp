@@ -6,6 +6,8 @@
 
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
+#include "ui/controls/WindowFading.h"
+#include "ui/dialogs/SplashWindow.h"
 
 namespace orlith {
 
@@ -20,14 +22,12 @@ void TQtMessagePump::Sleep(int milliseconds) {
 TOrlithApp::TOrlithApp() {
     QObject::connect(&Tray, &TTrayIcon::OpenRequested, &MainWindow, &TMainWindow::Open);
     QObject::connect(&Tray, &TTrayIcon::ExitRequested, [this] { Exit(); });
-    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, [this] {
-        if (Engine) Engine->SetScanEnabled(!Engine->State().ScanEnabled);
-    });
-    QObject::connect(&Tray, &TTrayIcon::SoundToggled, [this] {
-        if (!Engine) return;
-        Engine->SetSoundEnabled(!Engine->State().SoundEnabled);
-        if (!Engine->State().SoundEnabled && Alerts) Alerts->StopSound();
-    });
+    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, &MainWindow,
+                     &TMainWindow::ToggleMonitoring);
+    QObject::connect(&Tray, &TTrayIcon::SoundToggled, &MainWindow, &TMainWindow::ToggleSound);
+    MainWindow.StopAlertSound = [this] {
+        if (Alerts) Alerts->StopSound();
+    };
     QObject::connect(&Tray, &TTrayIcon::MenuAboutToShow, [this] {
         if (Engine)
             Tray.SetMenuState(!Engine->State().ScanEnabled, !Engine->State().SoundEnabled,
@@ -78,6 +78,8 @@ bool TOrlithApp::OpenStore() {
 }
 
 bool TOrlithApp::Start() {
+    TSplashWindow splash(DesktopFadesWindows());
+    splash.Open();
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
@@ -89,15 +91,21 @@ bool TOrlithApp::Start() {
     engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
     if (const auto& placement = engine.State().Window)
         MainWindow.ApplyPlacement(*placement, screen);
-    MainWindow.Attach(engine, *ConnectionList, *Day);
+    AlertPlayer = std::make_unique<TQtMediaPlayer>();
+    TestPlayer = std::make_unique<TQtMediaPlayer>();
+    TestSound = std::make_unique<TTestSound>(*TestPlayer);
+    MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, {});
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
-                                            engine.State().SoundEnabled, Models, AlertPlayer);
+                                            engine.State().SoundEnabled, Models, *AlertPlayer);
     TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
+    splash.WaitAndClose();
+    if (Stopping) return false;
+
     const bool docked = Tray.Add();
     // Without a tray the window is the only way in, so it shows whatever the preference.
-    if (!engine.Preferences().StartMinimized || !docked) MainWindow.Open();
+    if (!engine.Preferences().StartMinimized || !docked || OpenWhenStarted) MainWindow.Open();
     engine.CompleteStartup();
     engine.ShowTodayEvents();
     MainWindow.UpdateTrayIcon();
@@ -108,11 +116,20 @@ bool TOrlithApp::Start() {
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (Engine && !Engine->PrepareExit()) return;
+    if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
     QCoreApplication::exit(0);
 }
 
+void TOrlithApp::Open() {
+    if (Engine && Engine->StartupComplete())
+        MainWindow.Open();
+    else
+        OpenWhenStarted = true;
+}
+
+// Also ends the splash's wait: exit() ends every event loop that runs.
 void TOrlithApp::Stop() {
+    Stopping = true;
     QCoreApplication::exit(0);
 }
 

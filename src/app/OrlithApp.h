@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "alerts/AlertSound.h"
 #include "core/Clock.h"
 #include "core/MessagePump.h"
 #include "engine/Orlith.h"
@@ -33,14 +34,17 @@ public:
     TOrlithApp();
     ~TOrlithApp();
 
-    // Loads everything and shows the window or the tray icon; false ends the program
-    // (its message has been shown).
+    // Loads everything behind the splash and shows the window or the tray icon; false ends
+    // the program (its message has been shown, or it was asked to stop meanwhile).
     bool Start();
+    // The window on request of a second start; once start-up is over, so that the
+    // splash stands first.
+    void Open();
     // The exit command: the questions, then the event loop ends.
     void Exit();
     // The running instance is asked to end: no question, no wait beyond the check's end.
     void Stop();
-    TMainWindow& Window() { return MainWindow; }
+    bool StopRequested() const { return Stopping; }
 
 private:
     bool OpenStore();
@@ -48,15 +52,22 @@ private:
     TQtMessagePump Pump;
     TClock Clock;
     TTrayIcon Tray;
+    // The main window registers its buttons first: the focus sink of the picture buttons
+    // lives in it.
+    TMainWindow MainWindow{Tray, ProgramImageButtons()};
     TMessageDialogWindow Dialog{ProgramImageButtons()};
-    TMainWindow MainWindow{Tray, Dialog};
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;
     std::unique_ptr<TConnectionListModel> ConnectionList;
     std::unique_ptr<TEventDayModel> Day;
-    TQtMediaPlayer AlertPlayer;
+    // Made behind the splash: the sound system takes a while to start.
+    std::unique_ptr<TQtMediaPlayer> AlertPlayer;
+    std::unique_ptr<TQtMediaPlayer> TestPlayer;
+    std::unique_ptr<TTestSound> TestSound;
     std::unique_ptr<TAlertCenter> Alerts;
+    bool OpenWhenStarted = false;
+    bool Stopping = false;
 };
 
 }  // namespace orlith

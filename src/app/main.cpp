@@ -8,6 +8,7 @@
 #include "app/AppSwitches.h"
 #include "app/OrlithApp.h"
 #include "app/SingleInstance.h"
+#include "platform/ShippedFiles.h"
 
 using namespace orlith;
 
@@ -19,10 +20,10 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 
-// The help pages beside the program, in the desktop's browser.
+// The help pages that come with the program, in the desktop's browser.
 int OpenHelp() {
-    const QString page =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Help/index.html");
+    const auto folder = ShippedFilesFolder(QCoreApplication::applicationDirPath().toStdString());
+    const auto page = QString::fromStdString((folder / "Help" / "index.html").string());
     return QDesktopServices::openUrl(QUrl::fromLocalFile(page)) ? 0 : 1;
 }
 
@@ -58,9 +59,8 @@ int main(int argc, char** argv) {
     }
 
     TOrlithApp app;
-    QObject::connect(instance.get(), &TSingleInstance::ShowRequested, &app.Window(),
-                     &TMainWindow::Open);
+    QObject::connect(instance.get(), &TSingleInstance::ShowRequested, [&app] { app.Open(); });
     QObject::connect(instance.get(), &TSingleInstance::StopRequested, [&app] { app.Stop(); });
-    if (!app.Start()) return 1;
+    if (!app.Start()) return app.StopRequested() ? 0 : 1;
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
 #include "platform/Autostart.h"
+#include "platform/ShippedFiles.h"
 #include "store/ConnectionFiles.h"
 #include "store/EventDayFiles.h"
 #include "store/RegistryKeys.h"
@@ -19,7 +20,7 @@ TOrlith::TOrlith(TServices services, std::string scramblingKey, std::filesystem:
       ScramblingKey(std::move(scramblingKey)),
       ProgramFile(std::move(programFile)),
       DrawID(std::move(drawID)),
-      CurrentPreferences(DefaultPreferences(ProgramFile.parent_path())),
+      CurrentPreferences(DefaultPreferences(ShippedFilesFolder(ProgramFile.parent_path()))),
       Store({Services.Registry, ConnectionTable, ScramblingKey, DataFolders, BusyFlags,
              Services.View, Services.Pump, Services.Dialog}),
       EventStore({DataFolders, ScramblingKey, BusyFlags, Services.Dialog, Services.Pump,
@@ -39,7 +40,8 @@ void TOrlith::LoadPreferences() {
 }
 
 void TOrlith::ReadPreferences() {
-    CurrentPreferences = orlith::LoadPreferences(Services.Registry, ProgramFile.parent_path());
+    CurrentPreferences =
+        orlith::LoadPreferences(Services.Registry, ShippedFilesFolder(ProgramFile.parent_path()));
 }
 
 void TOrlith::LoadSettings(const TScreenMetrics& screen) {
@@ -346,10 +348,11 @@ TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) 
     return *Cycle;
 }
 
-bool TOrlith::PrepareExit() {
+bool TOrlith::PrepareExit(const std::function<bool()>& settleEdits) {
     if (CurrentPreferences.ConfirmationOnExit && IsStartupComplete &&
         !Confirm("Are you sure you want to exit Orlith?"))
         return false;
+    if (!settleEdits()) return false;
     WaitWhileBusy(Services.Pump, [this] { return BusyFlags.RemovingConnection; });
     if (Cycle && IsCheckRunning) Cycle->AbortCheck();
     return true;

@@ -154,8 +154,9 @@ public:
     // given to StartCheckCycle and Qt's application object may go.
     void StopCheckCycle() { Cycle.reset(); }
     // The exit command's questions and the end of a running check. False when the user
-    // chose to stay; the front end then keeps running.
-    bool PrepareExit();
+    // chose to stay; the front end then keeps running. After the exit is confirmed,
+    // settleEdits deals with settings edits not yet applied; false from it stays too.
+    bool PrepareExit(const std::function<bool()>& settleEdits = [] { return true; });
     // Checks the connection at index now, whatever its monitored flag says.
     bool CheckConnection(std::int32_t index);
     // Midnight turns the shown "today" into yesterday: today's day is shown instead.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "store/ProgramState.h"
 #include "store/SettingsStore.h"
@@ -18,6 +19,8 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr int kStartMs = 20'000;
+// The splash stands 3.2 s before the window and the tray icon come.
+constexpr milliseconds kPastTheSplash{4'500};
 
 // The real orlith in a home of its own, on the offscreen platform: no tray there, so the
 // window shows at start.
@@ -94,7 +97,8 @@ TEST_F(OrlithProgramTest, AKilledInstanceNeverBlocksTheNextStart) {
     EXPECT_EQ(next.state(), QProcess::Running);
 }
 
-// The window comes back where it was left: placed, stopped, started again.
+// The window comes back where it was left: placed, shown after the splash, stopped,
+// started again.
 TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
     const auto storedPlacement = [this] {
         std::string error;
@@ -116,6 +120,8 @@ TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
         SCOPED_TRACE(start);
         QProcess& program = Start();
         ASSERT_TRUE(WaitUntilListening());
+        std::this_thread::sleep_for(kPastTheSplash);
+        ASSERT_EQ(program.state(), QProcess::Running);
         EXPECT_EQ(Run({"/stop"}), 0);
         ASSERT_TRUE(program.waitForFinished(kStartMs));
         EXPECT_EQ(storedPlacement(), placed);

@@ -43,6 +43,13 @@ TBitCheckBox::TBitCheckBox(QWidget* parent) : QWidget(parent) {
     resize(sizeHint());
 }
 
+QSize TBitCheckBox::sizeHint() const {
+    QString shown = Text;
+    shown.remove(QLatin1Char('&'));
+    const int needed = kGlyphHeight + 4 + fontMetrics().horizontalAdvance(shown) + 4;
+    return {std::max(97, needed), std::max(17, fontMetrics().height() + 3)};
+}
+
 void TBitCheckBox::SetState(TCheckBoxState state) {
     if (CheckState == state) return;
     CheckState = state;
@@ -51,6 +58,7 @@ void TBitCheckBox::SetState(TCheckBoxState state) {
 
 void TBitCheckBox::SetCaption(const QString& caption) {
     Text = caption;
+    updateGeometry();
     update();
 }
 

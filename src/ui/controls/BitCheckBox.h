@@ -36,7 +36,8 @@ public:
     int NumGlyphs(TCheckBoxState state) const;
     void SetNumGlyphs(TCheckBoxState state, int cells);
 
-    QSize sizeHint() const override { return {97, 17}; }
+    // 97 x 17, or wider where the caption needs it.
+    QSize sizeHint() const override;
 
 signals:
     void Clicked();

@@ -1,5 +1,8 @@
 #include "ui/dialogs/ConnectionFieldSettings.h"
 
+#include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/ValidatorEdit.h"
+
 namespace orlith {
 namespace {
 
@@ -22,27 +25,19 @@ QString HintOf(TTextField field) {
 
 }  // namespace
 
-TFieldSettings ConnectionFieldSettings(TTextField field) {
-    const TFieldRule& rule = FieldRule(field);
-    return {field == TTextField::FTPPassword ? QChar(u'*') : QChar(),
-            QString::fromUtf8(rule.Keys.data(), static_cast<qsizetype>(rule.Keys.size())),
-            rule.Mode == TKeyMode::Allowed ? veUseKeysAllowed : veUseKeysForbidden,
-            static_cast<int>(rule.MaxLength), HintOf(field)};
-}
-
-void ApplyFieldSettings(TValidatorEdit& edit, const TFieldSettings& settings) {
-    if (settings.PasswordChar.isNull()) {
+void ApplyConnectionFieldSettings(TValidatorEdit& edit, TTextField field) {
+    if (field == TTextField::FTPPassword) {
+        edit.setEchoMode(QLineEdit::Password);
+        // The style's own dot would not be the program's asterisk.
+        edit.setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('*')));
+    } else {
         edit.setEchoMode(QLineEdit::Normal);
         edit.setStyleSheet({});
-    } else {
-        edit.setEchoMode(QLineEdit::Password);
-        edit.setStyleSheet(
-            QStringLiteral("lineedit-password-character: %1").arg(settings.PasswordChar.unicode()));
     }
-    edit.SetKeys(settings.Keys, settings.UseKeys);
-    edit.setMaxLength(settings.MaxLength);
-    edit.setToolTip(settings.Hint);
-    edit.setStatusTip(settings.Hint);
+    ApplyFieldRule(edit, field);
+    const QString hint = HintOf(field);
+    edit.setToolTip(hint);
+    edit.setStatusTip(hint);
 }
 
 }  // namespace orlith

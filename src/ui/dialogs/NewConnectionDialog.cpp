@@ -6,6 +6,7 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/Palette.h"
+#include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/ConnectionFieldSettings.h"
 
@@ -85,7 +86,8 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
         auto* edit = new TFramedEdit(this);
         edit->setObjectName(QString::fromLatin1(row.ObjectName));
         edit->setGeometry(kFieldLeft, RowTop(row.Row), kFieldWidth, kRowHeight);
-        ApplyFieldSettings(edit->Edit(), ConnectionFieldSettings(row.Field));
+        ApplyConnectionFieldSettings(edit->Edit(), row.Field);
+        UseTextEditMenu(edit->Edit());
         Edits[static_cast<std::size_t>(row.Field)] = edit;
     }
     Recursive = new TBitCheckBox(this);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/controls/FramedEdit.h"
+#include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/ConnectionFieldSettings.h"
 
@@ -28,6 +29,7 @@ TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, QWidget* pare
     Prompt->setObjectName(QStringLiteral("Label1"));
     Prompt->move(kLeft, kPromptTop);
     Field->setObjectName(QStringLiteral("edit1"));
+    UseTextEditMenu(Field->Edit());
     FitToPrompt();
 }
 
@@ -46,7 +48,7 @@ void TTextEntryDialog::Prepare(const QString& caption, const QString& prompt, co
     Prompt->setText(prompt);
     FitToPrompt();
     // The settings first, so the text is held to these keys and not to the last ones.
-    ApplyFieldSettings(Field->Edit(), ConnectionFieldSettings(field));
+    ApplyConnectionFieldSettings(Field->Edit(), field);
     Field->Edit().setText(text);
     Accept = std::move(accept);
     setResult(QDialog::Rejected);

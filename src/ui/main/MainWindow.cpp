@@ -1,120 +1,220 @@
 #include "ui/main/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
+#include <QMenu>
 #include <QProgressBar>
-#include <QSplitter>
-#include <QStatusBar>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QSvgWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "alerts/AlertSound.h"
 #include "alerts/TrayState.h"
-#include "ui/controls/Palette.h"
-#include "ui/dialogs/MessageDialogWindow.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/main/ConnectionListView.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/MainWindowStyle.h"
+#include "ui/main/SettingsPage.h"
+#include "ui/main/SummaryPanel.h"
+#include "ui/main/SwitchesPanel.h"
 #include "ui/main/TrayIcon.h"
 
 namespace orlith {
 namespace {
 
 constexpr QSize kMinimumClient{750, 461};
+// Wider than the design's 169 pixels: the counters' captions need it in this font.
+constexpr int kLeftPanelWidth = 215;
+constexpr int kLogoStripWidth = 33;
 
-QString StyleSheet() {
-    return QStringLiteral(
-        "QMainWindow { background: #B1D8F4; }"
-        "QWidget#Page { background: #F5FBFE; border: 1px solid #015E92; }"
-        "QLabel { color: #002437; }"
-        "QLabel#Caption { background: #EAF7FD; border-bottom: 1px solid #015E92;"
-        " font-weight: bold; padding: 4px 8px; }"
-        "QListView, QTableView { background: #FFFFFF; color: #002437;"
-        " border: 1px solid #015E92; selection-background-color: #002437;"
-        " selection-color: #FFFFFF; }"
-        "QListView:focus { background: #FFFFBB; }"
-        "QListView::item { padding: 4px 2px; }"
-        "QLabel#Summary { background: #EAF7FD; border: 1px solid #015E92; border-top: none;"
-        " padding: 4px 8px; }"
-        "QHeaderView::section { background: #B1D8F4; color: #002437; border: none;"
-        " border-right: 1px solid #015E92; padding: 2px 4px; }"
-        "QStatusBar { background: #EAF7FD; color: #002437; border-top: 1px solid #015E92; }"
-        "QProgressBar { border: 1px solid #015E92; background: #FFFFFF; max-height: 12px; }"
-        "QProgressBar::chunk { background: #3A9AD9; }");
+QLabel* CaptionBar(const QString& text, QWidget* parent) {
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QStringLiteral("Caption"));
+    return caption;
 }
 
-QWidget* Page(const QString& caption, QWidget* content, QWidget* parent) {
+QWidget* CaptionedPage(const QString& caption, QWidget* content, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = new QLabel(caption, page);
-    title->setObjectName(QStringLiteral("Caption"));
-    layout->addWidget(title);
-    layout->addWidget(content);
+    layout->addWidget(CaptionBar(caption, page));
+    layout->addWidget(content, 1);
     return page;
+}
+
+QWidget* NoConnectionsPage(QWidget* parent) {
+    auto* text = new QWidget(parent);
+    auto* layout = new QVBoxLayout(text);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
+    auto* title = new QLabel(QObject::tr("No connections "), text);
+    title->setObjectName(QStringLiteral("PageTitle"));
+    layout->addWidget(title);
+    for (const QString& line :
+         {QObject::tr("To create a new connection, press the \"Create new connection\" button"),
+          QObject::tr("To import connections, press the \"Import connections\" button"),
+          QObject::tr("If you need a help press F1 key or Help button on the upper right corner "
+                      "of this form")})
+        layout->addWidget(new QLabel(line, text));
+    layout->addStretch(1);
+    return CaptionedPage(QObject::tr("Orlith"), text, parent);
 }
 
 }  // namespace
 
-TMainWindow::TMainWindow(TTrayIcon& tray, const TMessageDialogWindow& dialog)
-    : Tray(tray), Dialog(dialog) {
+TMainWindow::TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry)
+    : Tray(tray), Registry(registry) {
     setWindowTitle(QStringLiteral("Orlith"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/orlith.svg")));
-    setStyleSheet(StyleSheet());
+    setStyleSheet(MainWindowStyleSheet());
     BuildFrame();
     setMinimumSize(kMinimumClient);
     resize(900, 560);
+    // The window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+    RefreshTotalConnections();
 }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+    qApp->removeEventFilter(this);
+}
 
 void TMainWindow::BuildFrame() {
-    auto* splitter = new QSplitter(this);
-    splitter->setHandleWidth(6);
-    Connections = new QListView(splitter);
-    Connections->setSelectionMode(QAbstractItemView::SingleSelection);
-    Connections->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Events = new QTableView(splitter);
+    auto* frame = new QWidget(this);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Header = new THeaderBar(frame);
+    connect(Header, &THeaderBar::Chosen, this, &TMainWindow::HeaderChosen);
+    layout->addWidget(Header);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* logo = new QSvgWidget(QStringLiteral(":/icons/logo-strip.svg"), frame);
+    logo->setFixedWidth(kLogoStripWidth);
+    auto* strip = new QWidget(frame);
+    strip->setObjectName(QStringLiteral("LogoStrip"));
+    strip->setFixedWidth(kLogoStripWidth);
+    auto* stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addStretch(1);
+    logo->setFixedHeight(130);
+    stripLayout->addWidget(logo);
+    body->addWidget(strip);
+    body->addWidget(BuildLeftPanel());
+    body->addWidget(BuildPages(), 1);
+    layout->addLayout(body, 1);
+    layout->addWidget(BuildStatusLine());
+    setCentralWidget(frame);
+}
+
+QWidget* TMainWindow::BuildLeftPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("LeftPanel"));
+    panel->setFixedWidth(kLeftPanelWidth);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    SummaryCounters = new TSummaryPanel(panel);
+    layout->addWidget(SummaryCounters);
+    layout->addWidget(CaptionBar(tr("Connections"), panel));
+    CommandRow = new TConnectionCommands(Registry, panel);
+    CommandRow->setObjectName(QStringLiteral("CommandRow"));
+    layout->addWidget(CommandRow);
+    Connections = new TConnectionListView(panel);
+    Connections->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Connections, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        CommandRow->PopupMenu()->popup(Connections->viewport()->mapToGlobal(at));
+    });
+    Connections->SelectionLocked = [this] { return Engine && Engine->StartupComplete() && Dirty; };
+    connect(Connections, &TConnectionListView::SelectionRefused, this,
+            &TMainWindow::SelectionRefused);
+    connect(Connections, &TConnectionListView::CheckBoxClicked, this,
+            [this] { CommandRow->ToggleMonitored(); });
+    connect(Connections, &TConnectionListView::SpaceKeyReleased, this,
+            [this] { CommandRow->ToggleMonitored(); });
+    connect(Connections, &TConnectionListView::DeleteKeyReleased, this,
+            [this] { CommandRow->Run(ccDelete); });
+    connect(Connections, &TConnectionListView::EnterKeyReleased, this,
+            [this] { CommandRow->Run(ccCheck); });
+    layout->addWidget(Connections, 1);
+    SwitchesRow = new TSwitchesPanel(panel);
+    connect(SwitchesRow, &TSwitchesPanel::MonitoringClicked, this, &TMainWindow::ToggleMonitoring);
+    connect(SwitchesRow, &TSwitchesPanel::SoundClicked, this, &TMainWindow::ToggleSound);
+    layout->addWidget(SwitchesRow);
+    return panel;
+}
+
+QWidget* TMainWindow::BuildPages() {
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("PageArea"));
+    Events = new QTableView(Pages);
     Events->setSelectionBehavior(QAbstractItemView::SelectRows);
     Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Events->verticalHeader()->hide();
-    Events->verticalHeader()->setDefaultSectionSize(24);
+    Events->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Events->verticalHeader()->setDefaultSectionSize(22);
     Events->horizontalHeader()->setStretchLastSection(true);
-    Events->setShowGrid(true);
-    Summary = new QLabel(this);
-    Summary->setObjectName(QStringLiteral("Summary"));
-    auto* left = new QWidget(splitter);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    leftLayout->addWidget(Page(tr("Connections"), Connections, left));
-    leftLayout->addWidget(Summary);
-    splitter->addWidget(left);
-    splitter->addWidget(Page(tr("Monitoring Results"), Events, splitter));
-    splitter->setStretchFactor(1, 3);
-    setCentralWidget(splitter);
-
-    Status = new QLabel(this);
-    Busy = new QProgressBar(this);
-    Busy->setRange(0, 0);
-    Busy->setFixedWidth(120);
-    Busy->hide();
-    statusBar()->addWidget(Status, 1);
-    statusBar()->addPermanentWidget(Busy);
+    Pages->addWidget(CaptionedPage(tr("Monitoring Results"), Events, Pages));
+    SettingsPanel = new TSettingsPage(Registry, Pages);
+    connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
+    Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
+    Pages->addWidget(NoConnectionsPage(Pages));
+    return Pages;
 }
 
-void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day) {
+QWidget* TMainWindow::BuildStatusLine() {
+    auto* line = new QWidget(this);
+    line->setObjectName(QStringLiteral("StatusLine"));
+    line->setFixedHeight(19);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(6, 1, 6, 1);
+    layout->setSpacing(6);
+    Hint = new QLabel(line);
+    Busy = new QProgressBar(line);
+    Busy->setRange(0, 0);
+    Busy->setFixedSize(65, 11);
+    Busy->setTextVisible(false);
+    Busy->setEnabled(false);
+    Busy->setVisible(false);
+    Status = new QLabel(line);
+    Status->setObjectName(QStringLiteral("StatusText"));
+    Status->setFixedWidth(193);
+    layout->addWidget(Hint, 1);
+    layout->addWidget(Busy);
+    layout->addWidget(Status);
+    return line;
+}
+
+void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
+                         TTestSound& testSound, TCommandHooks hooks) {
     Engine = &engine;
+    TestSound = &testSound;
+    SettingsPanel->Attach(engine, testSound);
+    hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
     Events->setModel(&day);
+    hooks.SettingsDirty = [this] { return Dirty; };
+    CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != Engine->Table().SelectedConnection)
-                    Engine->SelectConnection(current.row());
+                if (!current.isValid() || current.row() == Engine->Table().SelectedConnection)
+                    return;
+                StopTestSound();
+                Engine->SelectConnection(current.row());
             });
-    RefreshSummary();
+    RefreshTotalConnections();
     SelectConnectionItem(engine.Table().SelectedConnection);
+    ShowConnectionSettings(engine.Table().SelectedConnection);
+    UpdateTrayIcon();
 }
 
 void TMainWindow::Open() {
@@ -123,20 +223,51 @@ void TMainWindow::Open() {
     activateWindow();
 }
 
+void TMainWindow::ShowPage(TPage page) {
+    Page = page;
+    Pages->setCurrentIndex(static_cast<int>(page));
+    switch (page) {
+        case TPage::Results:
+            Header->SetCurrent(THeader::Results);
+            break;
+        case TPage::Settings:
+            Header->SetCurrent(THeader::Settings);
+            break;
+        case TPage::NoConnections:
+            Header->SetCurrent(std::nullopt);
+            break;
+    }
+}
+
 void TMainWindow::RefreshConnectionItem(std::int32_t) {
     UpdateCommandStates();
 }
 
+void TMainWindow::UpdateCommandStates() {
+    CommandRow->UpdateStates();
+}
+
 void TMainWindow::RefreshSummary() {
-    if (!Engine) return;
-    const auto& table = Engine->Table();
     int monitored = 0;
-    for (const TDb& db : table.Dbs) monitored += db.MonitoredConnection ? 1 : 0;
-    Summary->setText(
-        tr("Connections: %1, monitored: %2").arg(table.ConnectionCount()).arg(monitored));
+    int changed = 0;
+    int inError = 0;
+    const int count = Engine ? Engine->Table().ConnectionCount() : 0;
+    if (count > 0) {
+        if (Page == TPage::NoConnections) ShowPage(TPage::Settings);
+        for (const TDb& db : Engine->Table().Dbs) {
+            monitored += db.MonitoredConnection ? 1 : 0;
+            changed += db.MarkStatus ? 1 : 0;
+            // Never checked (0) and checked well (1) are not errors.
+            inError += db.IconID > 1 ? 1 : 0;
+        }
+    } else {
+        ShowPage(TPage::NoConnections);
+    }
+    SummaryCounters->SetCounts(monitored, changed, inError);
 }
 
 void TMainWindow::RefreshTotalConnections() {
+    SummaryCounters->SetTotal(Engine ? Engine->Table().ConnectionCount() : 0);
     RefreshSummary();
 }
 
@@ -147,13 +278,149 @@ void TMainWindow::ConnectionsReset() {
 void TMainWindow::SelectConnectionItem(std::int32_t index) {
     if (!Engine || !Connections->model()) return;
     const QModelIndex item = Connections->model()->index(index, 0);
-    if (item.isValid()) Connections->setCurrentIndex(item);
+    if (item.isValid())
+        Connections->setCurrentIndex(item);
+    else
+        Connections->selectionModel()->clear();
+}
+
+void TMainWindow::ShowConnectionSettings(std::int32_t index) {
+    SettingsPanel->ShowConnectionSettings(index);
+}
+
+void TMainWindow::RefreshSettingsTitle(std::int32_t index) {
+    SettingsPanel->RefreshSettingsTitle(index);
+}
+
+void TMainWindow::StopTestSound() {
+    if (TestSound && TestSound->Stop() && TestSound->OnPlaybackEnded) TestSound->OnPlaybackEnded();
+}
+
+bool TMainWindow::SettlePendingEdits() {
+    if (!Engine || !SettingsPanel->Dirty()) return true;
+    switch (Engine->GetServices().Dialog.ShowMessageDialog(
+        "Confirmation Required", "There are unsaved changes. Do you want to apply the changes?",
+        mkConfirmCancel)) {
+        case mrYes:
+            return SettingsPanel->ApplyConnectionChanges();
+        case mrNo:
+            SettingsPanel->CancelConnectionChanges();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TMainWindow::SetSettingsDirty(bool dirty) {
+    Dirty = dirty;
+    UpdateCommandStates();
+}
+
+bool TMainWindow::CanLeavePage() {
+    StopTestSound();
+    if (!Engine || !Engine->StartupComplete() || !Dirty) return true;
+    Engine->GetServices().Dialog.ShowMessageDialog(
+        "Unsaved Data", "There are unsaved data. Please apply or cancel changes and try again.",
+        mkInformation);
+    return false;
+}
+
+void TMainWindow::SelectionRefused() {
+    CanLeavePage();
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
+void TMainWindow::HeaderChosen(THeader header) {
+    if (!Engine || !CanLeavePage()) return;
+    const bool any = Engine->Table().ConnectionCount() > 0;
+    switch (header) {
+        case THeader::Results:
+            if (!any) return;
+            Engine->ShowTodayEvents();
+            ShowPage(TPage::Results);
+            break;
+        case THeader::Settings:
+            if (any) ShowPage(TPage::Settings);
+            break;
+        case THeader::Options:
+            emit OptionsRequested();
+            break;
+        case THeader::Help:
+            emit HelpMenuRequested(Header->HelpMenuPlace());
+            break;
+    }
+}
+
+void TMainWindow::ToggleMonitoring() {
+    if (Engine) Engine->SetScanEnabled(!Engine->State().ScanEnabled);
+}
+
+void TMainWindow::ToggleSound() {
+    if (!Engine) return;
+    Engine->SetSoundEnabled(!Engine->State().SoundEnabled);
+    if (!Engine->State().SoundEnabled) StopAlertSound();
+}
+
+// Ctrl with a letter (Shift or Alt may be held too), and Ctrl+Tab between the pages.
+bool TMainWindow::Shortcut(const QKeyEvent& key) {
+    if (!Engine || !key.modifiers().testFlag(Qt::ControlModifier)) return false;
+    switch (key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (Engine->Table().ConnectionCount() == 0) return true;
+            if (Page == TPage::Settings) {
+                Engine->ShowTodayEvents();
+                ShowPage(TPage::Results);
+            } else {
+                ShowPage(TPage::Settings);
+            }
+            return true;
+        case Qt::Key_D:
+            CommandRow->Run(ccDelete);
+            return true;
+        case Qt::Key_E:
+            CommandRow->ToggleMonitored();
+            return true;
+        case Qt::Key_M:
+            ToggleMonitoring();
+            return true;
+        case Qt::Key_N:
+            CommandRow->Run(ccNew);
+            return true;
+        case Qt::Key_R:
+            CommandRow->Run(ccReset);
+            return true;
+        case Qt::Key_S:
+            ToggleSound();
+            return true;
+        case Qt::Key_W:
+            CommandRow->Run(ccCheck);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (static_cast<QWidget*>(watched)->window() != this) return false;
+    return Shortcut(*static_cast<QKeyEvent*>(event));
+}
+
+// The hint of the control under the pointer goes to the hint line.
+bool TMainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        Hint->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMainWindow::UpdateTrayIcon() {
     if (!Engine) return;
     const TCheckCycle* cycle = Engine->CheckCycle();
     const bool messageShown = cycle && cycle->MessageShown();
+    SwitchesRow->Show(Engine->State().ScanEnabled, Engine->State().SoundEnabled);
     Tray.Update(TrayImage(Engine->State().ScanEnabled, Engine->CheckRunning(), messageShown,
                           cycle && cycle->BlinkPhase()),
                 Status->text().toStdString());
@@ -161,6 +428,7 @@ void TMainWindow::UpdateTrayIcon() {
 
 void TMainWindow::SetStatusText(const std::string& text) {
     Status->setText(QString::fromStdString(text));
+    Status->setToolTip(Status->text());
     UpdateTrayIcon();
 }
 
@@ -186,12 +454,18 @@ QString TMainWindow::StatusText() const {
     return Status->text();
 }
 
+QString TMainWindow::HintText() const {
+    return Hint->text();
+}
+
 void TMainWindow::ShowBalloon(const std::string& title, const std::string& text,
                               TBalloonKind kind) {
     Tray.ShowBalloon(title, text, kind);
 }
 
+// The gauge moves while a check runs.
 void TMainWindow::SetProgressActive(bool active) {
+    Busy->setEnabled(active);
     Busy->setVisible(active);
 }
 

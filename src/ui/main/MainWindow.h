@@ -8,36 +8,53 @@
 #include "engine/Orlith.h"
 #include "models/ConnectionListModel.h"
 #include "models/EventDayModel.h"
+#include "ui/main/ConnectionCommands.h"
 
 class QLabel;
-class QListView;
 class QProgressBar;
+class QStackedWidget;
 class QTableView;
 
 namespace orlith {
 
 class TTrayIcon;
-class TMessageDialogWindow;
+class TImageButtonRegistry;
+class THeaderBar;
+class TSummaryPanel;
+class TSwitchesPanel;
+class TConnectionListView;
+class TSettingsPage;
+class TTestSound;
+enum class THeader;
+
+enum class TPage { Results, Settings, NoConnections };
 
 // The main window: it draws what the engine and its models hold and keeps no program
-// state of its own. It is the engine's view; the models hear of the table through the
-// view in front of it.
+// state of its own beyond what it shows. It is the engine's view; the models hear of the
+// table through the view in front of it.
 class TMainWindow : public QMainWindow, public TMainView {
     Q_OBJECT
 
 public:
-    TMainWindow(TTrayIcon& tray, const TMessageDialogWindow& dialog);
+    TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry);
     ~TMainWindow() override;
 
     // The engine exists now: the views get their models, the state is drawn.
-    void Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day);
+    void Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
+                TTestSound& testSound, TCommandHooks hooks);
     // The close button hides the window when the preference says so; otherwise it asks
     // this to end the program.
     std::function<void()> ExitRequested;
+    // Stops an alert sound that may be playing, when the sound is switched off.
+    std::function<void()> StopAlertSound = [] {};
     // Shows the window and brings it to the front, also from the tray or a second start.
     void Open();
+    // The two program-wide switches, from the window, its keys or the tray menu.
+    void ToggleMonitoring();
+    void ToggleSound();
 
     void RefreshConnectionItem(std::int32_t index) override;
+    void UpdateCommandStates() override;
     void RefreshSummary() override;
     void RefreshTotalConnections() override;
     void UpdateTrayIcon() override;
@@ -46,27 +63,68 @@ public:
     void SetProgressActive(bool active) override;
     void SelectConnectionItem(std::int32_t index) override;
     void ConnectionsReset() override;
+    void ShowConnectionSettings(std::int32_t index) override;
+    void RefreshSettingsTitle(std::int32_t index) override;
 
+    // The settings page holds edits not yet applied: the commands and the selection wait.
+    void SetSettingsDirty(bool dirty);
+    bool SettingsDirty() const { return Dirty; }
+    // The exit flow's question about edits not yet applied: Yes applies them, No drops
+    // them; false (Cancel, or a refused Apply) keeps the program running.
+    bool SettlePendingEdits();
+    // False, after the "Unsaved Data" message, while settings edits are not applied.
+    bool CanLeavePage();
+    TPage CurrentPage() const { return Page; }
+
+    TConnectionCommands& Commands() { return *CommandRow; }
+    TSettingsPage& Settings() { return *SettingsPanel; }
+    TConnectionListView& ConnectionList() { return *Connections; }
+    const TSummaryPanel& Summary() const { return *SummaryCounters; }
+    const TSwitchesPanel& Switches() const { return *SwitchesRow; }
     QString StatusText() const;
+    QString HintText() const;
     // The stored placement, kept on a screen of this size; and the one to store at exit.
     void ApplyPlacement(const TWindowPlacement& placement, QSize screen);
     TWindowPlacement Placement() const;
 
+signals:
+    void OptionsRequested();
+    // The help menu opens with its top right corner here, on the screen.
+    void HelpMenuRequested(QPoint place);
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildFrame();
+    QWidget* BuildLeftPanel();
+    QWidget* BuildPages();
+    QWidget* BuildStatusLine();
+    void ShowPage(TPage page);
+    void HeaderChosen(THeader header);
+    bool Shortcut(const QKeyEvent& key);
+    void SelectionRefused();
+    void StopTestSound();
 
     TTrayIcon& Tray;
-    const TMessageDialogWindow& Dialog;
+    TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
-    QListView* Connections = nullptr;
+    THeaderBar* Header = nullptr;
+    TSummaryPanel* SummaryCounters = nullptr;
+    TSwitchesPanel* SwitchesRow = nullptr;
+    TConnectionCommands* CommandRow = nullptr;
+    TConnectionListView* Connections = nullptr;
+    QStackedWidget* Pages = nullptr;
     QTableView* Events = nullptr;
-    QLabel* Summary = nullptr;
+    TSettingsPage* SettingsPanel = nullptr;
+    TTestSound* TestSound = nullptr;
+    QLabel* Hint = nullptr;
     QLabel* Status = nullptr;
     QProgressBar* Busy = nullptr;
-    bool Closing = false;
+    TPage Page = TPage::NoConnections;
+    bool Dirty = false;
 };
 
 }  // namespace orlith

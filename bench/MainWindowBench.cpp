@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <memory>
+
+#include "BenchConnections.h"
+#include "BenchEnvironment.h"
+#include "alerts/AlertSound.h"
+#include "models/ModelsView.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/main/ConnectionListView.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/TrayIcon.h"
+
+namespace orlith {
+namespace {
+
+// The main window over a store of its own holding this many connections, shown on the
+// offscreen platform as the program shows it.
+struct TBenchWindow {
+    explicit TBenchWindow(std::int32_t count) {
+        if (!bench::WriteConnections(Store, count)) throw std::runtime_error("store not written");
+        List = std::make_unique<TConnectionListModel>(*Store.Engine);
+        Day = std::make_unique<TEventDayModel>(*Store.Engine);
+        Models.Attach(List.get(), Day.get());
+        Window.show();
+        QApplication::processEvents();
+    }
+    ~TBenchWindow() { Models.Attach(nullptr, nullptr); }
+
+    void Load() {
+        Store.Engine->LoadSettings({});
+        Window.Attach(*Store.Engine, *List, *Day, TestSound, {});
+        QApplication::processEvents();
+    }
+
+    bench::TBenchHome Home;
+    TSilentMediaPlayer Player;
+    TTestSound TestSound{Player};
+    TTrayIcon Tray;
+    TImageButtonRegistry Registry;
+    TMainWindow Window{Tray, Registry};
+    TModelsView Models{Window};
+    bench::TBenchEngine Store{&Models};
+    std::unique_ptr<TConnectionListModel> List;
+    std::unique_ptr<TEventDayModel> Day;
+};
+
+// The whole table into the list, then the list scrolled from top to bottom a page at a
+// time, each page painted.
+void BM_LoadAndScrollConnectionList(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBenchWindow w(count);
+        state.ResumeTiming();
+        w.Load();
+        QScrollBar& scroll = *w.Window.ConnectionList().verticalScrollBar();
+        pages = 0;
+        for (int at = 0; at <= scroll.maximum(); at += std::max(1, scroll.pageStep()), ++pages) {
+            scroll.setValue(at);
+            w.Window.ConnectionList().viewport()->repaint();
+        }
+        state.PauseTiming();
+        if (w.List->rowCount() != count) state.SkipWithError("rows missing");
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LoadAndScrollConnectionList)
+    ->Arg(10)
+    ->Arg(bench::kConnections)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One row refreshed as a check reports it, and the list painted: the cost must not grow
+// with the number of connections.
+void BM_RefreshCheckedRow(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    TBenchWindow w(count);
+    w.Load();
+    std::int32_t row = 0;
+    const bool paint = state.range(1) != 0;
+    for (auto _ : state) {
+        w.Models.RefreshConnectionItem(row);
+        // The event loop paints what the notice marked: the row, not the whole list.
+        if (paint) QApplication::processEvents();
+        row = (row + 1) % std::min(count, 8);
+    }
+}
+BENCHMARK(BM_RefreshCheckedRow)
+    ->ArgsProduct({{10, 40, bench::kConnections}, {0, 1}})
+    ->ArgNames({"connections", "painted"})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orlith
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "ui/main/ConnectionCommands.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
+
+namespace orlith {
+namespace {
+
+struct TCommandLook {
+    TButtonFaces Faces;
+    const char* Hint;
+    const char* MenuText;
+};
+
+// Disabled, normal and pressed faces of the 21 x 21 list, in the row's order.
+constexpr std::array<TCommandLook, kConnectionCommands> kLooks = {{
+    {{8, 9, 10, 9, 10}, "Check selected connection", "&Check Connection"},
+    {{11, 12, 13, 12, 13}, "Create new connection", "&New Connection"},
+    {{14, 15, 16, 15, 16}, "Import connections", "&Import"},
+    {{17, 18, 19, 18, 19}, "Rename Connection Name", "Rename Connection"},
+    {{20, 21, 22, 21, 22},
+     "Reset highlighting and counters of the directory changed items",
+     "Re&set Connection"},
+    {{23, 24, 25, 24, 25}, "Change User Password", "Change &Password"},
+    {{26, 27, 28, 27, 28}, "Delete selected connection", "&Delete Connection"},
+}};
+
+}  // namespace
+
+TConnectionCommands::TConnectionCommands(TImageButtonRegistry& registry, QWidget* parent)
+    : QWidget(parent), Registry(registry), Popup(new QMenu(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(2);
+    for (int i = 0; i < kConnectionCommands; ++i) {
+        const auto command = static_cast<TConnectionCommand>(i);
+        const TCommandLook& look = kLooks[static_cast<std::size_t>(i)];
+        auto* button = new TImageButton(SmallButtonFaces(), Registry, this);
+        Registry.Register(*button, look.Faces, tr(look.Hint));
+        connect(button, &TImageButton::Clicked, this, [this, command] { Run(command); });
+        Buttons[static_cast<std::size_t>(i)] = button;
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    // Rename and Change password start enabled, the others wait for a selection.
+    Registry.SetEnabled(*Buttons[ccRename], true);
+    Registry.SetEnabled(*Buttons[ccChangePassword], true);
+    for (std::size_t i : {ccCheck, ccNew, ccImport, ccReset, ccDelete})
+        Registry.SetEnabled(*Buttons[i], false);
+
+    const auto item = [this](TConnectionCommand command) {
+        QAction* action = Popup->addAction(tr(kLooks[command].MenuText));
+        connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+        Items[command] = action;
+    };
+    item(ccCheck);
+    Popup->setDefaultAction(Items[ccCheck]);
+    Popup->addSeparator();
+    AutoCheckItem = Popup->addAction(tr("&AutoCheck Connection"));
+    AutoCheckItem->setCheckable(true);
+    connect(AutoCheckItem, &QAction::triggered, this, [this] { ToggleMonitored(); });
+    Popup->addSeparator();
+    item(ccNew);
+    Popup->addSeparator();
+    item(ccImport);
+    Popup->addSeparator();
+    item(ccRename);
+    item(ccReset);
+    item(ccChangePassword);
+    Popup->addSeparator();
+    item(ccDelete);
+    connect(Popup, &QMenu::aboutToShow, this, [this] { Hooks.StopTestSound(); });
+}
+
+void TConnectionCommands::Attach(TOrlith& engine, TCommandHooks hooks) {
+    Engine = &engine;
+    Hooks = std::move(hooks);
+    UpdateStates();
+}
+
+bool TConnectionCommands::Enabled(TConnectionCommand command) const {
+    return Buttons[command]->Enabled();
+}
+
+void TConnectionCommands::UpdateStates() {
+    if (!Engine) return;
+    States = CommandStatesOf(*Engine, Hooks.SettingsDirty());
+    const std::array<bool, kConnectionCommands> on = {
+        States.Check,          States.New,   States.Import, States.Rename, States.Reset,
+        States.ChangePassword, States.Delete};
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        Registry.SetEnabled(*Buttons[i], on[i]);
+        Items[i]->setEnabled(on[i]);
+    }
+    AutoCheckItem->setEnabled(States.AutoCheck);
+    AutoCheckItem->setChecked(States.AutoCheckMarked);
+}
+
+void TConnectionCommands::Run(TConnectionCommand command) {
+    if (!Engine || !Enabled(command)) return;
+    switch (command) {
+        case ccCheck:
+            Check();
+            break;
+        case ccNew:
+            NewConnection();
+            break;
+        case ccImport:
+            Hooks.Import();
+            break;
+        case ccRename:
+            Rename();
+            break;
+        case ccReset:
+            Engine->ResetSelectedConnection();
+            break;
+        case ccChangePassword:
+            ChangePassword();
+            break;
+        case ccDelete:
+            Hooks.StopTestSound();
+            Engine->DeleteSelectedConnection();
+            break;
+        default:
+            break;
+    }
+    UpdateStates();
+}
+
+void TConnectionCommands::Check() {
+    Hooks.StopTestSound();
+    if (Engine->CheckRunning()) return;
+    Engine->CheckConnection(Engine->Table().SelectedConnection);
+}
+
+void TConnectionCommands::ToggleMonitored() {
+    if (!Engine || !States.AutoCheck) return;
+    const std::int32_t selected = Engine->Table().SelectedConnection;
+    if (!Engine->Table().IsValidIndex(selected)) return;
+    if (Engine->Table().Dbs[static_cast<std::size_t>(selected)].MonitoredConnection)
+        Engine->DisableMonitoring(selected);
+    else
+        Engine->EnableMonitoring(selected);
+    UpdateStates();
+}
+
+void TConnectionCommands::NewConnection() {
+    Hooks.StopTestSound();
+    if (const auto fields = Hooks.AskNewConnection()) Engine->NewConnection(*fields);
+}
+
+void TConnectionCommands::Rename() {
+    const TDb& db =
+        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    Hooks.AskText(tr("Connection name changing"), tr("Please enter new connection name:"),
+                  QString::fromStdString(db.ConnectionName), TTextField::ConnectionName,
+                  [this](const std::string& name) { return Engine->RenameConnection(name); });
+}
+
+void TConnectionCommands::ChangePassword() {
+    const TDb& db =
+        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    Hooks.AskText(tr("Password changing"), tr("Please enter new password:"),
+                  QString::fromStdString(db.FTPPassword), TTextField::FTPPassword,
+                  [this](const std::string& password) {
+                      Engine->ChangePassword(password);
+                      return true;
+                  });
+}
+
+}  // namespace orlith

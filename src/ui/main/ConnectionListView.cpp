@@ -1,0 +1,113 @@
+#include "ui/main/ConnectionListView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ui/main/ConnectionItemDelegate.h"
+
+namespace orlith {
+namespace {
+
+bool IsNavigationKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ActsOnRelease(int key) {
+    return key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Space;
+}
+
+}  // namespace
+
+TConnectionListView::TConnectionListView(QWidget* parent) : QListView(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setItemDelegate(new TConnectionItemDelegate(this));
+}
+
+bool TConnectionListView::Refused() {
+    if (!SelectionLocked()) return false;
+    if (hasFocus()) emit SelectionRefused();
+    return true;
+}
+
+void TConnectionListView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    PressMayChange = false;
+    // A press on empty space keeps the selection as it is.
+    if (!pressed.isValid()) return;
+    if (Refused()) return;
+    PressMayChange = true;
+    QListView::mousePressEvent(event);
+}
+
+// Every release of a press counts as a click, so both clicks of a double click do.
+void TConnectionListView::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (!PressMayChange || event->button() != Qt::LeftButton) return;
+    PressMayChange = false;
+    const QPoint at = event->position().toPoint();
+    const QModelIndex released = indexAt(at);
+    if (!released.isValid()) return;
+    const int x = at.x() - visualRect(released).left();
+    if (x >= TConnectionItemDelegate::kCheckBoxLeft && x <= TConnectionItemDelegate::kCheckBoxRight)
+        emit CheckBoxClicked();
+}
+
+void TConnectionListView::keyPressEvent(QKeyEvent* event) {
+    if (ActsOnRelease(event->key())) {
+        event->accept();
+        return;
+    }
+    if (IsNavigationKey(event->key()) && Refused()) {
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TConnectionListView::keyReleaseEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->isAutoRepeat() || held != Qt::NoModifier || !ActsOnRelease(event->key())) {
+        QListView::keyReleaseEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Delete:
+            emit DeleteKeyReleased();
+            break;
+        case Qt::Key_Space:
+            emit SpaceKeyReleased();
+            break;
+        default:
+            emit EnterKeyReleased();
+            break;
+    }
+}
+
+// The lines are drawn on the list's focus colour.
+void TConnectionListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TConnectionListView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+}  // namespace orlith

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QListView>
+#include <functional>
+
+namespace orlith {
+
+// The connection list: the mouse and the keys of a list whose lines carry a check box.
+// A press never leaves it without a selection; while the selection is locked (unapplied
+// settings edits) no press or key moves it.
+class TConnectionListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit TConnectionListView(QWidget* parent = nullptr);
+
+    // True while the selection and the check boxes must not change.
+    std::function<bool()> SelectionLocked = [] { return false; };
+
+signals:
+    // A click landed on a line's check box.
+    void CheckBoxClicked();
+    // Released without Shift, Ctrl or Alt.
+    void DeleteKeyReleased();
+    void EnterKeyReleased();
+    void SpaceKeyReleased();
+    // A press or key tried to change a locked selection while the list had the focus.
+    void SelectionRefused();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool Refused();
+    bool PressMayChange = false;
+};
+
+}  // namespace orlith

@@ -1,0 +1,523 @@
+#include "ui/main/SettingsPage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "alerts/AlertSound.h"
+#include "core/FieldRules.h"
+#include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/TextEditMenu.h"
+#include "ui/controls/ValidatorEdit.h"
+
+namespace orlith {
+namespace {
+
+const QString kPlaceholder = QString::fromLatin1(kUseDefaultSound);
+
+std::string Text(const QString& text) {
+    return text.toStdString();
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool FileExists(const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).isFile();
+}
+
+// A borderless edit inside a one-pixel frame, whose colour shows whether it is enabled.
+QFrame* Framed(QWidget* edit, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("FieldFrame"));
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(edit);
+    return frame;
+}
+
+void SetFrameEnabled(QFrame& frame, bool enabled) {
+    frame.setProperty("off", !enabled);
+    frame.setStyleSheet(enabled
+                            ? QStringLiteral("QFrame#FieldFrame { border: 1px solid #015E92; }")
+                            : QStringLiteral("QFrame#FieldFrame { border: 1px solid #B4BACD; }"));
+}
+
+QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setToolTip(hint);
+    memo->setStatusTip(hint);
+    UseTextEditMenu(*memo);
+    // The stored text has a length limit; a longer paste is cut at it.
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString text = memo->toPlainText();
+        if (text.size() > static_cast<qsizetype>(kFilterTextMaxLength))
+            memo->setPlainText(text.left(static_cast<qsizetype>(kFilterTextMaxLength)));
+    });
+    return memo;
+}
+
+QGroupBox* Group(const QString& caption, QWidget* parent) {
+    auto* group = new QGroupBox(caption, parent);
+    return group;
+}
+
+// The memo's lines as the store keeps them.
+std::string MemoText(const QPlainTextEdit& memo) {
+    return Text(memo.toPlainText());
+}
+
+}  // namespace
+
+TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
+    : QWidget(parent), Registry(registry) {
+    setObjectName(QStringLiteral("SettingsPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(6);
+    Title = new QLabel(tr("Monitoring settings"), this);
+    Title->setObjectName(QStringLiteral("PageTitle"));
+    layout->addWidget(Title);
+    auto* facts = new QGridLayout;
+    facts->setHorizontalSpacing(16);
+    facts->setVerticalSpacing(1);
+    const std::array<QString, 4> unselected = {
+        tr("FTP Host [:Port]: Connection not selected!"), tr("Username: Connection not selected!"),
+        tr("Remote Directory: Connection not selected!"),
+        tr("Get initial file content: Connection not selected!")};
+    for (std::size_t i = 0; i < Facts.size(); ++i) {
+        Facts[i] = new QLabel(unselected[i], this);
+        Facts[i]->setMinimumWidth(40);
+        facts->addWidget(Facts[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
+    }
+    layout->addLayout(facts);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildAlertEvents());
+    left->addWidget(BuildNotification());
+    left->addStretch(1);
+    columns->addLayout(left, 1);
+    columns->addWidget(BuildFilters(), 1);
+    layout->addLayout(columns, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Apply = new TImageButton(WideButtonFaces(), Registry, this);
+    Registry.Register(*Apply, {0, 1, 2, 1, 2}, tr("Apply changes"));
+    Cancel = new TImageButton(WideButtonFaces(), Registry, this);
+    Registry.Register(*Cancel, {3, 4, 5, 4, 5}, tr("Cancel changes"));
+    connect(Apply, &TImageButton::Clicked, this, [this] { ApplyConnectionChanges(); });
+    connect(Cancel, &TImageButton::Clicked, this, &TSettingsPage::CancelConnectionChanges);
+    buttons->addWidget(Apply);
+    buttons->addWidget(Cancel);
+    layout->addLayout(buttons);
+    ClearDirty();
+}
+
+TBitCheckBox* TSettingsPage::NewBox(TBox box, const QString& caption, const QString& hint) {
+    auto* check = new TBitCheckBox(this);
+    check->SetCaption(caption);
+    check->setToolTip(hint);
+    check->setStatusTip(hint);
+    Boxes[box] = check;
+    return check;
+}
+
+QWidget* TSettingsPage::BuildAlertEvents() {
+    auto* group = Group(tr("Alert Events"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(new QLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
+                    1, 3);
+    grid->addWidget(NewBox(bxDeletion, tr("Deletion"), tr("Alert on deleteion of directory items")),
+                    1, 0);
+    grid->addWidget(
+        NewBox(bxModification, tr("Modification"), tr("Alert on modification of directory items")),
+        1, 1);
+    grid->addWidget(NewBox(bxAddition, tr("Addition"), tr("Alert on addition of directory items")),
+                    1, 2);
+    grid->addWidget(new QLabel(tr("Alert on the following connection error events:")), 2, 0, 1, 3);
+    grid->addWidget(NewBox(bxErrorRaising, tr("Error raising"), tr("Alert on error raising")), 3,
+                    0);
+    grid->addWidget(NewBox(bxErrorFixing, tr("Error fixing"), tr("Alert on error fixing")), 3, 1);
+    for (TBox box : {bxDeletion, bxModification, bxAddition, bxErrorRaising})
+        connect(Boxes[box], &TBitCheckBox::Clicked, this, &TSettingsPage::AlertBoxClicked);
+    connect(Boxes[bxErrorFixing], &TBitCheckBox::Clicked, this, &TSettingsPage::MarkDirty);
+    return group;
+}
+
+QWidget* TSettingsPage::BuildNotification() {
+    auto* group = Group(tr("Notification"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(4);
+    grid->setHorizontalSpacing(4);
+    OnAlert = new QLabel(tr("On alert notify by following actions:"), group);
+    grid->addWidget(OnAlert, 0, 0, 1, 4);
+    grid->addWidget(NewBox(bxPopup, tr("Show System Tray Message (Win 2K or later)"),
+                           tr("Show System Tray Message (requires Win 2K, XP or later)")),
+                    1, 0, 1, 4);
+    connect(Boxes[bxPopup], &TBitCheckBox::Clicked, this, &TSettingsPage::MarkDirty);
+
+    grid->addWidget(NewBox(bxPlaySound, tr("Play Sound:"), tr("Play sound file")), 2, 0, 1, 4);
+    SoundFile = new TValidatorEdit(group);
+    ApplyFieldRule(*SoundFile, TTextField::NotifySound);
+    SoundFile->setToolTip(tr("Notification sound file"));
+    SoundFile->setStatusTip(SoundFile->toolTip());
+    SoundFile->installEventFilter(this);
+    UseTextEditMenu(*SoundFile);
+    SoundFrame = Framed(SoundFile, group);
+    BrowseSound = new TImageButton(SmallButtonFaces(), Registry, group);
+    Registry.Register(*BrowseSound, {0, 1, 2, 1, 2}, tr("Browse for notification sound file"));
+    Play = new TImageButton(SmallButtonFaces(), Registry, group);
+    Registry.Register(*Play, {3, 4, 5, 6, 7}, tr("Play notification sound file"), tr("Stop"));
+    grid->addWidget(SoundFrame, 3, 0, 1, 2);
+    grid->addWidget(BrowseSound, 3, 2);
+    grid->addWidget(Play, 3, 3);
+    connect(Boxes[bxPlaySound], &TBitCheckBox::Clicked, this, [this] { PlaySoundClicked(true); });
+    connect(SoundFile, &TValidatorEdit::Changed, this, &TSettingsPage::SoundFieldChanged);
+    connect(BrowseSound, &TImageButton::Clicked, this, &TSettingsPage::BrowseForSound);
+    connect(Play, &TImageButton::Clicked, this, &TSettingsPage::TogglePlay);
+
+    grid->addWidget(NewBox(bxLaunchApp, tr("Launch Application:"), tr("Launch program file")), 4, 0,
+                    1, 4);
+    LaunchApp = new TValidatorEdit(group);
+    ApplyFieldRule(*LaunchApp, TTextField::NotifyLaunchApp);
+    LaunchApp->setToolTip(tr("Notification program file"));
+    LaunchApp->setStatusTip(LaunchApp->toolTip());
+    UseTextEditMenu(*LaunchApp);
+    LaunchFrame = Framed(LaunchApp, group);
+    BrowseProgram = new TImageButton(SmallButtonFaces(), Registry, group);
+    Registry.Register(*BrowseProgram, {0, 1, 2, 1, 2}, tr("Browse for program file"));
+    grid->addWidget(LaunchFrame, 5, 0, 1, 2);
+    grid->addWidget(BrowseProgram, 5, 2);
+    grid->setColumnStretch(1, 1);
+    connect(Boxes[bxLaunchApp], &TBitCheckBox::Clicked, this, [this] { LaunchAppClicked(true); });
+    connect(LaunchApp, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
+    connect(BrowseProgram, &TImageButton::Clicked, this, &TSettingsPage::BrowseForProgram);
+    return group;
+}
+
+QWidget* TSettingsPage::BuildFilters() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* extensions = Group(tr("File/Directory Extensions Filter"), column);
+    auto* extensionLayout = new QVBoxLayout(extensions);
+    extensionLayout->addWidget(
+        NewBox(bxModeAllExcept, tr("Monitor ALL EXCEPT the following extensions"),
+               tr("Monitor ALL EXCEPT the following file/directory extensions")));
+    extensionLayout->addWidget(NewBox(bxModeOnly, tr("Monitor ONLY the following extensions"),
+                                      tr("Monitor ONLY the following file/directory extensions")));
+    FileTypesMemo = Memo(tr("Specify file/directory extensions, beginning with or without dot (.), "
+                            "each on a separate line."),
+                         extensions);
+    extensionLayout->addWidget(FileTypesMemo);
+    connect(Boxes[bxModeAllExcept], &TBitCheckBox::Clicked, this, [this] {
+        MarkDirty();
+        SetFileFilterMode(0);
+    });
+    connect(Boxes[bxModeOnly], &TBitCheckBox::Clicked, this, [this] {
+        MarkDirty();
+        SetFileFilterMode(1);
+    });
+    layout->addWidget(extensions, 1);
+
+    auto* ignore = Group(tr("Directories Ignore Filter"), column);
+    auto* ignoreLayout = new QVBoxLayout(ignore);
+    auto* ignoreLabel = new QLabel(tr("Ignore the following directories:"), ignore);
+    ignoreLabel->setStatusTip(tr("Ignore the following directories"));
+    ignoreLayout->addWidget(ignoreLabel);
+    IgnoreMemo = Memo(tr("Specify absolute directory paths, beginning with a slash (/), each on a "
+                         "separate line."),
+                      ignore);
+    ignoreLayout->addWidget(IgnoreMemo);
+    layout->addWidget(ignore, 1);
+    for (QPlainTextEdit* memo : {FileTypesMemo, IgnoreMemo})
+        connect(memo, &QPlainTextEdit::textChanged, this, &TSettingsPage::MarkDirty);
+
+    auto* items = Group(tr("Directories/Links Items Filter"), column);
+    auto* itemsLayout = new QHBoxLayout(items);
+    itemsLayout->addWidget(
+        NewBox(bxFilterDirItems, tr("Ignore Directory Items"), tr("Ignore directory Items")));
+    itemsLayout->addWidget(
+        NewBox(bxFilterLinkItems, tr("Ignore Link Items"), tr("Ignore symbolic link Items")));
+    for (TBox box : {bxFilterDirItems, bxFilterLinkItems})
+        connect(Boxes[box], &TBitCheckBox::Clicked, this, &TSettingsPage::MarkDirty);
+    layout->addWidget(items);
+    return column;
+}
+
+void TSettingsPage::Attach(TOrlith& engine, TTestSound& testSound) {
+    Engine = &engine;
+    TestSound = &testSound;
+    TestSound->OnPlaybackEnded = [this] { PlaybackEnded(); };
+}
+
+void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
+    if (!Engine || !Engine->Table().IsValidIndex(index)) return;
+    Loading = true;
+    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    const std::array<QString, 4> facts = {
+        tr("FTP Host: ") + Text(db.FTPHost), tr("Username: ") + Text(db.FTPUsername),
+        (db.ScanRecursive ? tr("Directory (recursive): ") : tr("Directory (non-recursive): ")) +
+            Text(db.RemoteDirectory),
+        db.InitialAdd ? tr("Get initial file content: Yes") : tr("Get initial file content: No")};
+    for (std::size_t i = 0; i < Facts.size(); ++i) {
+        Facts[i]->setText(facts[i]);
+        // The whole text shows in the hint line where the label cuts it off.
+        Facts[i]->setStatusTip(facts[i]);
+        Facts[i]->setToolTip(facts[i]);
+    }
+    RefreshSettingsTitle(index);
+
+    const TConnectionSettings settings = ConnectionSettingsOf(db);
+    const std::pair<TBox, bool> boxes[] = {{bxDeletion, settings.AlertOnDeleted},
+                                           {bxModification, settings.AlertOnModified},
+                                           {bxAddition, settings.AlertOnAdded},
+                                           {bxErrorRaising, settings.AlertOnErrorRaising},
+                                           {bxErrorFixing, settings.AlertOnErrorFixing},
+                                           {bxFilterDirItems, settings.FilterDirItems},
+                                           {bxFilterLinkItems, settings.FilterLinkItems},
+                                           {bxPopup, settings.NotifyPopupChecked},
+                                           {bxPlaySound, settings.NotifySoundChecked},
+                                           {bxLaunchApp, settings.NotifyLaunchAppChecked}};
+    for (const auto& [box, checked] : boxes) Boxes[box]->SetChecked(checked);
+    UpdateNotificationEnabling();
+    Boxes[bxPopup]->SetChecked(settings.NotifyPopupChecked);
+    Boxes[bxPlaySound]->SetChecked(settings.NotifySoundChecked);
+    PlaySoundClicked(false);
+    SoundFile->setText(Text(settings.NotifySound));
+    Boxes[bxLaunchApp]->SetChecked(settings.NotifyLaunchAppChecked);
+    LaunchApp->setText(Text(settings.NotifyLaunchApp));
+    LaunchAppClicked(false);
+    SetFileFilterMode(settings.FileFilterMode);
+    FileTypesMemo->setPlainText(Text(settings.FileFilter));
+    IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
+    ClearDirty();
+    Loading = false;
+}
+
+void TSettingsPage::RefreshSettingsTitle(std::int32_t index) {
+    if (!Engine || index < 0 || index != Engine->Table().SelectedConnection ||
+        !Engine->Table().IsValidIndex(index))
+        return;
+    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    Title->setText(tr("Monitoring settings for connection: ") + Text(db.ConnectionName) +
+                   (db.MonitoredConnection ? QString() : tr(" (disabled)")));
+}
+
+QString TSettingsPage::TitleText() const {
+    return Title->text();
+}
+
+void TSettingsPage::MarkDirty() {
+    SettingsDirty = true;
+    if (Loading) return;
+    Registry.SetEnabled(*Apply, true);
+    Registry.SetEnabled(*Cancel, true);
+    emit DirtyChanged(true);
+}
+
+void TSettingsPage::ClearDirty() {
+    SettingsDirty = false;
+    Registry.SetEnabled(*Apply, false);
+    Registry.SetEnabled(*Cancel, false);
+    emit DirtyChanged(false);
+}
+
+void TSettingsPage::AlertBoxClicked() {
+    MarkDirty();
+    UpdateNotificationEnabling();
+}
+
+// With no change alert and no error-raising alert on, there is nothing to notify of.
+void TSettingsPage::UpdateNotificationEnabling() {
+    const bool any = Boxes[bxModification]->Checked() || Boxes[bxDeletion]->Checked() ||
+                     Boxes[bxAddition]->Checked() || Boxes[bxErrorRaising]->Checked();
+    OnAlert->setEnabled(any);
+    for (TBox box : {bxPopup, bxPlaySound, bxLaunchApp, bxErrorFixing}) Boxes[box]->setEnabled(any);
+    if (any) return;
+    for (TBox box : {bxPopup, bxPlaySound, bxLaunchApp}) Boxes[box]->SetChecked(false);
+    PlaySoundClicked(false);
+    LaunchAppClicked(false);
+}
+
+void TSettingsPage::PlaySoundClicked(bool byUser) {
+    if (byUser) MarkDirty();
+    const bool checked = Boxes[bxPlaySound]->Checked();
+    if (!checked && TestSound) TestSound->Stop();
+    SoundFile->setEnabled(checked);
+    SetFrameEnabled(*SoundFrame, checked);
+    Registry.SetEnabled(*BrowseSound, checked);
+    UpdateSoundEnabling();
+}
+
+void TSettingsPage::LaunchAppClicked(bool byUser) {
+    if (byUser) MarkDirty();
+    const bool checked = Boxes[bxLaunchApp]->Checked();
+    LaunchApp->setEnabled(checked);
+    SetFrameEnabled(*LaunchFrame, checked);
+    Registry.SetEnabled(*BrowseProgram, checked);
+}
+
+void TSettingsPage::SetFileFilterMode(int mode) {
+    Boxes[bxModeAllExcept]->SetChecked(mode == 0);
+    Boxes[bxModeOnly]->SetChecked(mode != 0);
+}
+
+// A named file that exists plays; an empty field or the placeholder plays the default
+// sound when that exists.
+bool TSettingsPage::PlayableSound() const {
+    const QString text = SoundFile->text();
+    if (FileExists(text)) return true;
+    const bool standsForDefault = text.isEmpty() || text == kPlaceholder;
+    return standsForDefault && Engine && FileExists(Text(Engine->Preferences().DefaultSoundFile));
+}
+
+void TSettingsPage::UpdateSoundEnabling() {
+    const bool playing = TestSound && TestSound->IsPlaying();
+    // A playing sound keeps its Stop button whatever the field says.
+    if (!playing) Registry.SetEnabled(*Play, Boxes[bxPlaySound]->Checked() && PlayableSound());
+}
+
+void TSettingsPage::SoundFieldChanged() {
+    if (TestSound && TestSound->Stop()) PlaybackEnded();
+    if (!SoundFieldSelfEdit) {
+        if (!SoundFile->hasFocus() && SoundFile->text().isEmpty()) {
+            SoundFieldSelfEdit = true;
+            SoundFile->setText(kPlaceholder);
+            SoundFieldSelfEdit = false;
+        }
+        MarkDirty();
+    }
+    SoundFile->setStyleSheet(SoundFile->text() == kPlaceholder ? QStringLiteral("color: #999999;")
+                                                               : QStringLiteral("color: #002B42;"));
+    UpdateSoundEnabling();
+}
+
+// The placeholder gives way while the field has the focus and comes back when it is left
+// empty; neither counts as an edit.
+bool TSettingsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != SoundFile) return false;
+    const bool entering = event->type() == QEvent::FocusIn;
+    const bool leaving = event->type() == QEvent::FocusOut;
+    if (!entering && !leaving) return false;
+    SoundFieldSelfEdit = true;
+    if (entering && SoundFile->text() == kPlaceholder) SoundFile->clear();
+    if (leaving && SoundFile->text().isEmpty()) SoundFile->setText(kPlaceholder);
+    SoundFieldSelfEdit = false;
+    return false;
+}
+
+void TSettingsPage::BrowseForSound() {
+    if (!BrowseSound->Enabled()) return;
+    if (TestSound && TestSound->Stop()) PlaybackEnded();
+    QCoreApplication::processEvents();
+    const QString current = SoundFile->text();
+    const QString start = current.isEmpty() || current == kPlaceholder ? LastSoundFolder : current;
+    const QString picked = QFileDialog::getOpenFileName(
+        this, tr("Select Audio File for Notification Sound"), start,
+        tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif *.ogg *.oga *.flac)"));
+    if (picked.isEmpty()) return;
+    SoundFile->setText(picked);
+    LastSoundFolder = QFileInfo(picked).absolutePath();
+}
+
+void TSettingsPage::BrowseForProgram() {
+    if (!BrowseProgram->Enabled()) return;
+    const QString current = LaunchApp->text();
+    const QString start = current.isEmpty() ? QStringLiteral("/") : current;
+    const QString picked =
+        QFileDialog::getOpenFileName(this, tr("Select Program File"), start, tr("Programs (*)"));
+    if (!picked.isEmpty()) LaunchApp->setText(picked);
+}
+
+void TSettingsPage::TogglePlay() {
+    if (!Play->Enabled() || !Engine || !TestSound) return;
+    const bool started =
+        TestSound->Toggle(Text(SoundFile->text()), Engine->Preferences().DefaultSoundFile);
+    if (started) {
+        Registry.ToggleFace(*Play);
+        Registry.MouseUp(*Play, Qt::LeftButton);
+    } else {
+        PlaybackEnded();
+    }
+}
+
+// The button shows Play again, whether the sound ended or was stopped.
+void TSettingsPage::PlaybackEnded() {
+    if (Registry.State(*Play) == ibFace2) Registry.SetEnabled(*Play, true);
+    UpdateSoundEnabling();
+}
+
+TConnectionSettings TSettingsPage::Settings() const {
+    TConnectionSettings settings;
+    settings.AlertOnDeleted = Boxes[bxDeletion]->Checked();
+    settings.AlertOnModified = Boxes[bxModification]->Checked();
+    settings.AlertOnAdded = Boxes[bxAddition]->Checked();
+    settings.AlertOnErrorRaising = Boxes[bxErrorRaising]->Checked();
+    settings.AlertOnErrorFixing = Boxes[bxErrorFixing]->Checked();
+    settings.NotifyPopupChecked = Boxes[bxPopup]->Checked();
+    settings.NotifySoundChecked = Boxes[bxPlaySound]->Checked();
+    settings.NotifySound = Text(SoundFile->text());
+    settings.NotifyLaunchAppChecked = Boxes[bxLaunchApp]->Checked();
+    settings.NotifyLaunchApp = Text(LaunchApp->text());
+    settings.FileFilterMode = Boxes[bxModeAllExcept]->Checked() ? 0 : 1;
+    settings.FileFilter = MemoText(*FileTypesMemo);
+    settings.DirectoryFilter = MemoText(*IgnoreMemo);
+    settings.FilterDirItems = Boxes[bxFilterDirItems]->Checked();
+    settings.FilterLinkItems = Boxes[bxFilterLinkItems]->Checked();
+    return settings;
+}
+
+bool TSettingsPage::ApplyConnectionChanges() {
+    if (!Engine) return false;
+    TConnectionSettings settings = Settings();
+    const TApplyOutcome outcome = orlith::ApplyConnectionChanges(*Engine, settings);
+    // The trimmed texts go back into the fields, also after a refusal.
+    const bool wasLoading = Loading;
+    Loading = true;
+    SoundFile->setText(Text(settings.NotifySound));
+    FileTypesMemo->setPlainText(Text(settings.FileFilter));
+    IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
+    Loading = wasLoading;
+    switch (outcome) {
+        case TApplyOutcome::Applied:
+            ClearDirty();
+            return true;
+        case TApplyOutcome::SoundFileRefused:
+            SoundFile->setFocus();
+            return false;
+        case TApplyOutcome::FileTypesRefused:
+            FileTypesMemo->setFocus();
+            return false;
+        case TApplyOutcome::NothingSelected:
+        default:
+            return false;
+    }
+}
+
+void TSettingsPage::CancelConnectionChanges() {
+    if (!Cancel->Enabled() || !Engine) return;
+    ShowConnectionSettings(Engine->Table().SelectedConnection);
+}
+
+}  // namespace orlith

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "engine/ConnectionSettings.h"
+#include "engine/Orlith.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QFrame;
+
+namespace orlith {
+
+class TBitCheckBox;
+class TImageButton;
+class TImageButtonRegistry;
+class TTestSound;
+class TValidatorEdit;
+
+// The settings page: the selected connection's fixed data, and its alert, notification
+// and filter options edited in the page and written to the connection only by Apply.
+// While it holds unapplied edits the rest of the window waits (DirtyChanged).
+class TSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TSettingsPage(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+
+    void Attach(TOrlith& engine, TTestSound& testSound);
+    // Fills the page from connection index and leaves it clean.
+    void ShowConnectionSettings(std::int32_t index);
+    void RefreshSettingsTitle(std::int32_t index);
+    // Validates, stores and saves; false (after its message, with the focus on the field
+    // at fault) leaves the page edited.
+    bool ApplyConnectionChanges();
+    // Back to the stored values, when there are edits.
+    void CancelConnectionChanges();
+    // The default sound may have changed: the play button is judged again, the page stays
+    // as clean or edited as it was.
+    void UpdateSoundEnabling();
+    bool Dirty() const { return SettingsDirty; }
+    // The page's controls as they stand.
+    TConnectionSettings Settings() const;
+    QString TitleText() const;
+
+    enum TBox {
+        bxDeletion,
+        bxModification,
+        bxAddition,
+        bxErrorRaising,
+        bxErrorFixing,
+        bxPopup,
+        bxPlaySound,
+        bxLaunchApp,
+        bxModeAllExcept,
+        bxModeOnly,
+        bxFilterDirItems,
+        bxFilterLinkItems,
+        kBoxes
+    };
+    TBitCheckBox& Box(TBox box) const { return *Boxes[box]; }
+    TValidatorEdit& SoundField() const { return *SoundFile; }
+    TValidatorEdit& LaunchField() const { return *LaunchApp; }
+    QPlainTextEdit& FileTypes() const { return *FileTypesMemo; }
+    QPlainTextEdit& IgnoredDirectories() const { return *IgnoreMemo; }
+    TImageButton& ApplyButton() const { return *Apply; }
+    TImageButton& CancelButton() const { return *Cancel; }
+    TImageButton& PlayButton() const { return *Play; }
+    TImageButton& BrowseSoundButton() const { return *BrowseSound; }
+    TImageButton& BrowseProgramButton() const { return *BrowseProgram; }
+
+signals:
+    void DirtyChanged(bool dirty);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildAlertEvents();
+    QWidget* BuildNotification();
+    QWidget* BuildFilters();
+    TBitCheckBox* NewBox(TBox box, const QString& caption, const QString& hint);
+    void MarkDirty();
+    void ClearDirty();
+    void AlertBoxClicked();
+    void UpdateNotificationEnabling();
+    void PlaySoundClicked(bool byUser);
+    void LaunchAppClicked(bool byUser);
+    void SetFileFilterMode(int mode);
+    void SoundFieldChanged();
+    void BrowseForSound();
+    void BrowseForProgram();
+    void TogglePlay();
+    void PlaybackEnded();
+    bool PlayableSound() const;
+
+    TImageButtonRegistry& Registry;
+    TOrlith* Engine = nullptr;
+    TTestSound* TestSound = nullptr;
+    bool SettingsDirty = false;
+    bool Loading = false;
+    // Set while the sound field's own focus handling changes its text.
+    bool SoundFieldSelfEdit = false;
+    QString LastSoundFolder;
+
+    QLabel* Title = nullptr;
+    std::array<QLabel*, 4> Facts{};
+    QLabel* OnAlert = nullptr;
+    std::array<TBitCheckBox*, kBoxes> Boxes{};
+    TValidatorEdit* SoundFile = nullptr;
+    TValidatorEdit* LaunchApp = nullptr;
+    QFrame* SoundFrame = nullptr;
+    QFrame* LaunchFrame = nullptr;
+    QPlainTextEdit* FileTypesMemo = nullptr;
+    QPlainTextEdit* IgnoreMemo = nullptr;
+    TImageButton* BrowseSound = nullptr;
+    TImageButton* Play = nullptr;
+    TImageButton* BrowseProgram = nullptr;
+    TImageButton* Apply = nullptr;
+    TImageButton* Cancel = nullptr;
+};
+
+}  // namespace orlith

@@ -1,0 +1,77 @@
+#include "ui/main/SwitchesPanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace orlith {
+namespace {
+
+QLabel* AddSwitch(QGridLayout& grid, int row, const QString& caption, QObject* filter) {
+    grid.addWidget(new QLabel(caption), row, 0);
+    auto* value = new QLabel;
+    value->setCursor(Qt::PointingHandCursor);
+    value->installEventFilter(filter);
+    grid.addWidget(value, row, 1);
+    return value;
+}
+
+// Bold green ON or bold red OFF, underlined while the pointer is over it.
+void Restyle(QLabel& label, bool hovered) {
+    const bool on = label.text() == QObject::tr("ON");
+    label.setStyleSheet(QStringLiteral("color: %1; font-weight: bold; text-decoration: %2;")
+                            .arg(on ? QStringLiteral("#00D100") : QStringLiteral("#E00000"),
+                                 hovered ? QStringLiteral("underline") : QStringLiteral("none")));
+}
+
+void ShowSwitch(QLabel& label, bool on, const QString& onHint, const QString& offHint) {
+    label.setText(on ? QObject::tr("ON") : QObject::tr("OFF"));
+    label.setStatusTip(on ? onHint : offHint);
+    label.setToolTip(label.statusTip());
+    Restyle(label, label.underMouse());
+}
+
+}  // namespace
+
+TSwitchesPanel::TSwitchesPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SwitchesPanel"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(1, 1);
+    Monitoring = AddSwitch(*grid, 0, tr("Monitoring:"), this);
+    Sound = AddSwitch(*grid, 1, tr("Sound:"), this);
+}
+
+void TSwitchesPanel::Show(bool monitoring, bool sound) {
+    ShowSwitch(*Monitoring, monitoring, tr("The monitoring is enabled. Click here to disable it."),
+               tr("The monitoring is disabled. Click here to enable it."));
+    ShowSwitch(*Sound, sound, tr("The notification sound is enabled. Click here to disable it."),
+               tr("The notification sound is disabled. Click here to enable it."));
+}
+
+QString TSwitchesPanel::MonitoringText() const {
+    return Monitoring->text();
+}
+
+QString TSwitchesPanel::SoundText() const {
+    return Sound->text();
+}
+
+// The words underline while the pointer is over them, and act on a left click.
+bool TSwitchesPanel::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label) return false;
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        Restyle(*label, event->type() == QEvent::Enter);
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+               label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        emit(label == Monitoring ? MonitoringClicked() : SoundClicked());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace orlith
