@@ -21,6 +21,9 @@ constexpr int kTop = 10;
 constexpr int kRowPitch = 20;
 constexpr int kRowHeight = 19;
 constexpr int kGlyphWidth = 13;
+constexpr int kAnonymousRow = 2;
+constexpr int kRecursiveRow = 6;
+constexpr int kInitialAddRow = 7;
 
 struct TEditRow {
     const char* ObjectName;
@@ -28,7 +31,7 @@ struct TEditRow {
     TTextField Field;
     int Row;
 };
-// One row each, top to bottom; the check box rows 2, 6 and 7 lie between.
+// One row each, top to bottom; the check boxes' rows lie between.
 constexpr std::array<TEditRow, 5> kEditRows = {{
     {"edConnectionName", "Connection Name:", TTextField::ConnectionName, 0},
     {"edFTPServer", "FTP Host [:Port]:", TTextField::FTPHost, 1},
@@ -80,7 +83,7 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
                 this, "ckbFTPAnonymous", QStringLiteral("Anonymous:"),
                 QStringLiteral("Login as anonymous user and use the default email adress as "
                                "password"),
-                2);
+                kAnonymousRow);
             connect(Anonymous, &TBitCheckBox::Clicked, this, [this] { ApplyAnonymousRule(true); });
         }
         auto* edit = new TFramedEdit(this);
@@ -94,12 +97,12 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
     Recursive->setObjectName(QStringLiteral("ckbFTPRecursive"));
     Recursive->SetCaption(QStringLiteral("Recursive"));
     Recursive->setToolTip(QStringLiteral("Monitor remote directory recursively"));
-    Recursive->setGeometry(kFieldLeft, RowTop(6), kFieldWidth, kRowHeight);
+    Recursive->setGeometry(kFieldLeft, RowTop(kRecursiveRow), kFieldWidth, kRowHeight);
     InitialAdd = LabelledCheckBox(this, "ckbInitialAdd", QStringLiteral("Get initial content:"),
                                   QStringLiteral("Get initial directory content on first check "
                                                  "and assume all existing directory items as "
                                                  "\"Added\""),
-                                  7);
+                                  kInitialAddRow);
     InitialAdd->SetChecked(true);
     PlaceButtons(kClientSize.height() - 42);
 }

@@ -49,9 +49,9 @@ private:
     TOrlith& Engine;
     // The edits in the order of TTextField: name, host, user name, password, directory.
     std::array<TFramedEdit*, 5> Edits{};
-    TBitCheckBox* Anonymous;
-    TBitCheckBox* Recursive;
-    TBitCheckBox* InitialAdd;
+    TBitCheckBox* Anonymous = nullptr;
+    TBitCheckBox* Recursive = nullptr;
+    TBitCheckBox* InitialAdd = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;
 };
