@@ -480,7 +480,7 @@ bool TServerProcess::Spawn(const std::vector<std::string>& argv, const std::stri
     return started;
 }
 
-bool TServerProcess::ReadPortLine(std::string& error) {
+bool TServerProcess::ReadFirstLine(std::string& line, std::string& error) {
     std::string text;
     const auto deadline = Clock::now() + kStartBound;
     while (text.find('\n') == std::string::npos) {
@@ -489,18 +489,25 @@ bool TServerProcess::ReadPortLine(std::string& error) {
         pollfd fd{PortPipe, POLLIN, 0};
         char buffer[256];
         if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) <= 0) {
-            error = "no port printed within 10 s: " + Output();
+            error = "nothing printed within 10 s: " + Output();
             return false;
         }
         const ssize_t got = ::read(PortPipe, buffer, sizeof buffer);
         if (got <= 0) {
-            error = "the server ended before printing its port: " + Output();
+            error = "the process ended before printing its first line: " + Output();
             return false;
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    ServerPort = std::atoi(text.c_str());
-    if (ServerPort <= 0) error = "not a port: " + text;
+    line = text.substr(0, text.find('\n'));
+    return true;
+}
+
+bool TServerProcess::ReadPortLine(std::string& error) {
+    std::string line;
+    if (!ReadFirstLine(line, error)) return false;
+    ServerPort = std::atoi(line.c_str());
+    if (ServerPort <= 0) error = "not a port: " + line;
     return ServerPort > 0;
 }
 

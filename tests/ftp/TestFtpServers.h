@@ -42,6 +42,8 @@ protected:
     // Starts argv in its own process group; its output goes to a file in Dir.
     bool Spawn(const std::vector<std::string>& argv, const std::string& libraryPath,
                bool portOnStdout, std::string& error);
+    // Reads the first line the child prints, waiting at most 10 s.
+    bool ReadFirstLine(std::string& line, std::string& error);
     // Reads the port the child prints as its first line.
     bool ReadPortLine(std::string& error);
     // Waits until the port accepts connections, or the child died.

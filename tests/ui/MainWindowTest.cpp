@@ -11,6 +11,7 @@
 #include "models/ModelsView.h"
 #include "support/ImportLines.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowFixture.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/main/ConnectionItemDelegate.h"
@@ -21,80 +22,8 @@
 #include "ui/main/TrayIcon.h"
 
 namespace orlith {
-namespace {
 
-TNewConnectionFields Fields(const std::string& name) {
-    TNewConnectionFields fields;
-    fields.ConnectionName = name;
-    fields.FTPHost = "ftp.example.org";
-    fields.Anonymous = true;
-    fields.FTPUsername = "anonymous";
-    return fields;
-}
-
-// The main window over a real engine and store, as the program builds it; the dialogs
-// the commands open answer from scripts.
-struct TWindowFixture {
-    TWindowFixture() {
-        F.EngineView = &Models;
-        F.Restart();
-        List = std::make_unique<TConnectionListModel>(*F.Engine);
-        Day = std::make_unique<TEventDayModel>(*F.Engine);
-        Models.Attach(List.get(), Day.get());
-        TCommandHooks hooks;
-        hooks.AskNewConnection = [this] {
-            std::optional<TNewConnectionFields> answer;
-            if (!NewAnswers.empty()) {
-                answer = NewAnswers.front();
-                NewAnswers.pop_front();
-            }
-            if (answer && !F.Engine->AcceptNewConnectionFields(*answer)) answer.reset();
-            return answer;
-        };
-        hooks.AskText = [this](const QString& caption, const QString&, const QString&, TTextField,
-                               const TCommandHooks::TAccept& accept) {
-            AskedCaptions.push_back(caption);
-            return !TextAnswers.empty() && accept(TextAnswers.front());
-        };
-        Window.Attach(*F.Engine, *List, *Day, TestSound, hooks);
-        TOrlithTestAccess::StartupComplete(*F.Engine) = true;
-        Window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window));
-    }
-    ~TWindowFixture() { Models.Attach(nullptr, nullptr); }
-
-    void Add(const std::string& name) {
-        NewAnswers.push_back(Fields(name));
-        Window.Commands().Run(ccNew);
-    }
-    QStringList Listed() const {
-        QStringList names;
-        for (int row = 0; row < List->rowCount(); ++row)
-            names << List->index(row).data().toString();
-        return names;
-    }
-    TConnectionTable& Table() { return test::TableOf(*F.Engine); }
-    QWidget* ListArea() { return Window.ConnectionList().viewport(); }
-    QPoint RowPoint(int row, int x) {
-        const QRect line = Window.ConnectionList().visualRect(List->index(row));
-        return {line.left() + x, line.center().y()};
-    }
-
-    test::TEngineFixture F;
-    TSilentMediaPlayer Player;
-    TTestSound TestSound{Player};
-    TTrayIcon Tray;
-    TImageButtonRegistry Registry;
-    TMainWindow Window{Tray, Registry};
-    TModelsView Models{Window};
-    std::unique_ptr<TConnectionListModel> List;
-    std::unique_ptr<TEventDayModel> Day;
-    std::deque<TNewConnectionFields> NewAnswers;
-    std::deque<std::string> TextAnswers;
-    QStringList AskedCaptions;
-};
-
-}  // namespace
+using test::TWindowFixture;
 
 // The main window as a user drives it: the command row and its enabling, the keys, the
 // list's check boxes, the summary and the pages.
@@ -308,7 +237,7 @@ private slots:
         const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
         if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
         TWindowFixture w;
-        w.Window.resize(900, 560);
+        w.Window.resize(1000, 640);
         QVERIFY(w.Window.grab().save(folder + "/window-empty.png"));
         const char* names[] = {"Never checked",  "Mirror site", "Old server", "Wrong login",
                                "Missing folder", "Odd listing", "Releases"};

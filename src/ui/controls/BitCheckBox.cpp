@@ -40,6 +40,8 @@ int CellsOf(const QPixmap& picture, int current) {
 
 TBitCheckBox::TBitCheckBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    // Never squeezed below its caption by a crowded layout.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     resize(sizeHint());
 }
 
@@ -122,7 +124,8 @@ QRect TBitCheckBox::CaptionRect(int cellWidth) const {
 
 void TBitCheckBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    // The box stands on whatever it is placed on.
+    if (autoFillBackground()) painter.fillRect(rect(), palette().window());
 
     const QPixmap glyph = GlyphPicture(CheckState);
     const int cells = Glyphs[CheckState].Cells;

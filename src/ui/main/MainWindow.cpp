@@ -77,7 +77,8 @@ TMainWindow::TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry)
     setStyleSheet(MainWindowStyleSheet());
     BuildFrame();
     setMinimumSize(kMinimumClient);
-    resize(900, 560);
+    // Larger than the minimum: this font needs more room than the design's.
+    resize(1000, 640);
     // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
     RefreshTotalConnections();
@@ -206,8 +207,8 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (!current.isValid() || current.row() == Engine->Table().SelectedConnection)
-                    return;
+                // Also when the engine moved the selection: the page follows the list.
+                if (!current.isValid()) return;
                 StopTestSound();
                 Engine->SelectConnection(current.row());
             });

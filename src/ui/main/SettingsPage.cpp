@@ -72,6 +72,12 @@ QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
     return memo;
 }
 
+QLabel* WrappedLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
 QGroupBox* Group(const QString& caption, QWidget* parent) {
     auto* group = new QGroupBox(caption, parent);
     return group;
@@ -144,7 +150,7 @@ QWidget* TSettingsPage::BuildAlertEvents() {
     auto* group = Group(tr("Alert Events"), this);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(3);
-    grid->addWidget(new QLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
+    grid->addWidget(WrappedLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
                     1, 3);
     grid->addWidget(NewBox(bxDeletion, tr("Deletion"), tr("Alert on deleteion of directory items")),
                     1, 0);
@@ -153,7 +159,8 @@ QWidget* TSettingsPage::BuildAlertEvents() {
         1, 1);
     grid->addWidget(NewBox(bxAddition, tr("Addition"), tr("Alert on addition of directory items")),
                     1, 2);
-    grid->addWidget(new QLabel(tr("Alert on the following connection error events:")), 2, 0, 1, 3);
+    grid->addWidget(WrappedLabel(tr("Alert on the following connection error events:")), 2, 0, 1,
+                    3);
     grid->addWidget(NewBox(bxErrorRaising, tr("Error raising"), tr("Alert on error raising")), 3,
                     0);
     grid->addWidget(NewBox(bxErrorFixing, tr("Error fixing"), tr("Alert on error fixing")), 3, 1);
@@ -254,7 +261,7 @@ QWidget* TSettingsPage::BuildFilters() {
         connect(memo, &QPlainTextEdit::textChanged, this, &TSettingsPage::MarkDirty);
 
     auto* items = Group(tr("Directories/Links Items Filter"), column);
-    auto* itemsLayout = new QHBoxLayout(items);
+    auto* itemsLayout = new QVBoxLayout(items);
     itemsLayout->addWidget(
         NewBox(bxFilterDirItems, tr("Ignore Directory Items"), tr("Ignore directory Items")));
     itemsLayout->addWidget(
@@ -305,6 +312,7 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     Boxes[bxPlaySound]->SetChecked(settings.NotifySoundChecked);
     PlaySoundClicked(false);
     SoundFile->setText(Text(settings.NotifySound));
+    ShowPlaceholderWhenEmpty();
     Boxes[bxLaunchApp]->SetChecked(settings.NotifyLaunchAppChecked);
     LaunchApp->setText(Text(settings.NotifyLaunchApp));
     LaunchAppClicked(false);
@@ -398,14 +406,17 @@ void TSettingsPage::UpdateSoundEnabling() {
     if (!playing) Registry.SetEnabled(*Play, Boxes[bxPlaySound]->Checked() && PlayableSound());
 }
 
+void TSettingsPage::ShowPlaceholderWhenEmpty() {
+    if (SoundFile->hasFocus() || !SoundFile->text().isEmpty()) return;
+    SoundFieldSelfEdit = true;
+    SoundFile->setText(kPlaceholder);
+    SoundFieldSelfEdit = false;
+}
+
 void TSettingsPage::SoundFieldChanged() {
     if (TestSound && TestSound->Stop()) PlaybackEnded();
     if (!SoundFieldSelfEdit) {
-        if (!SoundFile->hasFocus() && SoundFile->text().isEmpty()) {
-            SoundFieldSelfEdit = true;
-            SoundFile->setText(kPlaceholder);
-            SoundFieldSelfEdit = false;
-        }
+        ShowPlaceholderWhenEmpty();
         MarkDirty();
     }
     SoundFile->setStyleSheet(SoundFile->text() == kPlaceholder ? QStringLiteral("color: #999999;")

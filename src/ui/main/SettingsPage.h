@@ -89,6 +89,7 @@ private:
     void LaunchAppClicked(bool byUser);
     void SetFileFilterMode(int mode);
     void SoundFieldChanged();
+    void ShowPlaceholderWhenEmpty();
     void BrowseForSound();
     void BrowseForProgram();
     void TogglePlay();

@@ -1,14 +1,19 @@
 #include "ui/main/TrayIcon.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWidget>
+
+#include "ui/main/DesktopNotification.h"
 
 namespace orlith {
 namespace {
 
-constexpr int kTrayRetries = 12;
-constexpr int kTrayRetryMilliseconds = 5'000;
+// A tray host that comes up within the first minute takes the icon within two seconds.
+constexpr int kTrayRetries = 30;
+constexpr int kTrayRetryMilliseconds = 2'000;
 constexpr int kBalloonMilliseconds = 10'000;
 
 QString Lines(const std::string& text) {
@@ -29,6 +34,14 @@ QSystemTrayIcon::MessageIcon BalloonIcon(TBalloonKind kind) {
         default:
             return QSystemTrayIcon::Information;
     }
+}
+
+// Qt draws the docked icon and the balloon in windows of its own that carry no name. Named
+// after the tip and the balloon's title, tray hosts that show names, window lists and
+// assistive tools can read them.
+void NameQtWindow(const char* className, const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits(className)) window->setWindowTitle(name);
 }
 
 }  // namespace
@@ -77,23 +90,23 @@ bool TTrayIcon::Available() const {
 }
 
 bool TTrayIcon::Add() {
-    if (Available()) {
-        Icon->show();
-        return true;
-    }
+    if (Dock()) return true;
     RetryAdding(kTrayRetries);
     return false;
+}
+
+bool TTrayIcon::Dock() {
+    if (!Available()) return false;
+    Icon->show();
+    NameQtWindow("QSystemTrayIconSys", Icon->toolTip());
+    return true;
 }
 
 // The panel may start after the program does.
 void TTrayIcon::RetryAdding(int triesLeft) {
     if (triesLeft == 0) return;
     QTimer::singleShot(kTrayRetryMilliseconds, this, [this, triesLeft] {
-        if (Available()) {
-            Icon->show();
-        } else {
-            RetryAdding(triesLeft - 1);
-        }
+        if (!Dock()) RetryAdding(triesLeft - 1);
     });
 }
 
@@ -103,7 +116,9 @@ void TTrayIcon::Update(TTrayImage image, const std::string& statusText) {
         Icon->setIcon(Images[image]);
     }
     const QString tip = QString::fromStdString(TrayTip(statusText));
-    if (Icon->toolTip() != tip) Icon->setToolTip(tip);
+    if (Icon->toolTip() == tip) return;
+    Icon->setToolTip(tip);
+    NameQtWindow("QSystemTrayIconSys", tip);
 }
 
 QString TTrayIcon::Tip() const {
@@ -112,8 +127,15 @@ QString TTrayIcon::Tip() const {
 
 void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, TBalloonKind kind) {
     const TBalloon balloon = MakeBalloon(title, text, "info");
-    Icon->showMessage(Lines(balloon.Title), Lines(balloon.Text), BalloonIcon(kind),
-                      kBalloonMilliseconds);
+    const QString shownTitle = Lines(balloon.Title);
+    // Without a docked icon Qt shows no balloon at all.
+    if (!Icon->isVisible() || !Available()) {
+        ShowDesktopNotification(shownTitle, Lines(balloon.Text), BalloonIcon(kind),
+                                kBalloonMilliseconds);
+        return;
+    }
+    Icon->showMessage(shownTitle, Lines(balloon.Text), BalloonIcon(kind), kBalloonMilliseconds);
+    NameQtWindow("QBalloonTip", shownTitle);
 }
 
 void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown) {

@@ -14,8 +14,8 @@ class QSystemTrayIcon;
 namespace orlith {
 
 // The program's place in the notification area: the five images, the tip, the balloons
-// and the menu. Without a tray host the program still runs; the icon docks when a host
-// appears within the first minute.
+// and the menu. Without a tray host the program still runs: the icon docks when a host
+// appears within the first minute, and balloons go to the desktop's notifications.
 class TTrayIcon : public QObject {
     Q_OBJECT
 
@@ -43,6 +43,8 @@ signals:
     void MenuAboutToShow();
 
 private:
+    // Shows the icon when a tray host is there; true when it is.
+    bool Dock();
     void RetryAdding(int triesLeft);
 
     QSystemTrayIcon* Icon;

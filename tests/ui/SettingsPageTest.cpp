@@ -1,0 +1,210 @@
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "engine/ConnectionSettings.h"
+#include "support/TestEnvironment.h"
+#include "ui/WindowFixture.h"
+#include "ui/controls/BitCheckBox.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ValidatorEdit.h"
+#include "ui/main/SettingsPage.h"
+
+namespace orlith {
+
+using test::TWindowFixture;
+using TBox = TSettingsPage::TBox;
+
+namespace {
+
+// A window with one connection selected and its settings page on show.
+struct TPageFixture : TWindowFixture {
+    TPageFixture() {
+        Add("site");
+        QApplication::processEvents();
+    }
+    TSettingsPage& Page() { return Window.Settings(); }
+    void Click(TBox box) { QTest::mouseClick(&Page().Box(box), Qt::LeftButton); }
+    const TDb& Db() { return Table().Dbs[0]; }
+};
+
+}  // namespace
+
+// The settings page as a user edits it: the enabling of the notification boxes, the
+// sound field, Apply refused and Apply and Cancel done.
+class SettingsPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+    void ANewConnectionShowsCleanWithItsDefaults() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        // A new connection names no sound: the field shows, and Apply would store, the
+        // placeholder.
+        TConnectionSettings stored = ConnectionSettingsOf(w.Db());
+        QCOMPARE(stored.NotifySound, std::string());
+        stored.NotifySound = kUseDefaultSound;
+        QCOMPARE(page.Settings(), stored);
+        QVERIFY(!page.Dirty() && !page.ApplyButton().Enabled() && !page.CancelButton().Enabled());
+        QCOMPARE(page.TitleText(), QString("Monitoring settings for connection: site (disabled)"));
+        QCOMPARE(page.SoundField().text(), QString(kUseDefaultSound));
+    }
+
+    // With no change alert and no error-raising alert there is nothing to notify: the
+    // three notification boxes grey and uncheck, "Error fixing" greys and keeps its check;
+    // one alert back enables them, still unchecked.
+    void NotificationsFollowTheAlerts() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        for (TBox box :
+             {TBox::bxModification, TBox::bxDeletion, TBox::bxAddition, TBox::bxErrorRaising})
+            w.Click(box);
+        for (TBox box : {TBox::bxPopup, TBox::bxPlaySound, TBox::bxLaunchApp}) {
+            QVERIFY(!page.Box(box).isEnabled());
+            QVERIFY(!page.Box(box).Checked());
+        }
+        QVERIFY(!page.Box(TBox::bxErrorFixing).isEnabled());
+        QVERIFY(page.Box(TBox::bxErrorFixing).Checked());
+        QVERIFY(!page.SoundField().isEnabled() && !page.PlayButton().Enabled());
+        QVERIFY(!page.BrowseSoundButton().Enabled());
+
+        w.Click(TBox::bxAddition);
+        for (TBox box : {TBox::bxPopup, TBox::bxPlaySound, TBox::bxLaunchApp}) {
+            QVERIFY(page.Box(box).isEnabled());
+            QVERIFY(!page.Box(box).Checked());
+        }
+        QVERIFY(page.Dirty() && page.ApplyButton().Enabled());
+        QVERIFY(w.Window.SettingsDirty());
+    }
+
+    void ApplyRefusesWhatCannotBeStored_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing sound file")
+            << 0 << "/nonexistent/alert.wav"
+            << "Sound file is invalid.\rPlease select a valid file or clear the field.";
+        QTest::newRow("ONLY with no extensions") << 1 << ""
+                                                 << "Missed file types.\rPlease select correct "
+                                                    "File Type Filter Mode or enter file types.";
+    }
+    void ApplyRefusesWhatCannotBeStored() {
+        QFETCH(int, mode);
+        QFETCH(QString, sound);
+        QFETCH(QString, message);
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        const TDb before = w.Db();
+        page.SoundField().setFocus();
+        page.SoundField().setText(sound);
+        if (mode == 1) w.Click(TBox::bxModeOnly);
+        page.FileTypes().setFocus();  // the focus moves to the field at fault
+        QVERIFY(!page.ApplyConnectionChanges());
+        QCOMPARE(w.F.Dialog.Shown.back().Caption, std::string("Invalid Data"));
+        QCOMPARE(QString::fromStdString(w.F.Dialog.Shown.back().Text), message);
+        QWidget* atFault = mode == 1 ? static_cast<QWidget*>(&page.FileTypes())
+                                     : static_cast<QWidget*>(&page.SoundField());
+        QVERIFY(QTest::qWaitFor([&] { return atFault->hasFocus(); }, 2000));
+        QVERIFY(page.Dirty());
+        QCOMPARE(ConnectionSettingsOf(w.Db()), ConnectionSettingsOf(before));
+    }
+
+    // The placeholder stands for the default sound: it passes, and it is stored as such.
+    // The lists are stored trimmed; a missing sound file passes while Play Sound is off.
+    void ApplyStoresWhatThePageShows() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        w.Click(TBox::bxModeOnly);
+        w.Click(TBox::bxModeOnly);  // already checked: stays checked, still an edit
+        QVERIFY(page.Box(TBox::bxModeOnly).Checked() && !page.Box(TBox::bxModeAllExcept).Checked());
+        page.FileTypes().setPlainText("  .zip\n.tar.gz\n");
+        page.IgnoredDirectories().setPlainText("\n/pub/old  ");
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Db().NotifySound, std::string(kUseDefaultSound));
+        QCOMPARE(w.Db().FileFilter, std::string(".zip\r\n.tar.gz"));
+        QCOMPARE(w.Db().DirectoryFilter, std::string("/pub/old"));
+        QCOMPARE(w.Db().FileFilterMode, std::uint8_t{1});
+        QCOMPARE(page.FileTypes().toPlainText(), QString(".zip\n.tar.gz"));
+        QVERIFY(!page.Dirty() && !page.ApplyButton().Enabled() && !w.Window.SettingsDirty());
+
+        w.Click(TBox::bxPlaySound);
+        page.SoundField().setText("/nonexistent/alert.wav");
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Db().NotifySound, std::string("/nonexistent/alert.wav"));
+        QVERIFY(!w.Db().NotifySoundChecked);
+    }
+
+    void CancelBringsBackEveryStoredValue() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        TConnectionSettings stored = ConnectionSettingsOf(w.Db());
+        stored.NotifySound = kUseDefaultSound;
+        for (TBox box : {TBox::bxDeletion, TBox::bxPopup, TBox::bxLaunchApp, TBox::bxModeOnly,
+                         TBox::bxFilterDirItems, TBox::bxFilterLinkItems})
+            w.Click(box);
+        page.LaunchField().setText("/usr/bin/true");
+        page.IgnoredDirectories().setPlainText("/tmp");
+        QVERIFY(page.Settings() != stored);
+        QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
+        QCOMPARE(page.Settings(), stored);
+        QVERIFY(!page.Dirty() && !page.CancelButton().Enabled() && !page.ApplyButton().Enabled());
+        QVERIFY(page.LaunchField().isEnabled() == stored.NotifyLaunchAppChecked);
+    }
+
+    // Focus takes the placeholder away and leaving the field empty brings it back; neither
+    // is an edit. With no default sound the play button has nothing to play.
+    void TheSoundFieldsPlaceholderIsNoEdit() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        page.SoundField().setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return page.SoundField().hasFocus(); }, 2000));
+        QCOMPARE(page.SoundField().text(), QString());
+        page.FileTypes().setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return !page.SoundField().hasFocus(); }, 2000));
+        QCOMPARE(page.SoundField().text(), QString(kUseDefaultSound));
+        QVERIFY(!page.Dirty());
+        QVERIFY(!page.PlayButton().Enabled());  // the test home has no default sound
+    }
+
+    // A check of the connection runs: Apply still stores, for the next check to take.
+    void AnEditAppliesWhileItsConnectionIsChecked() {
+        TPageFixture w;
+        w.Table().ScannedConnection = 0;
+        TOrlithTestAccess::CheckRunning(*w.F.Engine) = true;
+        w.Click(TBox::bxFilterDirItems);
+        QVERIFY(w.Page().ApplyConnectionChanges());
+        QVERIFY(!w.Db().FilterDirItems);
+    }
+
+    // With edits pending, the exit question applies them on Yes, drops them on No and
+    // keeps the program on Cancel or a refused Apply.
+    void TheExitQuestionSettlesTheEdits_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refusedApply");
+        QTest::addColumn<bool>("exits");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("yes") << int(mrYes) << false << true << true;
+        QTest::newRow("no") << int(mrNo) << false << true << false;
+        QTest::newRow("cancel") << int(mrCancel) << false << false << false;
+        QTest::newRow("yes, refused") << int(mrYes) << true << false << false;
+    }
+    void TheExitQuestionSettlesTheEdits() {
+        QFETCH(int, answer);
+        QFETCH(bool, refusedApply);
+        QFETCH(bool, exits);
+        QFETCH(bool, stored);
+        TPageFixture w;
+        w.Click(TBox::bxFilterLinkItems);
+        if (refusedApply) w.Click(TBox::bxModeOnly);
+        w.F.Dialog.Answers = {static_cast<TModalResult>(answer)};
+        QCOMPARE(w.Window.SettlePendingEdits(), exits);
+        QCOMPARE(w.Db().FilterLinkItems, !stored);
+        QCOMPARE(w.Window.Settings().Dirty(), !exits);
+    }
+};
+
+}  // namespace orlith
+
+QTEST_MAIN(orlith::SettingsPageTest)
+#include "SettingsPageTest.moc"
