@@ -78,14 +78,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string TExportReportInfo::ExportProgramVersion() {
-    const std::string_view version = ORLITH_VERSION;
-    const std::size_t major = version.find('.');
-    const std::size_t minor =
-        major == std::string_view::npos ? major : version.find('.', major + 1);
-    return std::string(version.substr(0, minor));
-}
-
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -5,6 +5,7 @@
 
 #include "core/DateTime.h"
 #include "core/FormatSettings.h"
+#include "core/ProgramVersion.h"
 #include "exchange/ExportColumns.h"
 
 namespace orlith {
@@ -15,10 +16,8 @@ inline constexpr const char* kOrlithWebSite = "https://orlith.example.org/";
 // What the report says about itself.
 struct TExportReportInfo {
     // Major and minor number of the program ("0.1").
-    std::string ProgramVersion = ExportProgramVersion();
+    std::string ProgramVersion = GetProgramVersion();
     std::string WebSite = kOrlithWebSite;
-
-    static std::string ExportProgramVersion();
 };
 
 // "&" "<" ">" and '"' as character references, so that no text becomes markup; every

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QSvgWidget>
 #include <algorithm>
@@ -11,13 +10,10 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
-#include "ui/controls/Palette.h"
 
 namespace orlith {
 namespace {
 
-constexpr int kLogoWidth = 33;
-constexpr int kLogoHeight = 130;
 constexpr int kTextLeft = 96;
 constexpr int kTextTop = 40;
 constexpr int kIconLeft = 44;
@@ -66,18 +62,12 @@ QString LinesOf(const std::string& text) {
 }  // namespace
 
 TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint),
+    : TLogoDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowStaysOnTopHint),
       Registry(registry) {
     setObjectName(QStringLiteral("MessageDialog"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kPageColour);
-    colours.setColor(QPalette::WindowText, kTextColour);
-    setPalette(colours);
     setFocusPolicy(Qt::StrongFocus);
 
-    Logo = new QSvgWidget(QStringLiteral(":/icons/logo-strip.svg"), this);
     Text = new QLabel(this);
     Text->setTextFormat(Qt::PlainText);
     Text->setWordWrap(false);
@@ -117,7 +107,6 @@ void TMessageDialogWindow::Prepare(const std::string& caption, const std::string
         std::min(std::max(kTextLeft + Text->width() + 25, kMinimumWidth), screen.width() - 40);
     const int height = std::clamp(kTextTop + Text->height() + 74, kLogoHeight + 5, kMaximumHeight);
     setFixedSize(width, height);
-    Logo->setGeometry(0, height - kLogoHeight, kLogoWidth, kLogoHeight);
 
     int free = width - kLogoWidth;
     for (std::size_t i = 0; i < Buttons.size(); ++i)
@@ -155,15 +144,6 @@ void TMessageDialogWindow::ShowMessageDialogModeless(const std::string& caption,
     if (isVisible()) hide();
     Prepare(caption, text, kind, ScreenSize());
     show();
-}
-
-// The logo strip's colour runs up the whole left edge; a dark frame closes the panel.
-void TMessageDialogWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(0, 0, kLogoWidth, height(), kCaptionBarColour);
-    painter.fillRect(kLogoWidth - 1, 0, 1, height(), kFrameColour);
-    painter.setPen(kTextColour);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 std::array<QRect, 4> TMessageDialogWindow::ButtonPlaces() const {
