@@ -353,7 +353,7 @@ private slots:
             pages << HelpPageFor(QString::fromLatin1(requester));
         for (const auto main : {THelpMainPage::Results, THelpMainPage::Settings})
             pages << HelpPageFor("Form1", main);
-        const QRegularExpression links(R"re((?:href|src)="([^"#:]+)")re");
+        const QRegularExpression links(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
         for (const QString& page : pages) {
             QFile file(help.filePath(page));
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));

@@ -53,11 +53,9 @@ void Style(QCalendarWidget& calendar) {
     calendar.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar.setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar.setGridVisible(false);
-    QTextCharFormat days;
-    days.setForeground(kCalendarTextColour);
-    // Weekends keep the one text colour rather than Qt's red.
+    // Weekends drop Qt's red and keep the one text colour, their titles the title colour.
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
-        calendar.setWeekdayTextFormat(day, days);
+        calendar.setWeekdayTextFormat(day, QTextCharFormat());
     QTextCharFormat header;
     header.setForeground(kTitleColour);
     header.setFontWeight(QFont::Bold);
