@@ -85,6 +85,16 @@ private slots:
         QCOMPARE(dialogs.Date.Calendar().monthShown(), selected.month());
     }
 
+    // A month paged to last time gives way to the day on show.
+    void TheDayOnShowComesBackOnTheNextQuestion() {
+        TDialogs dialogs;
+        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Calendar().setCurrentPage(2023, 1);
+        dialogs.Date.Prepare(kShown, kToday);
+        QCOMPARE(dialogs.Date.Calendar().yearShown(), kShown.year());
+        QCOMPARE(dialogs.Date.Calendar().monthShown(), kShown.month());
+    }
+
     // The arrow keys walk the days but stop at either limit.
     void ArrowKeysStopAtTheLimits_data() {
         QTest::addColumn<QDate>("shown");

@@ -16,9 +16,8 @@ constexpr QRect kCalendarPlace{44, 10, 435, 153};
 constexpr int kButtonTop = 171;
 const QDate kEarliestDay{2000, 1, 1};
 
-// The calendar's own colours; Qt's greys would show through otherwise.
+// The calendar's text is a shade lighter than the program's.
 const QColor kCalendarTextColour{0x00, 0x2B, 0x42};
-const QColor kTitleColour{0x01, 0x5E, 0x92};
 
 // The title bar: the month and year buttons, the arrows and the year editor.
 const char* const kTitleStyle = R"(
@@ -43,7 +42,7 @@ QPalette DayColours(QPalette colours) {
     colours.setColor(QPalette::Window, kWindowColour.lighter(112));
     colours.setColor(QPalette::Text, kCalendarTextColour);
     colours.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextColour);
-    colours.setColor(QPalette::Highlight, kTitleColour);
+    colours.setColor(QPalette::Highlight, kFrameColour);
     colours.setColor(QPalette::HighlightedText, Qt::white);
     return colours;
 }
@@ -57,7 +56,7 @@ void Style(QCalendarWidget& calendar) {
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
         calendar.setWeekdayTextFormat(day, QTextCharFormat());
     QTextCharFormat header;
-    header.setForeground(kTitleColour);
+    header.setForeground(kFrameColour);
     header.setFontWeight(QFont::Bold);
     calendar.setHeaderTextFormat(header);
     for (QWidget* part : calendar.findChildren<QWidget*>())
@@ -87,6 +86,7 @@ bool TDateDialog::Prepare(QDate shown, QDate today) {
     if (today <= kEarliestDay) return false;
     Days->setDateRange(kEarliestDay, today);
     Days->setSelectedDate(shown);
+    // The day may be selected already while another month is on show from the last time.
     Days->setCurrentPage(Days->selectedDate().year(), Days->selectedDate().month());
     return true;
 }
@@ -126,12 +126,12 @@ void TDateDialog::keyPressEvent(QKeyEvent* event) {
 bool TDateDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (!key) return TOkCancelDialog::eventFilter(watched, event);
-    auto* pressed = static_cast<QKeyEvent*>(event);
-    if (pressed->key() != Qt::Key_Return && pressed->key() != Qt::Key_Enter) return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter) return false;
     if (event->type() == QEvent::KeyPress)
-        keyPressEvent(pressed);
+        keyPressEvent(keyEvent);
     else
-        keyReleaseEvent(pressed);
+        keyReleaseEvent(keyEvent);
     return true;
 }
 
