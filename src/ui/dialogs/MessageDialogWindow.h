@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/MessageDialog.h"
+#include "ui/dialogs/DialogKeys.h"
 #include "ui/dialogs/LogoDialog.h"
 
 class QLabel;
@@ -55,8 +56,6 @@ protected:
 private:
     enum TButton { btOk, btYes, btNo, btCancel };
     void Choose(TButton button);
-    int ButtonForKey(int key) const;
-    bool AnyShownPressed() const;
     QSize ScreenSize() const;
 
     TImageButtonRegistry& Registry;
@@ -64,7 +63,7 @@ private:
     std::array<QSvgWidget*, 4> Icons{};
     std::array<TImageButton*, 4> Buttons{};
     TModalResult Answer = mrCancel;
-    int LastKey = 0;
+    TDialogKeys Keys;
     std::function<bool()> StartupComplete = [] { return true; };
     std::deque<TModalResult> Scripted;
 };

@@ -24,7 +24,8 @@ TOkCancelDialog::TOkCancelDialog(TImageButtonRegistry& registry, const QString& 
     : TLogoDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       Registry(registry),
       Ok(new TImageButton(WideButtonFaces(), registry, this)),
-      Cancel(new TImageButton(WideButtonFaces(), registry, this)) {
+      Cancel(new TImageButton(WideButtonFaces(), registry, this)),
+      Keys(registry) {
     // A click on the page takes the focus from the fields, so the keys reach the window.
     setFocusPolicy(Qt::ClickFocus);
     Ok->setObjectName(QStringLiteral("ImgBtnOk"));
@@ -35,6 +36,8 @@ TOkCancelDialog::TOkCancelDialog(TImageButtonRegistry& registry, const QString& 
     Registry.SetEnabled(*Cancel, true);
     connect(Ok, &TImageButton::Clicked, this, [this] { Confirm(); });
     connect(Cancel, &TImageButton::Clicked, this, &QDialog::reject);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_O}) Keys.Bind(key, *Ok);
+    for (const int key : {Qt::Key_Escape, Qt::Key_C}) Keys.Bind(key, *Cancel);
 }
 
 void TOkCancelDialog::PlaceButtons(int top) {
@@ -46,48 +49,23 @@ void TOkCancelDialog::PlaceButtons(int top) {
 void TOkCancelDialog::showEvent(QShowEvent* event) {
     TLogoDialog::showEvent(event);
     if (event->spontaneous()) return;
-    LastKey = 0;
-    Registry.SetShownPressed(*Ok, false);
-    Registry.SetShownPressed(*Cancel, false);
+    Keys.Reset();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
-}
-
-TImageButton* TOkCancelDialog::ButtonForKey(int key) const {
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_O:
-            return Ok;
-        case Qt::Key_Escape:
-        case Qt::Key_C:
-            return Cancel;
-        default:
-            return nullptr;
-    }
-}
-
-bool TOkCancelDialog::AnyShownPressed() const {
-    return Registry.IsPressed(*Ok) || Registry.IsPressed(*Cancel);
 }
 
 // Keys a field passes on (Enter, Escape) belong to the field: nothing happens.
 void TOkCancelDialog::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (qobject_cast<QLineEdit*>(focusWidget()) != nullptr || AnyShownPressed()) return;
-    LastKey = event->key();
-    if (TImageButton* button = ButtonForKey(LastKey)) Registry.SetShownPressed(*button, true);
+    if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr) Keys.Press(*event);
 }
 
 void TOkCancelDialog::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
-    if (event->isAutoRepeat() || !AnyShownPressed() || event->key() != LastKey) return;
-    TImageButton* button = ButtonForKey(LastKey);
-    if (button == nullptr) return;
-    Registry.SetShownPressed(*button, false);
+    const TImageButton* button = Keys.Release(*event);
     if (button == Ok)
         Confirm();
-    else
+    else if (button == Cancel)
         reject();
 }
 

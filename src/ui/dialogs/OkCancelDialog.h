@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/DialogKeys.h"
 #include "ui/dialogs/LogoDialog.h"
 
 namespace orlith {
@@ -31,13 +32,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    TImageButton* ButtonForKey(int key) const;
-    bool AnyShownPressed() const;
-
     TImageButtonRegistry& Registry;
     TImageButton* Ok;
     TImageButton* Cancel;
-    int LastKey = 0;
+    TDialogKeys Keys;
 };
 
 }  // namespace orlith
