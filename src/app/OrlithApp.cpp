@@ -7,6 +7,7 @@
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/WindowFading.h"
+#include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/main/ResultsPage.h"
 
@@ -35,6 +36,12 @@ TOrlithApp::TOrlithApp() {
                               Dialog.isVisible());
     });
     MainWindow.ExitRequested = [this] { Exit(); };
+    QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
+    QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
+    QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
+    MainWindow.Results().AskDate = [this](QDate shown, QDate today) {
+        return DateQuestion.Ask(shown, today);
+    };
     Dialog.SetStartupComplete([this] { return Engine && Engine->StartupComplete(); });
 }
 
@@ -97,7 +104,8 @@ bool TOrlithApp::Start() {
     AlertPlayer = std::make_unique<TQtMediaPlayer>();
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
-    MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, {});
+    NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons());
+    MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
@@ -121,6 +129,24 @@ bool TOrlithApp::Start() {
 void TOrlithApp::Exit() {
     if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
     QCoreApplication::exit(0);
+}
+
+TCommandHooks TOrlithApp::DialogHooks() {
+    TCommandHooks hooks;
+    hooks.AskNewConnection = [this] { return NewConnection->Ask(); };
+    hooks.AskText = [this](const QString& caption, const QString& prompt, const QString& text,
+                           TTextField field, const TCommandHooks::TAccept& accept) {
+        return TextEntry.Ask(caption, prompt, text, field, accept);
+    };
+    return hooks;
+}
+
+void TOrlithApp::OpenHelpOfWindow() {
+    const TPage page = MainWindow.CurrentPage();
+    const THelpMainPage shown = page == TPage::Results    ? THelpMainPage::Results
+                                : page == TPage::Settings ? THelpMainPage::Settings
+                                                          : THelpMainPage::NoConnections;
+    OpenHelp(HelpPageFor(MainWindow.objectName(), shown), Dialog);
 }
 
 void TOrlithApp::Open() {

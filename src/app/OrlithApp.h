@@ -12,7 +12,11 @@
 #include "platform/QtMediaPlayer.h"
 #include "store/Registry.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/DateDialog.h"
 #include "ui/dialogs/MessageDialogWindow.h"
+#include "ui/dialogs/NewConnectionDialog.h"
+#include "ui/dialogs/TextEntryDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TrayIcon.h"
 
@@ -48,6 +52,9 @@ public:
 
 private:
     bool OpenStore();
+    // What the window's commands ask through the dialogs.
+    TCommandHooks DialogHooks();
+    void OpenHelpOfWindow();
 
     TQtMessagePump Pump;
     TClock Clock;
@@ -56,6 +63,11 @@ private:
     // lives in it.
     TMainWindow MainWindow{Tray, ProgramImageButtons()};
     TMessageDialogWindow Dialog{ProgramImageButtons()};
+    TTextEntryDialog TextEntry{ProgramImageButtons()};
+    TDateDialog DateQuestion{ProgramImageButtons(), Dialog};
+    TAboutDialog About{ProgramImageButtons(), Dialog};
+    // Made with the engine, whose checks it runs on OK.
+    std::unique_ptr<TNewConnectionDialog> NewConnection;
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;

@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -8,7 +6,9 @@
 #include "app/AppSwitches.h"
 #include "app/OrlithApp.h"
 #include "app/SingleInstance.h"
-#include "platform/ShippedFiles.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/dialogs/Help.h"
+#include "ui/dialogs/MessageDialogWindow.h"
 
 using namespace orlith;
 
@@ -20,11 +20,11 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 
-// The help pages that come with the program, in the desktop's browser.
-int OpenHelp() {
-    const auto folder = ShippedFilesFolder(QCoreApplication::applicationDirPath().toStdString());
-    const auto page = QString::fromStdString((folder / "Help" / "index.html").string());
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(page)) ? 0 : 1;
+// The overview help page in the desktop's browser; a missing page says so.
+int OpenOverviewHelp() {
+    TImageButtonRegistry buttons;
+    TMessageDialogWindow messages(buttons);
+    return OpenHelp(HelpPageFor({}), messages) ? 0 : 1;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orlith"));
     QApplication::setQuitOnLastWindowClosed(false);
-    if (switches.Start == TAppStart::Help) return OpenHelp();
+    if (switches.Start == TAppStart::Help) return OpenOverviewHelp();
 
     const auto lockFile = TInstanceLock::DefaultFile();
     auto instance = TSingleInstance::Claim(lockFile);

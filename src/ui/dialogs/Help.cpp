@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/MessageDialog.h"
+#include "platform/ShippedFiles.h"
 
 namespace orlith {
 namespace {
@@ -44,8 +45,11 @@ QString HelpPageFor(const QString& requester, THelpMainPage mainPage) {
     return kOverview;
 }
 
+// Beside the program in the build, under share/orlith once installed.
 QString HelpFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Help");
+    const auto shipped =
+        ShippedFilesFolder(QCoreApplication::applicationDirPath().toStdString()) / "Help";
+    return QString::fromStdString(shipped.string());
 }
 
 bool OpenHelp(const QString& page, TMessageDialog& messages, const QString& folder) {

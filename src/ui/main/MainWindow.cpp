@@ -75,6 +75,8 @@ QWidget* NoConnectionsPage(QWidget* parent) {
 TMainWindow::TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry)
     : Tray(tray), Registry(registry) {
     setWindowTitle(QStringLiteral("Orlith"));
+    // The help command picks the main window's pages by this name.
+    setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/orlith.svg")));
     setStyleSheet(MainWindowStyleSheet());
     BuildFrame();
@@ -365,9 +367,19 @@ void TMainWindow::HeaderChosen(THeader header) {
             emit OptionsRequested();
             break;
         case THeader::Help:
-            emit HelpMenuRequested(Header->HelpMenuPlace());
+            ShowHelpMenu();
             break;
     }
+}
+
+// Right-aligned under the Help button.
+void TMainWindow::ShowHelpMenu() {
+    QMenu menu(this);
+    QAction* help = menu.addAction(tr("Orlith &Help"), this, &TMainWindow::HelpRequested);
+    menu.setDefaultAction(help);
+    menu.addAction(tr("&About Orlith"), this, &TMainWindow::AboutRequested);
+    const QPoint corner = Header->HelpMenuPlace();
+    menu.exec(QPoint(corner.x() - menu.sizeHint().width(), corner.y()));
 }
 
 void TMainWindow::ToggleMonitoring() {
@@ -382,6 +394,10 @@ void TMainWindow::ToggleSound() {
 
 // Ctrl with a letter (Shift or Alt may be held too), and Ctrl+Tab between the pages.
 bool TMainWindow::Shortcut(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_F1 && key.modifiers() == Qt::NoModifier) {
+        emit HelpRequested();
+        return true;
+    }
     if (!Engine || !key.modifiers().testFlag(Qt::ControlModifier)) return false;
     switch (key.key()) {
         case Qt::Key_Tab:

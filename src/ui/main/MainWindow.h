@@ -94,8 +94,9 @@ public:
 
 signals:
     void OptionsRequested();
-    // The help menu opens with its top right corner here, on the screen.
-    void HelpMenuRequested(QPoint place);
+    // F1 or the help menu's first item: the help page of the page on show.
+    void HelpRequested();
+    void AboutRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -112,6 +113,7 @@ private:
     bool Shortcut(const QKeyEvent& key);
     void SelectionRefused();
     void StopTestSound();
+    void ShowHelpMenu();
 
     TTrayIcon& Tray;
     TImageButtonRegistry& Registry;
