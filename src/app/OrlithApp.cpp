@@ -1,10 +1,14 @@
 #include "app/OrlithApp.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 #include <QThread>
+#include <atomic>
 
 #include "alerts/AlertCenter.h"
+#include "engine/ConnectionImport.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
@@ -138,7 +142,36 @@ TCommandHooks TOrlithApp::DialogHooks() {
                            TTextField field, const TCommandHooks::TAccept& accept) {
         return TextEntry.Ask(caption, prompt, text, field, accept);
     };
+    hooks.Import = [this] { ImportConnectionsFromFile(); };
     return hooks;
+}
+
+void TOrlithApp::ImportConnectionsFromFile() {
+    const QString start = ImportFolder.isEmpty()
+                              ? QString::fromStdString(Engine->Folders().PersonalFolder)
+                              : ImportFolder;
+    const QString file = QFileDialog::getOpenFileName(
+        &MainWindow, QObject::tr("Select Orlith Connection Configuration File"), start,
+        QObject::tr("Connection Configuration File (*.txt)"));
+    if (file.isEmpty()) return;
+    ImportFolder = QFileInfo(file).absolutePath();
+    std::atomic<bool> cancel{false};
+    TImportOptions options;
+    options.Cancel = &cancel;
+    options.OnBegin = [this] {
+        MainWindow.centralWidget()->setEnabled(false);
+        Dialog.ShowMessageDialogModeless("Import in progress...",
+                                         "Import in progress.\rPlease wait...", mkProgress);
+    };
+    // The notice's Cancel hides it; the import stops before the next line.
+    options.OnProgress = [this, &cancel](const TImportProgress&) {
+        if (!Dialog.isVisible()) cancel = true;
+    };
+    options.OnEnd = [this] {
+        Dialog.CloseMessageDialog();
+        MainWindow.centralWidget()->setEnabled(true);
+    };
+    ImportConnections(*Engine, file.toStdString(), options);
 }
 
 void TOrlithApp::OpenHelpOfWindow() {

@@ -55,6 +55,8 @@ private:
     // What the window's commands ask through the dialogs.
     TCommandHooks DialogHooks();
     void OpenHelpOfWindow();
+    // The import command: a file chosen, read with the notice up and Cancel on it.
+    void ImportConnectionsFromFile();
 
     TQtMessagePump Pump;
     TClock Clock;
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<TTestSound> TestSound;
     std::unique_ptr<TAlertCenter> Alerts;
     bool OpenWhenStarted = false;
+    // Where the import's file dialog starts: the folder of the last file imported.
+    QString ImportFolder;
     bool Stopping = false;
 };
 
