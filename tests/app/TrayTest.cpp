@@ -167,5 +167,24 @@ TEST_F(TrayTest, WithoutATrayTheBalloonBecomesADesktopNotification) {
     QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
 }
 
+// A data folder that cannot be made: the error shows before any window, and once it is
+// answered the program ends with a failure.
+TEST_F(TrayTest, ADataFolderThatCannotBeMadeEndsTheProgramAfterItsMessage) {
+    std::filesystem::create_directories(Home.DataHome());
+    test::WriteFile(Home.DataHome() / "Orlith", "a file where the folder belongs");
+    StartOrlith();
+    std::vector<std::string> error;
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            error = Desktop->VisibleWindowsNamed("^Error: Directory creation failed$");
+            return !error.empty();
+        },
+        kToolMs));
+    Desktop->PressKey(error.front(), "Return");
+    ASSERT_TRUE(Orlith->waitForFinished(kToolMs));
+    EXPECT_NE(Orlith->exitCode(), 0);
+    EXPECT_TRUE(Desktop->DockedIcons().empty());
+}
+
 }  // namespace
 }  // namespace orlith

@@ -145,6 +145,10 @@ std::vector<std::string> TVirtualDesktop::VisibleWindowsNamed(const std::string&
     return found;
 }
 
+void TVirtualDesktop::PressKey(const std::string& id, const QString& key) const {
+    Query("xdotool", {"key", "--window", QString::fromStdString(id), key});
+}
+
 std::vector<TXWindow> TVirtualDesktop::DockedIcons() const {
     const auto panels = VisibleWindowsNamed("^panel$");
     if (panels.empty()) return {};

@@ -49,6 +49,8 @@ public:
     std::vector<TXWindow> DockedIcons() const;
     // Ids of the viewable windows whose name matches the regular expression.
     std::vector<std::string> VisibleWindowsNamed(const std::string& pattern) const;
+    // Types the key (xdotool's name for it, e.g. "Return") into the window.
+    void PressKey(const std::string& id, const QString& key) const;
     // Where the window is on the screen; empty when it cannot be told.
     QRect Geometry(const std::string& id) const;
 
