@@ -344,7 +344,8 @@ private slots:
         }
     }
 
-    // The proxy field and its label follow Use Proxy; the field keeps its text.
+    // The proxy field, its label and its frame colour follow Use Proxy; the field keeps its
+    // text.
     void UseProxyEnablesTheProxyField() {
         TDialogFixture d;
         TProgramOptions answer = LoadProgramOptions(d.F.Engine->Preferences());
@@ -352,13 +353,17 @@ private slots:
         d.Dialog->ScriptAnswer(answer);
         QVERIFY(d.Dialog->Ask());
         TProgramOptionsDialog& dialog = *d.Dialog;
+        TValidatorEdit& proxy = dialog.Field(TProgramOptionsDialog::fdProxyServer);
+        const auto frameColour = [&proxy] {
+            return proxy.grab().toImage().pixelColor(0, proxy.height() / 2);
+        };
         QVERIFY(!d.AskAndDo([&] {
-            TValidatorEdit& proxy = dialog.Field(TProgramOptionsDialog::fdProxyServer);
-            QVERIFY(!proxy.isEnabled() && !dialog.ProxyLabel().isEnabled());
-            QTest::mouseClick(&dialog.Box(TBox::bxUseProxy), Qt::LeftButton);
-            QVERIFY(proxy.isEnabled() && dialog.ProxyLabel().isEnabled());
-            QTest::mouseClick(&dialog.Box(TBox::bxUseProxy), Qt::LeftButton);
-            QVERIFY(!proxy.isEnabled() && !dialog.ProxyLabel().isEnabled());
+            for (const bool on : {false, true, false}) {
+                QCOMPARE(proxy.isEnabled(), on);
+                QCOMPARE(dialog.ProxyLabel().isEnabled(), on);
+                QCOMPARE(frameColour(), on ? QColor(1, 94, 146) : QColor(180, 186, 205));
+                QTest::mouseClick(&dialog.Box(TBox::bxUseProxy), Qt::LeftButton);
+            }
             QCOMPARE(proxy.text(), QString("proxy.example.org"));
             d.Click(dialog.CancelButton());
         }));
