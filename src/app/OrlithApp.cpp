@@ -8,6 +8,7 @@
 #include "store/SettingsStore.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/SplashWindow.h"
+#include "ui/main/ResultsPage.h"
 
 namespace orlith {
 
@@ -41,8 +42,10 @@ TOrlithApp::TOrlithApp() {
 TOrlithApp::~TOrlithApp() {
     if (Engine) {
         Engine->StopCheckCycle();
-        Engine->SetWindowLayout(MainWindow.Placement(), Engine->State().ColumnWidths,
-                                Engine->State().AutoSize);
+        const TColumnWidths shown = MainWindow.Results().ColumnWidths();
+        std::array<std::int32_t, kResultColumnCount> widths{};
+        std::copy(shown.begin(), shown.end(), widths.begin());
+        Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
         Engine->SaveProgramState();
     }
     Models.Attach(nullptr, nullptr);

@@ -164,8 +164,12 @@ void TOrlith::SetRunOnStartup() {
     }
 }
 
-bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
+bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField* refused) {
     auto& dialog = Services.Dialog;
+    const auto refuse = [refused](TTextField field) {
+        if (refused) *refused = field;
+        return false;
+    };
     // A new connection is not in the table yet, so no entry is skipped as "itself".
     ConnectionTable.SelectedConnection = -1;
     // As typed: trimming would hide a control character at either end.
@@ -177,7 +181,7 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
     };
     for (const auto& [field, text] : typed)
-        if (!ValidateFieldText(field, *text, false, dialog).empty()) return false;
+        if (!ValidateFieldText(field, *text, false, dialog).empty()) return refuse(field);
     fields.ConnectionName = Trim(fields.ConnectionName);
     fields.FTPHost = Trim(fields.FTPHost);
     fields.FTPUsername = Trim(fields.FTPUsername);
@@ -185,9 +189,10 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields) {
     if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, fields.ConnectionName, false,
                                 dialog)
              .empty())
-        return false;
-    if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return false;
-    if (!ValidateUsername(fields.FTPUsername, false, dialog).empty()) return false;
+        return refuse(TTextField::ConnectionName);
+    if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return refuse(TTextField::FTPHost);
+    if (!ValidateUsername(fields.FTPUsername, false, dialog).empty())
+        return refuse(TTextField::FTPUsername);
     fields.RemoteDirectory = NormalizeRemoteDirectory(fields.RemoteDirectory);
     return true;
 }

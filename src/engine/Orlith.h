@@ -11,6 +11,7 @@
 #include "core/BusyFlags.h"
 #include "core/Clock.h"
 #include "core/ConnectionTable.h"
+#include "core/FieldRules.h"
 #include "core/FormatSettings.h"
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
@@ -117,8 +118,9 @@ public:
     }
 
     // The dialog's OK: refuses what the fields' edits would not take, trims, validates
-    // loudly, normalises the directory. False keeps the dialog open.
-    bool AcceptNewConnectionFields(TNewConnectionFields& fields);
+    // loudly, normalises the directory. False keeps the dialog open; refused, when given,
+    // then names the field the dialog puts the focus in.
+    bool AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField* refused = nullptr);
     // Appends the connection, selects it, removes any stale snapshot of its ID and saves it.
     std::int32_t NewConnection(const TNewConnectionFields& fields);
 

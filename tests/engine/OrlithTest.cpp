@@ -81,47 +81,59 @@ TEST_F(OrlithTest, NewConnectionDoesNotInheritAStaleSnapshot) {
 
 TEST_F(OrlithTest, RefusedFieldsCreateNothing) {
     Add(Fields("taken"));
-    const std::pair<TNewConnectionFields, std::string> cases[] = {
+    struct TCase {
+        TNewConnectionFields Fields;
+        std::string Text;
+        // The field the dialog puts the focus in.
+        TTextField Refused;
+    };
+    const TCase cases[] = {
         {[] {
              auto f = Fields("   ");
              return f;
          }(),
-         "Connection Name is blank.\rPlease enter a Connection Name"},
+         "Connection Name is blank.\rPlease enter a Connection Name", TTextField::ConnectionName},
         {Fields("taken"),
-         "Connection Name already in use.\rPlease enter an unique Connection Name."},
+         "Connection Name already in use.\rPlease enter an unique Connection Name.",
+         TTextField::ConnectionName},
         {[] {
              auto f = Fields("x");
              f.FTPHost = "h: ";  // the host's edit takes no blank, not even at the end
              return f;
          }(),
-         "FTP Host may hold only letters, digits and the characters - _ . :"},
+         "FTP Host may hold only letters, digits and the characters - _ . :", TTextField::FTPHost},
         {[] {
              auto f = Fields("x");
              f.FTPUsername = "  ";
              return f;
          }(),
-         "Username is missing.\rPlease enter a Username"},
+         "Username is missing.\rPlease enter a Username", TTextField::FTPUsername},
         // What the edits would not take is refused as typed, before trimming.
-        {Fields("a*b"), "Connection Name may not contain any of * ? \" < > |."},
-        {Fields("x\x1b"), "Connection Name may not contain control characters."},
+        {Fields("a*b"), "Connection Name may not contain any of * ? \" < > |.",
+         TTextField::ConnectionName},
+        {Fields("x\x1b"), "Connection Name may not contain control characters.",
+         TTextField::ConnectionName},
         {[] {
              auto f = Fields("x");
              f.FTPHost = "h:99999";
              return f;
          }(),
-         "An invalid port is specified.\rPlease select a valid port or leave it as default."},
+         "An invalid port is specified.\rPlease select a valid port or leave it as default.",
+         TTextField::FTPHost},
         {[] {
              auto f = Fields("x");
              f.FTPPassword = "pw\n";
              return f;
          }(),
-         "Password may not contain control characters."},
+         "Password may not contain control characters.", TTextField::FTPPassword},
     };
-    for (auto [fields, text] : cases) {
+    for (auto [fields, text, field] : cases) {
         F.Dialog.Shown.clear();
-        EXPECT_FALSE(F.Engine->AcceptNewConnectionFields(fields));
+        TTextField refused{};
+        EXPECT_FALSE(F.Engine->AcceptNewConnectionFields(fields, &refused));
         ASSERT_EQ(F.Dialog.Shown.size(), 1u);
         EXPECT_EQ(F.Dialog.Shown[0].Text, text);
+        EXPECT_EQ(refused, field) << text;
     }
     F.Restart();
     EXPECT_EQ(F.Engine->Table().ConnectionCount(), 1);

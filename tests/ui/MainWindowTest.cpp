@@ -259,6 +259,29 @@ private slots:
         QVERIFY(w.Window.grab().save(folder + "/window-states.png"));
     }
 
+    // A stored place off the screen comes back onto it; a store without a size (orlithctl
+    // writes zeros) leaves the window its own size.
+    void TheStoredPlacementIsKeptOnTheScreen_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("on the screen") << QRect(100, 50, 800, 500) << QRect(100, 50, 800, 500);
+        QTest::newRow("off the screen")
+            << QRect(5000, -300, 800, 500) << QRect(1280 - 800, 0, 800, 500);
+        QTest::newRow("below the minimum") << QRect(10, 10, 100, 100) << QRect(10, 10, 750, 461);
+        QTest::newRow("no size") << QRect(0, 0, 0, 0) << QRect(0, 0, 1000, 640);
+    }
+    void TheStoredPlacementIsKeptOnTheScreen() {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, shown);
+        TWindowFixture w;
+        w.Window.hide();
+        w.Window.resize(1000, 640);
+        w.Window.move(0, 0);
+        w.Window.ApplyPlacement({stored.left(), stored.top(), stored.width(), stored.height()},
+                                QSize(1280, 800));
+        QCOMPARE(QRect(w.Window.pos(), w.Window.size()), shown);
+    }
+
     // Pointing at a command button puts its hint in the hint line.
     void HintsGoToTheHintLine() {
         TWindowFixture w;

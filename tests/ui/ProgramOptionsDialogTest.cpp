@@ -354,8 +354,10 @@ private slots:
         QVERIFY(d.Dialog->Ask());
         TProgramOptionsDialog& dialog = *d.Dialog;
         TValidatorEdit& proxy = dialog.Field(TProgramOptionsDialog::fdProxyServer);
+        // The frame is drawn round the edit by the widget that holds it.
         const auto frameColour = [&proxy] {
-            return proxy.grab().toImage().pixelColor(0, proxy.height() / 2);
+            QWidget& frame = *proxy.parentWidget();
+            return frame.grab().toImage().pixelColor(0, frame.height() / 2);
         };
         QVERIFY(!d.AskAndDo([&] {
             for (const bool on : {false, true, false}) {
@@ -463,6 +465,24 @@ private slots:
         QVERIFY(d.F.Dialog.Shown.empty());
     }
 
+    // A field turns yellow while it holds the focus and white again when it loses it.
+    void TheFocusedFieldTurnsYellow() {
+        TDialogFixture d;
+        TProgramOptionsDialog& dialog = *d.Dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        TValidatorEdit& email = dialog.Field(TProgramOptionsDialog::fdAnonymousEmail);
+        const auto background = [&email] {
+            return email.grab().toImage().pixelColor(email.width() - 3, email.height() / 2);
+        };
+        email.setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return background() == QColor(255, 255, 187); }, kWaitMs));
+        dialog.Field(TProgramOptionsDialog::fdScanInterval).setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return background() == QColor(Qt::white); }, kWaitMs));
+        dialog.reject();
+    }
+
     // The dialog grows past its designed size where the font needs it: no caption is cut.
     void EveryCaptionShowsWhole() {
         TDialogFixture d;
@@ -489,8 +509,10 @@ private slots:
         TProgramOptionsDialog& dialog = *d.Dialog;
         QVERIFY(!d.AskAndDo([&] {
             dialog.Field(TProgramOptionsDialog::fdDefaultSoundFile).setText(Tone());
-            dialog.Field(TProgramOptionsDialog::fdScanInterval).setFocus();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.Field(TProgramOptionsDialog::fdScanInterval).setFocus();
             QVERIFY(dialog.grab().save(folder + "/dialog-options.png"));
             d.Click(dialog.CancelButton());
         }));

@@ -6,8 +6,10 @@ namespace orlith {
 
 void ApplyFieldRule(TValidatorEdit& edit, TTextField field) {
     const TFieldRule& rule = FieldRule(field);
-    edit.SetUseKeys(rule.Mode == TKeyMode::Allowed ? veUseKeysAllowed : veUseKeysForbidden);
-    edit.SetKeys(QString::fromUtf8(rule.Keys.data(), static_cast<qsizetype>(rule.Keys.size())));
+    // Keys and mode at once: one after the other, the text would meet a mix of the old and
+    // the new set (a password after a name would lose its asterisks).
+    edit.SetKeys(QString::fromUtf8(rule.Keys.data(), static_cast<qsizetype>(rule.Keys.size())),
+                 rule.Mode == TKeyMode::Allowed ? veUseKeysAllowed : veUseKeysForbidden);
     edit.setMaxLength(static_cast<int>(rule.MaxLength));
 }
 

@@ -48,6 +48,12 @@ void TValidatorEdit::SetUseKeys(TUseKeys mode) {
     RemoveRefused();
 }
 
+void TValidatorEdit::SetKeys(const QString& keys, TUseKeys mode) {
+    KeySet = keys;
+    Mode = mode;
+    RemoveRefused();
+}
+
 void TValidatorEdit::keyPressEvent(QKeyEvent* event) {
     const QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && !Accepts(typed)) {

@@ -21,6 +21,8 @@ public:
     void SetKeys(const QString& keys);
     TUseKeys UseKeys() const { return Mode; }
     void SetUseKeys(TUseKeys mode);
+    // Both at once, so that the text is held only to the new set.
+    void SetKeys(const QString& keys, TUseKeys mode);
     bool Accepts(QChar character) const;
     // The text without the characters this field refuses.
     QString Cleaned(const QString& text) const;

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QSvgWidget>
 #include <algorithm>
@@ -11,13 +10,10 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
-#include "ui/controls/Palette.h"
 
 namespace orlith {
 namespace {
 
-constexpr int kLogoWidth = 33;
-constexpr int kLogoHeight = 130;
 constexpr int kTextLeft = 96;
 constexpr int kTextTop = 40;
 constexpr int kIconLeft = 44;
@@ -66,18 +62,13 @@ QString LinesOf(const std::string& text) {
 }  // namespace
 
 TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint),
-      Registry(registry) {
+    : TLogoDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowStaysOnTopHint),
+      Registry(registry),
+      Keys(registry) {
     setObjectName(QStringLiteral("MessageDialog"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kPageColour);
-    colours.setColor(QPalette::WindowText, kTextColour);
-    setPalette(colours);
     setFocusPolicy(Qt::StrongFocus);
 
-    Logo = new QSvgWidget(QStringLiteral(":/icons/logo-strip.svg"), this);
     Text = new QLabel(this);
     Text->setTextFormat(Qt::PlainText);
     Text->setWordWrap(false);
@@ -94,6 +85,10 @@ TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidg
         connect(Buttons[i], &TImageButton::Clicked, this,
                 [this, i] { Choose(static_cast<TButton>(i)); });
     }
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_O}) Keys.Bind(key, *Buttons[btOk]);
+    Keys.Bind(Qt::Key_Y, *Buttons[btYes]);
+    Keys.Bind(Qt::Key_N, *Buttons[btNo]);
+    for (const int key : {Qt::Key_Escape, Qt::Key_C}) Keys.Bind(key, *Buttons[btCancel]);
 }
 
 QSize TMessageDialogWindow::ScreenSize() const {
@@ -112,19 +107,17 @@ void TMessageDialogWindow::Prepare(const std::string& caption, const std::string
     for (std::size_t i = 0; i < Buttons.size(); ++i) Buttons[i]->setVisible(look.Shown[i]);
 
     Answer = mrCancel;
-    LastKey = 0;
+    Keys.Reset();
     const int width =
         std::min(std::max(kTextLeft + Text->width() + 25, kMinimumWidth), screen.width() - 40);
     const int height = std::clamp(kTextTop + Text->height() + 74, kLogoHeight + 5, kMaximumHeight);
     setFixedSize(width, height);
-    Logo->setGeometry(0, height - kLogoHeight, kLogoWidth, kLogoHeight);
 
     int free = width - kLogoWidth;
     for (std::size_t i = 0; i < Buttons.size(); ++i)
         if (look.Shown[i]) free -= Buttons[i]->width() + (i == btOk ? 0 : kButtonGap);
     int left = kLogoWidth + free / 2;
     for (auto* button : Buttons) {
-        Registry.SetShownPressed(*button, false);
         if (!button->isVisibleTo(this)) continue;
         button->move(left, height - 42);
         left += button->width() + kButtonGap;
@@ -157,15 +150,6 @@ void TMessageDialogWindow::ShowMessageDialogModeless(const std::string& caption,
     show();
 }
 
-// The logo strip's colour runs up the whole left edge; a dark frame closes the panel.
-void TMessageDialogWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(0, 0, kLogoWidth, height(), kCaptionBarColour);
-    painter.fillRect(kLogoWidth - 1, 0, 1, height(), kFrameColour);
-    painter.setPen(kTextColour);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 std::array<QRect, 4> TMessageDialogWindow::ButtonPlaces() const {
     std::array<QRect, 4> places;
     for (std::size_t i = 0; i < Buttons.size(); ++i)
@@ -178,48 +162,21 @@ void TMessageDialogWindow::Choose(TButton button) {
     done(Answer);
 }
 
-int TMessageDialogWindow::ButtonForKey(int key) const {
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_O:
-            return btOk;
-        case Qt::Key_Y:
-            return btYes;
-        case Qt::Key_N:
-            return btNo;
-        case Qt::Key_C:
-        case Qt::Key_Escape:
-            return btCancel;
-        default:
-            return -1;
-    }
-}
-
-bool TMessageDialogWindow::AnyShownPressed() const {
-    return std::any_of(Buttons.begin(), Buttons.end(),
-                       [this](const TImageButton* b) { return Registry.IsPressed(*b); });
-}
-
 // A key shows its button pressed; the answer is given on its release, so a held key
 // that repeats answers once.
 void TMessageDialogWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    if (AnyShownPressed()) return;
-    LastKey = event->key();
-    const int button = ButtonForKey(LastKey);
-    if (button < 0 || !Buttons[static_cast<std::size_t>(button)]->isVisibleTo(this)) return;
-    Registry.SetShownPressed(*Buttons[static_cast<std::size_t>(button)], true);
-    Answer = kResults[static_cast<std::size_t>(button)];
+    const TImageButton* pressed = Keys.Press(*event);
+    if (pressed == nullptr) return;
+    const auto button = static_cast<std::size_t>(
+        std::find(Buttons.begin(), Buttons.end(), pressed) - Buttons.begin());
+    Answer = kResults[button];
     if (button == btOk && !StartupComplete()) done(Answer);
 }
 
 void TMessageDialogWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
-    if (event->isAutoRepeat() || !AnyShownPressed() || event->key() != LastKey) return;
-    const int button = ButtonForKey(event->key());
-    if (button >= 0) Registry.SetShownPressed(*Buttons[static_cast<std::size_t>(button)], false);
-    done(Answer);
+    if (Keys.Release(*event) != nullptr) done(Answer);
 }
 
 }  // namespace orlith

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <deque>
 #include <functional>
 
 #include "core/MessageDialog.h"
+#include "ui/dialogs/DialogKeys.h"
+#include "ui/dialogs/LogoDialog.h"
 
 class QLabel;
 class QSvgWidget;
@@ -19,7 +20,7 @@ class TImageButtonRegistry;
 // at its left, an icon, the text as written (a carriage return starts a line, nothing
 // wraps) and a row of OK, Yes, No and Cancel as the kind asks. Nothing in it takes the
 // focus; the window itself answers keys: Enter or O, Y, N, C or Escape.
-class TMessageDialogWindow : public QDialog, public TMessageDialog {
+class TMessageDialogWindow : public TLogoDialog, public TMessageDialog {
     Q_OBJECT
 
 public:
@@ -49,24 +50,20 @@ public:
     std::array<QRect, 4> ButtonPlaces() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     enum TButton { btOk, btYes, btNo, btCancel };
     void Choose(TButton button);
-    int ButtonForKey(int key) const;
-    bool AnyShownPressed() const;
     QSize ScreenSize() const;
 
     TImageButtonRegistry& Registry;
     QLabel* Text;
     std::array<QSvgWidget*, 4> Icons{};
-    QSvgWidget* Logo;
     std::array<TImageButton*, 4> Buttons{};
     TModalResult Answer = mrCancel;
-    int LastKey = 0;
+    TDialogKeys Keys;
     std::function<bool()> StartupComplete = [] { return true; };
     std::deque<TModalResult> Scripted;
 };

@@ -12,9 +12,11 @@
 #include "engine/Orlith.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
+#include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
 
@@ -69,24 +71,16 @@ constexpr std::array<TFieldRow, TProgramOptionsDialog::kFields> kFieldRows = {{
 QVBoxLayout* AddGroup(QVBoxLayout& column, const QString& caption, QWidget* parent) {
     auto* bar = new QLabel(caption, parent);
     bar->setObjectName(QStringLiteral("GroupCaption"));
+    // Set on the bar alone: a sheet on the dialog would take the fields' focus colour.
+    bar->setStyleSheet(QStringLiteral(
+        "background: #EAF7FD; color: #015E92; font-weight: bold; border-top: 1px solid #015E92;"
+        " border-bottom: 1px solid #015E92; padding: 2px 6px;"));
     column.addWidget(bar);
     auto* panel = new QVBoxLayout;
     panel->setContentsMargins(8, 4, 4, 6);
     panel->setSpacing(3);
     column.addLayout(panel);
     return panel;
-}
-
-// Fields are framed in the program's blue, pale while they take no input, and turn
-// yellow while they hold the focus.
-QString DialogStyleSheet() {
-    return QStringLiteral(
-        "QLabel#GroupCaption { background: #EAF7FD; color: #015E92; font-weight: bold;"
-        " border-top: 1px solid #015E92; border-bottom: 1px solid #015E92; padding: 2px 6px; }"
-        "QLineEdit { border: 1px solid #015E92; background: #FFFFFF; color: #002437;"
-        " padding: 1px 2px; }"
-        "QLineEdit:focus { background: #FFFFBB; }"
-        "QLineEdit:disabled { border-color: #B4BACD; background: #F5FBFE; color: #8A9BA6; }");
 }
 
 bool IsFile(const QString& name) {
@@ -97,14 +91,13 @@ bool IsFile(const QString& name) {
 
 TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
                                              TImageButtonRegistry& registry, QWidget* parent)
-    : TOptionsDialogFrame(registry, QStringLiteral("Apply changes"),
-                          QStringLiteral("Cancel changes"), parent),
+    : TOkCancelDialog(registry, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
+                      parent),
       Engine(engine),
       TestSound(testSound),
       Registry(registry) {
     setObjectName(QStringLiteral("FrmProgramOptions"));
     setWindowTitle(QStringLiteral("Orlith Program Options"));
-    setStyleSheet(DialogStyleSheet());
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(kLogoWidth + kMargin, kMargin, kMargin, kMargin);
     columns->setSpacing(kColumnGap);
@@ -132,15 +125,20 @@ TBitCheckBox* TProgramOptionsDialog::NewBox(TBox box, const QString& caption, co
     return check;
 }
 
-TValidatorEdit* TProgramOptionsDialog::NewField(TField field, const QString& hint,
-                                                QWidget* parent) {
-    auto* edit = new TValidatorEdit(parent);
-    edit->setObjectName(QString::fromLatin1(kFieldRows[field].ObjectName));
-    edit->setToolTip(hint);
-    edit->setStatusTip(hint);
-    UseTextEditMenu(*edit);
-    Fields[field] = edit;
-    return edit;
+TFramedEdit* TProgramOptionsDialog::NewField(TField field, const QString& hint, QWidget* parent) {
+    auto* framed = new TFramedEdit(parent);
+    framed->setObjectName(QString::fromLatin1(kFieldRows[field].ObjectName));
+    framed->setFixedHeight(framed->Edit().sizeHint().height() + 2);
+    TValidatorEdit& edit = framed->Edit();
+    edit.setToolTip(hint);
+    edit.setStatusTip(hint);
+    UseTextEditMenu(edit);
+    Fields[field] = framed;
+    return framed;
+}
+
+TValidatorEdit& TProgramOptionsDialog::Field(TField field) const {
+    return Fields[field]->Edit();
 }
 
 QWidget* TProgramOptionsDialog::BuildLeftColumn() {
@@ -152,11 +150,11 @@ QWidget* TProgramOptionsDialog::BuildLeftColumn() {
     auto* interval = new QHBoxLayout;
     interval->setSpacing(5);
     interval->addWidget(new QLabel(QStringLiteral("Check for changes every:"), column));
-    TValidatorEdit* minutes =
+    TFramedEdit* minutes =
         NewField(fdScanInterval, QStringLiteral("Monitoring interval in minutes"), column);
-    minutes->SetUseKeys(veUseKeysAllowed);
-    minutes->SetKeys(kIntervalKeys);
-    minutes->setMaxLength(static_cast<int>(kScanIntervalMaxLength));
+    minutes->Edit().SetUseKeys(veUseKeysAllowed);
+    minutes->Edit().SetKeys(kIntervalKeys);
+    minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
     minutes->setFixedWidth(kIntervalFieldWidth);
     interval->addWidget(minutes);
     interval->addWidget(new QLabel(QStringLiteral("minutes"), column));
@@ -181,9 +179,9 @@ QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    TValidatorEdit* sound =
+    TFramedEdit* sound =
         NewField(fdDefaultSoundFile, QStringLiteral("Default notification sound file"), row);
-    ApplyFieldRule(*sound, TTextField::DefaultSoundFile);
+    ApplyFieldRule(sound->Edit(), TTextField::DefaultSoundFile);
     Browse = new TImageButton(SmallButtonFaces(), Registry, row);
     Browse->setObjectName(QStringLiteral("ImgBtnBrowseDefaultSoundFile"));
     Registry.Register(*Browse, {0, 1, 2, 1, 2},
@@ -197,7 +195,8 @@ QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
     layout->addWidget(sound, 1);
     layout->addWidget(Browse);
     layout->addWidget(Play);
-    connect(sound, &TValidatorEdit::Changed, this, &TProgramOptionsDialog::SoundFieldChanged);
+    connect(&sound->Edit(), &TValidatorEdit::Changed, this,
+            &TProgramOptionsDialog::SoundFieldChanged);
     connect(Browse, &TImageButton::Clicked, this, &TProgramOptionsDialog::BrowseForSound);
     connect(Play, &TImageButton::Clicked, this, &TProgramOptionsDialog::TogglePlay);
     return row;
@@ -218,7 +217,7 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
     QVBoxLayout* email = AddGroup(*layout, QStringLiteral("Anonymous Email Address"), column);
     email->addWidget(new QLabel(emailCaption, column));
     email->addWidget(NewField(fdAnonymousEmail, emailCaption, column));
-    ApplyFieldRule(*Fields[fdAnonymousEmail], TTextField::FTPAnonymousEmail);
+    ApplyFieldRule(Field(fdAnonymousEmail), TTextField::FTPAnonymousEmail);
 
     QVBoxLayout* proxy = AddGroup(*layout, QStringLiteral("Proxy Settings"), column);
     proxy->addWidget(
@@ -228,7 +227,7 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
     proxy->addWidget(LbProxy);
     proxy->addWidget(
         NewField(fdProxyServer, QStringLiteral("Proxy server host name or IP address"), column));
-    ApplyFieldRule(*Fields[fdProxyServer], TTextField::ProxyServer);
+    ApplyFieldRule(Field(fdProxyServer), TTextField::ProxyServer);
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -273,7 +272,7 @@ void TProgramOptionsDialog::ScriptAnswer(std::optional<TProgramOptions> answer) 
 
 void TProgramOptionsDialog::TypeIn(const TProgramOptions& options) {
     for (std::size_t field = 0; field < Fields.size(); ++field)
-        Fields[field]->setText(QString::fromStdString(options.*kFieldRows[field].Option));
+        Fields[field]->Edit().setText(QString::fromStdString(options.*kFieldRows[field].Option));
     for (std::size_t box = 0; box < Boxes.size(); ++box)
         Boxes[box]->SetChecked(options.*kBoxRows[box].Option);
     SoundFieldChanged();
@@ -283,7 +282,7 @@ void TProgramOptionsDialog::TypeIn(const TProgramOptions& options) {
 TProgramOptions TProgramOptionsDialog::Typed() const {
     TProgramOptions options;
     for (std::size_t field = 0; field < Fields.size(); ++field)
-        options.*kFieldRows[field].Option = Fields[field]->text().toStdString();
+        options.*kFieldRows[field].Option = Fields[field]->Edit().text().toStdString();
     for (std::size_t box = 0; box < Boxes.size(); ++box)
         options.*kBoxRows[box].Option = Boxes[box]->Checked();
     return options;
@@ -296,16 +295,16 @@ void TProgramOptionsDialog::Confirm() {
     const bool coloursBefore = Engine.Preferences().UseColorRows;
     const TOptionsOutcome outcome = ApplyProgramOptions(Engine, options);
     for (std::size_t field = 0; field < Fields.size(); ++field)
-        Fields[field]->setText(QString::fromStdString(options.*kFieldRows[field].Option));
+        Fields[field]->Edit().setText(QString::fromStdString(options.*kFieldRows[field].Option));
     switch (outcome) {
         case TOptionsOutcome::ScanIntervalRefused:
-            Fields[fdScanInterval]->setFocus();
+            Field(fdScanInterval).setFocus();
             return;
         case TOptionsOutcome::DefaultSoundFileRefused:
-            Fields[fdDefaultSoundFile]->setFocus();
+            Field(fdDefaultSoundFile).setFocus();
             return;
         case TOptionsOutcome::ProxyServerRefused:
-            Fields[fdProxyServer]->setFocus();
+            Field(fdProxyServer).setFocus();
             return;
         case TOptionsOutcome::Accepted:
             break;
@@ -317,7 +316,7 @@ void TProgramOptionsDialog::Confirm() {
 
 void TProgramOptionsDialog::done(int result) {
     StopTestSound();
-    TOptionsDialogFrame::done(result);
+    TOkCancelDialog::done(result);
 }
 
 // The proxy field keeps its text while it is off.
@@ -325,11 +324,12 @@ void TProgramOptionsDialog::ApplyUseProxyRule() {
     const bool useProxy = Boxes[bxUseProxy]->Checked();
     LbProxy->setEnabled(useProxy);
     Fields[fdProxyServer]->setEnabled(useProxy);
+    Fields[fdProxyServer]->SetFrameColour(useProxy ? kFrameColour : kDisabledFrameColour);
 }
 
 void TProgramOptionsDialog::SoundFieldChanged() {
     StopTestSound();
-    Registry.SetEnabled(*Play, IsFile(Fields[fdDefaultSoundFile]->text()));
+    Registry.SetEnabled(*Play, IsFile(Field(fdDefaultSoundFile).text()));
 }
 
 void TProgramOptionsDialog::BrowseForSound() {
@@ -337,15 +337,15 @@ void TProgramOptionsDialog::BrowseForSound() {
     QCoreApplication::processEvents();
     const QString picked = QFileDialog::getOpenFileName(
         this, QStringLiteral("Select Audio File for Default Notification Sound"),
-        Fields[fdDefaultSoundFile]->text(),
+        Field(fdDefaultSoundFile).text(),
         QStringLiteral("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
-    if (!picked.isEmpty()) Fields[fdDefaultSoundFile]->setText(picked);
+    if (!picked.isEmpty()) Field(fdDefaultSoundFile).setText(picked);
 }
 
 // The file itself plays, with no default behind it.
 void TProgramOptionsDialog::TogglePlay() {
     if (!Play->Enabled()) return;
-    if (TestSound.Toggle(Fields[fdDefaultSoundFile]->text().toStdString(), {})) {
+    if (TestSound.Toggle(Field(fdDefaultSoundFile).text().toStdString(), {})) {
         Registry.ToggleFace(*Play);
         Registry.MouseUp(*Play, Qt::LeftButton);
     } else {

@@ -5,13 +5,14 @@
 #include <optional>
 
 #include "engine/ProgramOptions.h"
-#include "ui/dialogs/OptionsDialogFrame.h"
+#include "ui/dialogs/OkCancelDialog.h"
 
 class QLabel;
 
 namespace orlith {
 
 class TBitCheckBox;
+class TFramedEdit;
 class TOrlith;
 class TTestSound;
 class TValidatorEdit;
@@ -20,7 +21,7 @@ class TValidatorEdit;
 // only an OK that the engine's checks pass stores, applies and saves them, the
 // start-at-login entry included. The default sound can be browsed for and test-played
 // through the window's test player; whenever the dialog acts or closes, that sound stops.
-class TProgramOptionsDialog : public TOptionsDialogFrame {
+class TProgramOptionsDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
@@ -52,7 +53,7 @@ public:
 
     // The controls as they stand.
     TProgramOptions Typed() const;
-    TValidatorEdit& Field(TField field) const { return *Fields[field]; }
+    TValidatorEdit& Field(TField field) const;
     TBitCheckBox& Box(TBox box) const { return *Boxes[box]; }
     QLabel& ProxyLabel() const { return *LbProxy; }
     TImageButton& BrowseButton() const { return *Browse; }
@@ -67,7 +68,7 @@ private:
     QWidget* BuildRightColumn();
     QWidget* BuildSoundRow(QWidget* parent);
     TBitCheckBox* NewBox(TBox box, const QString& caption, const QString& hint, QWidget* parent);
-    TValidatorEdit* NewField(TField field, const QString& hint, QWidget* parent);
+    TFramedEdit* NewField(TField field, const QString& hint, QWidget* parent);
     void TypeIn(const TProgramOptions& options);
     void ApplyUseProxyRule();
     void SoundFieldChanged();
@@ -79,7 +80,7 @@ private:
     TOrlith& Engine;
     TTestSound& TestSound;
     TImageButtonRegistry& Registry;
-    std::array<TValidatorEdit*, kFields> Fields{};
+    std::array<TFramedEdit*, kFields> Fields{};
     std::array<TBitCheckBox*, kBoxes> Boxes{};
     QLabel* LbProxy = nullptr;
     TImageButton* Browse = nullptr;

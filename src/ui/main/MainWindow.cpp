@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/MainWindowStyle.h"
+#include "ui/main/ResultsPage.h"
 #include "ui/main/SettingsPage.h"
 #include "ui/main/SummaryPanel.h"
 #include "ui/main/SwitchesPanel.h"
@@ -157,14 +159,8 @@ QWidget* TMainWindow::BuildLeftPanel() {
 QWidget* TMainWindow::BuildPages() {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("PageArea"));
-    Events = new QTableView(Pages);
-    Events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Events->verticalHeader()->hide();
-    Events->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Events->verticalHeader()->setDefaultSectionSize(22);
-    Events->horizontalHeader()->setStretchLastSection(true);
-    Pages->addWidget(CaptionedPage(tr("Monitoring Results"), Events, Pages));
+    ResultsPanel = new TResultsPage(Registry, Pages);
+    Pages->addWidget(CaptionedPage(tr("Monitoring Results"), ResultsPanel, Pages));
     SettingsPanel = new TSettingsPage(Registry, Pages);
     connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
     Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
@@ -202,7 +198,17 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     SettingsPanel->Attach(engine, testSound);
     hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
-    Events->setModel(&day);
+    ResultsPanel->Attach(engine, day);
+    ResultsPanel->AskSaveFile = [this] {
+        QFileDialog save(this, tr("Save as"),
+                         QString::fromStdString(Engine->Folders().PersonalFolder),
+                         tr("Text Files (*.txt);;Web Pages (*.htm *.html);;All Files (*)"));
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        save.setDefaultSuffix(QStringLiteral("txt"));
+        // The program asks its own question before a file is replaced.
+        save.setOption(QFileDialog::DontConfirmOverwrite);
+        return save.exec() == QDialog::Accepted ? save.selectedFiles().value(0) : QString();
+    };
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
     connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -283,6 +289,18 @@ void TMainWindow::SelectConnectionItem(std::int32_t index) {
         Connections->setCurrentIndex(item);
     else
         Connections->selectionModel()->clear();
+}
+
+void TMainWindow::RefreshResultsHeader(std::int32_t index) {
+    ResultsPanel->RefreshResultsHeader(index);
+}
+
+void TMainWindow::RefreshResultsTitle(std::int32_t index) {
+    ResultsPanel->RefreshResultsTitle(index);
+}
+
+void TMainWindow::DayReloaded() {
+    ResultsPanel->DayReloaded();
 }
 
 void TMainWindow::ShowConnectionSettings(std::int32_t index) {
@@ -434,6 +452,8 @@ void TMainWindow::SetStatusText(const std::string& text) {
 }
 
 void TMainWindow::ApplyPlacement(const TWindowPlacement& placement, QSize screen) {
+    // No size stored (a store written by orlithctl holds zeros): the window keeps its own.
+    if (placement.Width <= 0 || placement.Height <= 0) return;
     const QSize size = QSize(placement.Width, placement.Height).expandedTo(minimumSize());
     // A window stored on a screen that is gone comes back where it can be reached.
     const int left = std::clamp(placement.Left, 0, std::max(0, screen.width() - size.width()));

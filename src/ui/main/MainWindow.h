@@ -24,6 +24,7 @@ class TSummaryPanel;
 class TSwitchesPanel;
 class TConnectionListView;
 class TSettingsPage;
+class TResultsPage;
 class TTestSound;
 enum class THeader;
 
@@ -64,6 +65,9 @@ public:
     void SelectConnectionItem(std::int32_t index) override;
     void ConnectionsReset() override;
     void ShowConnectionSettings(std::int32_t index) override;
+    void RefreshResultsHeader(std::int32_t index) override;
+    void RefreshResultsTitle(std::int32_t index) override;
+    void DayReloaded() override;
     void RefreshSettingsTitle(std::int32_t index) override;
 
     // The settings page holds edits not yet applied: the commands and the selection wait.
@@ -78,6 +82,7 @@ public:
 
     TConnectionCommands& Commands() { return *CommandRow; }
     TSettingsPage& Settings() { return *SettingsPanel; }
+    TResultsPage& Results() { return *ResultsPanel; }
     TConnectionListView& ConnectionList() { return *Connections; }
     const TSummaryPanel& Summary() const { return *SummaryCounters; }
     const TSwitchesPanel& Switches() const { return *SwitchesRow; }
@@ -117,7 +122,7 @@ private:
     TConnectionCommands* CommandRow = nullptr;
     TConnectionListView* Connections = nullptr;
     QStackedWidget* Pages = nullptr;
-    QTableView* Events = nullptr;
+    TResultsPage* ResultsPanel = nullptr;
     TSettingsPage* SettingsPanel = nullptr;
     TTestSound* TestSound = nullptr;
     QLabel* Hint = nullptr;

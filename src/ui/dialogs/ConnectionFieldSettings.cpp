@@ -1,0 +1,43 @@
+#include "ui/dialogs/ConnectionFieldSettings.h"
+
+#include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/ValidatorEdit.h"
+
+namespace orlith {
+namespace {
+
+QString HintOf(TTextField field) {
+    switch (field) {
+        case TTextField::ConnectionName:
+            return QStringLiteral("Connection name");
+        case TTextField::FTPHost:
+            return QStringLiteral("Server host name or IP address");
+        case TTextField::FTPUsername:
+            return QStringLiteral("Username for the FTP Server");
+        case TTextField::FTPPassword:
+            return QStringLiteral("Password for the FTP Server");
+        case TTextField::RemoteDirectory:
+            return QStringLiteral("Remote Directory for monitoring");
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+void ApplyConnectionFieldSettings(TValidatorEdit& edit, TTextField field) {
+    if (field == TTextField::FTPPassword) {
+        edit.setEchoMode(QLineEdit::Password);
+        // The style's own dot would not be the program's asterisk.
+        edit.setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('*')));
+    } else {
+        edit.setEchoMode(QLineEdit::Normal);
+        edit.setStyleSheet({});
+    }
+    ApplyFieldRule(edit, field);
+    const QString hint = HintOf(field);
+    edit.setToolTip(hint);
+    edit.setStatusTip(hint);
+}
+
+}  // namespace orlith

@@ -1,0 +1,138 @@
+#include "ui/dialogs/DateDialog.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTextCharFormat>
+
+#include "ui/controls/Palette.h"
+#include "ui/dialogs/Help.h"
+
+namespace orlith {
+namespace {
+
+constexpr QSize kClientSize{489, 200};
+constexpr QRect kCalendarPlace{44, 10, 435, 153};
+constexpr int kButtonTop = 171;
+const QDate kEarliestDay{2000, 1, 1};
+
+// The calendar's text is a shade lighter than the program's.
+const QColor kCalendarTextColour{0x00, 0x2B, 0x42};
+
+// The title bar: the month and year buttons, the arrows and the year editor.
+const char* const kTitleStyle = R"(
+QWidget#qt_calendar_navigationbar { background-color: #015E92; }
+QToolButton { color: white; background: transparent; border: none; font-weight: bold;
+              padding: 2px 8px; }
+QToolButton:hover, QToolButton:pressed { background-color: #3A9AD9; border-radius: 2px; }
+QToolButton::menu-indicator { image: none; width: 0; }
+QToolButton#qt_calendar_prevmonth { qproperty-icon: url(:/icons/calendar-previous.svg); }
+QToolButton#qt_calendar_nextmonth { qproperty-icon: url(:/icons/calendar-next.svg); }
+QSpinBox { color: #002B42; background: #F5FBFE; selection-background-color: #015E92;
+           selection-color: white; border: 1px solid #002437; }
+QMenu { color: #002B42; background: #F5FBFE; border: 1px solid #015E92; }
+QMenu::item:selected { color: white; background: #015E92; }
+)";
+
+// The day grid draws from the palette: days on the page colour, the chosen one on the title
+// colour, days of other months greyed, days beyond the limits on a paler blue.
+QPalette DayColours(QPalette colours) {
+    colours.setColor(QPalette::Base, kPageColour);
+    colours.setColor(QPalette::AlternateBase, kCaptionBarColour);
+    colours.setColor(QPalette::Window, kWindowColour.lighter(112));
+    colours.setColor(QPalette::Text, kCalendarTextColour);
+    colours.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextColour);
+    colours.setColor(QPalette::Highlight, kFrameColour);
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    return colours;
+}
+
+void Style(QCalendarWidget& calendar) {
+    calendar.setStyleSheet(QString::fromLatin1(kTitleStyle));
+    calendar.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar.setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    calendar.setGridVisible(false);
+    // Weekends drop Qt's red and keep the one text colour, their titles the title colour.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        calendar.setWeekdayTextFormat(day, QTextCharFormat());
+    QTextCharFormat header;
+    header.setForeground(kFrameColour);
+    header.setFontWeight(QFont::Bold);
+    calendar.setHeaderTextFormat(header);
+    for (QWidget* part : calendar.findChildren<QWidget*>())
+        part->setContextMenuPolicy(Qt::NoContextMenu);
+    calendar.setContextMenuPolicy(Qt::NoContextMenu);
+    if (auto* grid = calendar.findChild<QTableView*>())
+        grid->setPalette(DayColours(grid->palette()));
+}
+
+}  // namespace
+
+TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(registry, {}, {}, parent),
+      Messages(messages),
+      Days(new QCalendarWidget(this)) {
+    setObjectName(QStringLiteral("frmSelectDate"));
+    setFixedSize(kClientSize);
+    Days->setObjectName(QStringLiteral("MonthCalendar1"));
+    Days->setGeometry(kCalendarPlace);
+    Style(*Days);
+    // Enter on a day answers as on the window; the grid would only keep it for itself.
+    if (auto* grid = Days->findChild<QTableView*>()) grid->installEventFilter(this);
+    PlaceButtons(kButtonTop);
+}
+
+bool TDateDialog::Prepare(QDate shown, QDate today) {
+    if (today <= kEarliestDay) return false;
+    Days->setDateRange(kEarliestDay, today);
+    Days->setSelectedDate(shown);
+    // The day may be selected already while another month is on show from the last time.
+    Days->setCurrentPage(Days->selectedDate().year(), Days->selectedDate().month());
+    return true;
+}
+
+void TDateDialog::ScriptAnswers(std::initializer_list<std::optional<QDate>> answers) {
+    Scripted.insert(Scripted.end(), answers);
+}
+
+std::optional<QDate> TDateDialog::Ask(QDate shown, QDate today) {
+    if (!Prepare(shown, today)) return std::nullopt;
+    if (!Scripted.empty()) {
+        const std::optional<QDate> answer = Scripted.front();
+        Scripted.pop_front();
+        if (!answer) return std::nullopt;
+        Days->setSelectedDate(*answer);
+        return Days->selectedDate();
+    }
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return Days->selectedDate();
+}
+
+void TDateDialog::showEvent(QShowEvent* event) {
+    setWindowTitle(QStringLiteral("Select a date"));
+    TOkCancelDialog::showEvent(event);
+    // The window holds the keys, so Enter, O, Escape and C answer at once.
+    setFocus();
+}
+
+void TDateDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        OpenHelp(HelpPageFor(objectName()), Messages);
+        return;
+    }
+    TOkCancelDialog::keyPressEvent(event);
+}
+
+bool TDateDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key) return TOkCancelDialog::eventFilter(watched, event);
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter) return false;
+    if (event->type() == QEvent::KeyPress)
+        keyPressEvent(keyEvent);
+    else
+        keyReleaseEvent(keyEvent);
+    return true;
+}
+
+}  // namespace orlith

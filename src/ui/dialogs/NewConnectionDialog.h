@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <optional>
+
+#include "core/FieldRules.h"
+#include "engine/Orlith.h"
+#include "ui/dialogs/OkCancelDialog.h"
+
+namespace orlith {
+
+class TBitCheckBox;
+class TFramedEdit;
+
+// Asks for the essentials of a new connection: name, host with optional port, login,
+// remote directory, whether subdirectories count and whether the first check reports
+// what is already there. OK holds the fields to the engine's checks; a refusal keeps
+// the dialog open with the focus in the offending field. "Get initial content:" keeps
+// the user's last choice; everything else starts empty on every show.
+class TNewConnectionDialog : public TOkCancelDialog {
+    Q_OBJECT
+
+public:
+    TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry& registry,
+                         QWidget* parent = nullptr);
+
+    // Shows the dialog modally: the fields as the engine accepted them, nothing on Cancel.
+    // The caller then creates the connection with TOrlith::NewConnection.
+    std::optional<TNewConnectionFields> Ask();
+    // Answers for the next Asks, taken in order instead of waiting: the fields are typed
+    // in and OK is pressed, so a refusal shows and then reads as Cancel. Nothing is Cancel.
+    void ScriptAnswer(std::optional<TNewConnectionFields> answer);
+
+    // What the last OK accepted; empty until then and on every show.
+    const std::optional<TNewConnectionFields>& Accepted() const { return Answer; }
+
+protected:
+    void Confirm() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Reset();
+    void ApplyAnonymousRule(bool clearTexts);
+    void TypeIn(const TNewConnectionFields& fields);
+    TNewConnectionFields Typed() const;
+    TFramedEdit& FieldOf(TTextField field) const;
+
+    TOrlith& Engine;
+    // The edits in the order of TTextField: name, host, user name, password, directory.
+    std::array<TFramedEdit*, 5> Edits{};
+    TBitCheckBox* Anonymous = nullptr;
+    TBitCheckBox* Recursive = nullptr;
+    TBitCheckBox* InitialAdd = nullptr;
+    std::optional<TNewConnectionFields> Answer;
+    std::deque<std::optional<TNewConnectionFields>> Scripted;
+};
+
+}  // namespace orlith

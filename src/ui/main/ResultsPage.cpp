@@ -1,0 +1,496 @@
+#include "ui/main/ResultsPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/FormatSettings.h"
+#include "exchange/ExportFile.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
+
+namespace orlith {
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kTitleRowHeight = 18;
+constexpr int kFitReserve = 5;
+const TDateTime kFirstDay = EncodeDateTime({2000, 1, 1});
+
+enum TLine { lnChanges, lnStatus, lnLastReset, lnLastCheck };
+
+QDate DateOf(TDateTime day) {
+    const TDateParts parts = DecodeDateTime(day);
+    return {parts.Year, parts.Month, parts.Day};
+}
+
+TDateTime DayOf(QDate date) {
+    return EncodeDateTime({date.year(), date.month(), date.day()});
+}
+
+// "Added:3, Deleted:2", or "No changed items detected".
+QString ChangeCounts(const TDb& db) {
+    QString text;
+    const std::pair<const char*, std::int32_t> counts[] = {{"Added:", db.AddedFilesCount},
+                                                           {"Modified:", db.ModifiedFilesCount},
+                                                           {"Deleted:", db.DeletedFilesCount}};
+    for (const auto& [word, count] : counts) {
+        if (count <= 0) continue;
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += QString::fromLatin1(word) + QString::number(count);
+    }
+    return text.isEmpty() ? QObject::tr("No changed items detected") : text;
+}
+
+QString Moment(const TFormatSettings& format, TDateTime value) {
+    return QString::fromStdString(FormatShortDate(format, value) + " " +
+                                  FormatLongTime(format, value));
+}
+
+// A label whose whole text shows in the hint line when it is cut off.
+void SetLine(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.setStatusTip(text);
+}
+
+// The rows take their colours from the model: by status, or white, as the preference says.
+class TEventRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QVariant background = index.data(selected ? TEventDayModel::RowSelectedBackgroundRole
+                                                        : TEventDayModel::RowBackgroundRole);
+        painter->fillRect(option.rect, QColor(background.toString()));
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_Selected;
+        plain.state &= ~QStyle::State_HasFocus;
+        plain.palette.setColor(QPalette::Text,
+                               QColor(index.data(TEventDayModel::RowTextColorRole).toString()));
+        plain.backgroundBrush = Qt::NoBrush;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+
+}  // namespace
+
+TResultsPage::TResultsPage(TImageButtonRegistry& registry, QWidget* parent)
+    : QWidget(parent), Registry(registry) {
+    setObjectName(QStringLiteral("ResultsPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(6);
+    layout->addWidget(BuildHeader());
+    Events = new QTableView(this);
+    Events->setObjectName(QStringLiteral("EventGrid"));
+    Events->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Events->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Events->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Events->setWordWrap(false);
+    Events->setMouseTracking(true);
+    Events->setItemDelegate(new TEventRowDelegate(Events));
+    Events->verticalHeader()->hide();
+    // Every row the same height, so a million rows never ask for their sizes.
+    Events->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Events->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    Events->horizontalHeader()->setFixedHeight(kTitleRowHeight + 4);
+    Events->horizontalHeader()->setStatusTip(
+        tr("To Hide/Show a column, right click on the column title and check the correct "
+           "option."));
+    Events->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        Events->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { Columns->popup(Events->horizontalHeader()->mapToGlobal(at)); });
+    // A cell's hint goes to the hint line.
+    connect(Events, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        QStatusTipEvent tip(index.data(Qt::ToolTipRole).toString());
+        QApplication::sendEvent(Events, &tip);
+    });
+    connect(Events->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TResultsPage::TellViewport);
+    layout->addWidget(Events, 1);
+    layout->addWidget(BuildFooter());
+    BuildColumnMenu();
+}
+
+QWidget* TResultsPage::BuildHeader() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+    Title = new QLabel(tr("Monitoring Results"), header);
+    Title->setObjectName(QStringLiteral("PageTitle"));
+    grid->addWidget(Title, 0, 0);
+    const std::array<QString, 4> unselected = {
+        tr("Directory items changed since last reset: Connection not selected!"),
+        tr("Monitoring Status: Connection not selected!"),
+        tr("Last Reset: Connection not selected!"), tr("Last Check: Connection not selected!")};
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        Lines[i] = new QLabel(unselected[i], header);
+        Lines[i]->setMinimumWidth(40);
+        grid->addWidget(Lines[i], static_cast<int>(i) + 1, 0);
+    }
+    auto* days = new QHBoxLayout;
+    days->setSpacing(2);
+    const struct {
+        TButtonFaces Faces;
+        const char* Hint;
+        void (TResultsPage::*Command)();
+    } buttons[] = {
+        {{31, 31, 32, 31, 32}, "Show events for previous day", &TResultsPage::ShowPreviousDay},
+        {{29, 29, 30, 29, 30}, "Show events for selected day", &TResultsPage::ShowSelectedDay},
+        {{33, 33, 34, 33, 34}, "Show events for next day", &TResultsPage::ShowNextDay}};
+    for (const auto& look : buttons) {
+        auto* button = new TImageButton(SmallButtonFaces(), Registry, header);
+        Registry.Register(*button, look.Faces, tr(look.Hint));
+        Registry.SetEnabled(*button, true);
+        connect(button, &TImageButton::Clicked, this, look.Command);
+        days->addWidget(button);
+    }
+    grid->addLayout(days, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    return header;
+}
+
+QWidget* TResultsPage::BuildFooter() {
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    Selection = new QLabel(footer);
+    row->addWidget(Selection, 1);
+    const std::array<std::pair<TButtonFaces, const char*>, 3> buttons = {{
+        {{18, 19, 20, 19, 20}, "Save selected rows as HTML or tab-delimited file"},
+        {{15, 16, 17, 16, 17}, "Copy selected rows to Clipboard"},
+        {{21, 22, 23, 22, 23}, "Copy selected rows to Clipboard as URL"},
+    }};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Exports[i] = new TImageButton(WideButtonFaces(), Registry, footer);
+        Registry.Register(*Exports[i], buttons[i].first, tr(buttons[i].second));
+        Registry.SetEnabled(*Exports[i], false);
+        row->addWidget(Exports[i]);
+    }
+    connect(Exports[0], &TImageButton::Clicked, this, &TResultsPage::SaveSelection);
+    connect(Exports[1], &TImageButton::Clicked, this, &TResultsPage::CopySelection);
+    connect(Exports[2], &TImageButton::Clicked, this, &TResultsPage::CopySelectionAsUrls);
+    return footer;
+}
+
+void TResultsPage::BuildColumnMenu() {
+    Columns = new QMenu(this);
+    const std::array<QString, kEventColumns> items = {tr("&Time Stamp"), tr("&Status"),
+                                                      tr("&Item"),       tr("File&name"),
+                                                      tr("File&Size"),   tr("File&date")};
+    for (int i = 0; i < kEventColumns; ++i) {
+        QAction* item = Columns->addAction(items[static_cast<std::size_t>(i)]);
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::triggered, this, [this, i] { ToggleColumn(i); });
+        ColumnItems[static_cast<std::size_t>(i)] = item;
+    }
+    Columns->addSeparator();
+    AutoSizeItem = Columns->addAction(tr("&AutoSize"));
+    AutoSizeItem->setCheckable(true);
+    connect(AutoSizeItem, &QAction::triggered, this, [this] { SetAutoSize(!AutoSizeOn); });
+    Columns->addSeparator();
+    Columns->addAction(tr("&Reset columns"), this, &TResultsPage::ResetColumns);
+}
+
+void TResultsPage::Attach(TOrlith& engine, TEventDayModel& day) {
+    Engine = &engine;
+    Day = &day;
+    Events->setModel(&day);
+    connect(Events->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TResultsPage::ColumnWidthsChanged);
+    connect(Events->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TResultsPage::RefreshSelectionInfo);
+    TColumnWidths stored{};
+    for (int i = 0; i < kEventColumns; ++i)
+        stored[static_cast<std::size_t>(i)] =
+            engine.State().ColumnWidths[static_cast<std::size_t>(i)];
+    ApplyWidths(stored);
+    // A shown column comes back at its width of now, or its default when hidden now.
+    for (int i = 0; i < kEventColumns; ++i)
+        SavedWidths[static_cast<std::size_t>(i)] =
+            stored[static_cast<std::size_t>(i)] > 0
+                ? stored[static_cast<std::size_t>(i)]
+                : kDefaultColumnWidths[static_cast<std::size_t>(i)];
+    SetAutoSize(engine.State().AutoSize);
+    DayReloaded();
+}
+
+void TResultsPage::RefreshResultsHeader(std::int32_t index) {
+    if (!Engine || index != Engine->Table().SelectedConnection ||
+        !Engine->Table().IsValidIndex(index))
+        return;
+    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    SetLine(*Lines[lnChanges], tr("Directory items changed since last reset: ") + ChangeCounts(db));
+    QFont changes = Lines[lnChanges]->font();
+    changes.setBold(db.MarkStatus);
+    Lines[lnChanges]->setFont(changes);
+    const TFormatSettings& format = Engine->Format();
+    SetLine(*Lines[lnLastReset], db.LastResetTimeStamp == 0
+                                     ? tr("Last Reset: No resets performed")
+                                     : tr("Last Reset: ") + Moment(format, db.LastResetTimeStamp));
+    SetLine(*Lines[lnLastCheck], db.LastCheckTimeStamp == 0
+                                     ? tr("Last Check: No checks performed")
+                                     : tr("Last Check: ") + Moment(format, db.LastCheckTimeStamp));
+    SetLine(*Lines[lnStatus], tr("Monitoring Status: ") + QString::fromStdString(db.ErrorText));
+    const QString colour = db.IconID == 0   ? QStringLiteral("#002437")
+                           : db.IconID == 1 ? QStringLiteral("#008000")
+                                            : QStringLiteral("#E00000");
+    Lines[lnStatus]->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: %2;")
+            .arg(colour, db.IconID == 0 ? QStringLiteral("normal") : QStringLiteral("bold")));
+}
+
+void TResultsPage::RefreshResultsTitle(std::int32_t index) {
+    if (!Engine || !Engine->Table().IsValidIndex(index)) return;
+    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    const std::string day = FormatShortDate(Engine->Format(), Engine->ShownDay());
+    Title->setText(tr("Monitoring results for connection ") +
+                   QString::fromStdString(db.ConnectionName) + tr(" for ") +
+                   (day.empty() ? tr("Date Unknown") : QString::fromStdString(day)));
+}
+
+void TResultsPage::DayReloaded() {
+    if (Engine) RefreshResultsTitle(Engine->Table().SelectedConnection);
+    if (AutoSizeOn) FitColumns();
+    TellViewport();
+    RefreshSelectionInfo();
+}
+
+void TResultsPage::ShowDay(TDateTime day) {
+    if (!Engine) return;
+    Engine->ShowEventDay(day);
+}
+
+// Before 2000-01-01 and after today there is nothing to show: a beep says so.
+void TResultsPage::ShowPreviousDay() {
+    if (!Engine) return;
+    const TDateTime day = std::floor(Engine->ShownDay()) - 1;
+    if (day < kFirstDay) {
+        QApplication::beep();
+        return;
+    }
+    ShowDay(day);
+}
+
+void TResultsPage::ShowNextDay() {
+    if (!Engine) return;
+    const TDateTime day = std::floor(Engine->ShownDay()) + 1;
+    if (day > std::floor(Engine->Clock().Now())) {
+        QApplication::beep();
+        return;
+    }
+    ShowDay(day);
+}
+
+void TResultsPage::ShowSelectedDay() {
+    if (!Engine || !AskDate) return;
+    const auto picked = AskDate(DateOf(Engine->ShownDay()), DateOf(Engine->Clock().Now()));
+    if (picked) ShowDay(DayOf(*picked));
+}
+
+TColumnWidths TResultsPage::ColumnWidths() const {
+    TColumnWidths widths{};
+    for (int i = 0; i < kEventColumns; ++i)
+        widths[static_cast<std::size_t>(i)] =
+            Events->isColumnHidden(i) ? 0 : Events->columnWidth(i);
+    return widths;
+}
+
+void TResultsPage::ApplyWidths(const TColumnWidths& widths) {
+    for (int i = 0; i < kEventColumns; ++i) {
+        const int width = widths[static_cast<std::size_t>(i)];
+        Events->setColumnHidden(i, width <= 0);
+        if (width > 0) Events->setColumnWidth(i, width);
+    }
+    ColumnWidthsChanged();
+}
+
+// Each column item is checked exactly while its column shows.
+void TResultsPage::ColumnWidthsChanged() {
+    for (int i = 0; i < kEventColumns; ++i)
+        ColumnItems[static_cast<std::size_t>(i)]->setChecked(!Events->isColumnHidden(i) &&
+                                                             Events->columnWidth(i) > 0);
+}
+
+void TResultsPage::SetColumnVisible(int column, bool visible) {
+    TColumnWidths widths = ColumnWidths();
+    widths[static_cast<std::size_t>(column)] =
+        visible ? SavedWidths[static_cast<std::size_t>(column)] : 0;
+    ApplyWidths(widths);
+}
+
+void TResultsPage::ToggleColumn(int column) {
+    const TColumnWidths widths = ColumnWidths();
+    const bool shown = widths[static_cast<std::size_t>(column)] > 0;
+    int othersShown = 0;
+    for (int i = 0; i < kEventColumns; ++i)
+        if (i != column && widths[static_cast<std::size_t>(i)] > 0) ++othersShown;
+    if (shown && othersShown == 0) {
+        ColumnWidthsChanged();
+        if (Engine)
+            Engine->GetServices().Dialog.ShowMessageDialog(
+                "Action not allowed", "You cannot hide all columns.", mkInformation);
+    } else {
+        SetColumnVisible(column, !shown);
+    }
+    if (AutoSizeOn) FitColumns();
+}
+
+// With AutoSize the columns fill the grid and their borders cannot be dragged.
+void TResultsPage::SetAutoSize(bool on) {
+    AutoSizeOn = on;
+    AutoSizeItem->setChecked(on);
+    Events->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Fixed
+                                                        : QHeaderView::Interactive);
+    if (on) FitColumns();
+}
+
+void TResultsPage::ResetColumns() {
+    SavedWidths = kDefaultColumnWidths;
+    ApplyWidths(kDefaultColumnWidths);
+    FitColumns();
+}
+
+void TResultsPage::FitColumns() {
+    // The viewport's width already leaves out a scroll bar that shows.
+    const int available = Events->viewport()->width() - kFitReserve;
+    ApplyWidths(orlith::FitColumns(ColumnWidths(), available));
+}
+
+void TResultsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (AutoSizeOn) FitColumns();
+    TellViewport();
+}
+
+// The model keeps text only for the rows in view.
+void TResultsPage::TellViewport() {
+    if (!Day) return;
+    const int top = Events->rowAt(0);
+    const int visible = Events->viewport()->height() / kRowHeight + 1;
+    Day->SetViewport(std::max(0, top), visible);
+}
+
+void TResultsPage::RefreshSelectionInfo() {
+    const int rows = Day ? Day->rowCount() : 0;
+    // Counted by ranges: a million selected rows are one range, not a million indexes.
+    int selected = 0;
+    if (Events->selectionModel())
+        for (const QItemSelectionRange& range : Events->selectionModel()->selection())
+            selected += range.height();
+    Selection->setText(rows == 0 || selected == 0
+                           ? QString()
+                           : tr("%1 of %2 rows selected").arg(selected).arg(rows));
+    for (TImageButton* button : Exports)
+        Registry.SetEnabled(*button, !Selection->text().isEmpty() && Events->isEnabled());
+}
+
+// The rows from the selection's first to its last, as records of the day on show.
+std::optional<TExportRequest> TResultsPage::SelectedRecords() const {
+    if (!Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
+        return std::nullopt;
+    int first = -1;
+    int last = -1;
+    for (const QItemSelectionRange& range : Events->selectionModel()->selection()) {
+        first = first < 0 ? range.top() : std::min(first, range.top());
+        last = std::max(last, range.bottom());
+    }
+    if (first < 0) return std::nullopt;
+    const std::int32_t index = Engine->Table().SelectedConnection;
+    const TColumnWidths shown = ColumnWidths();
+    std::array<std::int32_t, kEventColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    return TExportRequest{
+        Engine->Table().Dbs[static_cast<std::size_t>(index)],
+        Engine->Table().GetConnectionID(index),
+        std::floor(Engine->ShownDay()),
+        {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first + 1)},
+        TExportColumns::FromWidths(widths)};
+}
+
+template <typename TRun>
+void TResultsPage::RunExport(const std::string& caption, TRun run) {
+    Export.Caption = caption;
+    Export.ShowProgress = [this](int percent) {
+        Selection->setText(QString::fromStdString(ExportProgressText(Export.Caption, percent)));
+    };
+    Events->setEnabled(false);
+    for (TImageButton* button : Exports) Registry.SetEnabled(*button, false);
+    run();
+    Events->setEnabled(true);
+    RefreshSelectionInfo();
+}
+
+void TResultsPage::CopySelection() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(1).Enabled()) return;
+    RunExport(kCopyingToClipboardCaption, [&] {
+        const TExportResult result = RunEventExport(Engine->ExportEnvironment(), *request,
+                                                    TExportFormat::TabDelimited, Export);
+        if (result.Outcome == TExportOutcome::Done)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
+    });
+}
+
+void TResultsPage::CopySelectionAsUrls() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(2).Enabled()) return;
+    RunExport(kCopyingToClipboardCaption, [&] {
+        const TExportResult result =
+            RunEventExport(Engine->ExportEnvironment(), *request, TExportFormat::Urls, Export);
+        if (result.Outcome == TExportOutcome::Done)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
+    });
+}
+
+// The file dialog comes back after No to the overwrite question.
+void TResultsPage::SaveSelection() {
+    const auto request = SelectedRecords();
+    if (!request || !ExportButton(0).Enabled() || !AskSaveFile) return;
+    TMessageDialog& dialog = Engine->GetServices().Dialog;
+    QString file;
+    do {
+        file = AskSaveFile();
+        if (file.isEmpty()) return;
+    } while (!ConfirmReplaceFile(file.toStdString(), dialog));
+    const bool html = SaveFormatFor(file.toStdString()) == TExportFormat::Html;
+    RunExport(html ? kHtmlReportCaption : kTabDelimitedReportCaption, [&] {
+        SaveEventsToFile(Engine->ExportEnvironment(), *request, file.toStdString(), Export, dialog);
+    });
+}
+
+QString TResultsPage::TitleText() const {
+    return Title->text();
+}
+
+QString TResultsPage::HeaderText(int line) const {
+    return Lines[static_cast<std::size_t>(line)]->text();
+}
+
+QString TResultsPage::SelectionText() const {
+    return Selection->text();
+}
+
+}  // namespace orlith
