@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -13,43 +11,19 @@
 #include "ftp/TestFtpServers.h"
 #include "platform/QtMediaPlayer.h"
 #include "store/Preferences.h"
+#include "support/SoundServer.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
 
 namespace fs = std::filesystem;
+using test::MakeTone;
+using test::OnPath;
+using test::PlayingStreams;
 using test::ReadFile;
 
 constexpr int kWaitMs = 20'000;
-
-bool OnPath(const std::string& program) {
-    return !QStandardPaths::findExecutable(QString::fromStdString(program)).isEmpty();
-}
-
-// Runs a helper program to its end; its exit code, or -1 when it did not run.
-int RunTool(const std::string& program, const QStringList& arguments, QString* output = nullptr) {
-    QProcess process;
-    process.start(QString::fromStdString(program), arguments);
-    if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (output != nullptr) *output = QString::fromUtf8(process.readAllStandardOutput());
-    return process.exitCode();
-}
-
-// A sine tone of this length and pitch, made by sox.
-bool MakeTone(const fs::path& file, double seconds, int hertz) {
-    return RunTool("sox", {"-n", "-r", "22050", "-c", "1", "-t", "wav",
-                           QString::fromStdString(file.string()), "synth", QString::number(seconds),
-                           "sine", QString::number(hertz)}) == 0;
-}
-
-// Streams that play into the sound server right now.
-int PlayingStreams() {
-    QString output;
-    if (RunTool("pactl", {"list", "short", "sink-inputs"}, &output) != 0) return -1;
-    return static_cast<int>(output.split('\n', Qt::SkipEmptyParts).size());
-}
 
 // Keeps what the alert sound does to the status text.
 class TStatusView : public TMainView {
@@ -58,65 +32,20 @@ public:
     std::vector<std::string> StatusTexts;
 };
 
-// A PulseAudio server with a null sink, private to this test program, gives the machine an
-// audio output whether or not it has a sound card. Qt finds its audio devices once per
-// process, so the server runs from the first test of the suite to the last.
+// The sound server runs from the first test of the suite to the last, as Qt finds its
+// audio devices once per process.
 class AlertSoundTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         test::EnsureQtApplication();
-        if (!OnPath("pulseaudio")) {
-            SkipReason = "pulseaudio is not installed";
-            return;
-        }
-        RuntimeDir.emplace();
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        SavedRuntimeDir = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_RUNTIME_DIR", RuntimeDir->Path().c_str(), 1);
-        fs::permissions(RuntimeDir->Path(), fs::perms::owner_all);
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Its cookie and configuration stay in the private folder too.
-        const QString home = QString::fromStdString(RuntimeDir->Path().string());
-        environment.insert("HOME", home);
-        environment.insert("XDG_CONFIG_HOME", home);
-        Server = new QProcess;
-        Server->setProcessEnvironment(environment);
-        Server->setProcessChannelMode(QProcess::MergedChannels);
-        Server->start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n",
-                                     "--load=module-null-sink sink_name=null",
-                                     "--load=module-native-protocol-unix"});
-        if (!Server->waitForStarted(kWaitMs)) {
-            StartError = "pulseaudio did not start";
-            return;
-        }
-        if (!test::WaitUntil(
-                [] {
-                    return RunTool("pactl", {"info"}) == 0 || Server->state() != QProcess::Running;
-                },
-                kWaitMs) ||
-            Server->state() != QProcess::Running)
-            StartError = "pulseaudio did not come up: " + Server->readAll().toStdString();
+        Server.emplace();
     }
 
-    static void TearDownTestSuite() {
-        if (Server != nullptr) {
-            ::kill(static_cast<pid_t>(Server->processId()), SIGTERM);
-            if (!Server->waitForFinished(kWaitMs)) Server->kill();
-            Server->waitForFinished(kWaitMs);
-            delete Server;
-            Server = nullptr;
-        }
-        if (SavedRuntimeDir)
-            ::setenv("XDG_RUNTIME_DIR", SavedRuntimeDir->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        RuntimeDir.reset();
-    }
+    static void TearDownTestSuite() { Server.reset(); }
 
     void SetUp() override {
-        if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
-        ASSERT_TRUE(StartError.empty()) << StartError;
+        if (!Server->SkipReason().empty()) GTEST_SKIP() << Server->SkipReason();
+        ASSERT_TRUE(Server->StartError().empty()) << Server->StartError();
         ASSERT_TRUE(OnPath("sox")) << "sox makes the test sounds; scripts/setup installs it";
         // The copy goes to the system's temporary folder: a private one per test program,
         // as test programs run side by side.
@@ -145,11 +74,7 @@ protected:
         return test::WaitUntil([this] { return !Center.Sound().IsPlaying(); }, kWaitMs);
     }
 
-    static inline std::string SkipReason;
-    static inline std::string StartError;
-    static inline std::optional<test::TTempDir> RuntimeDir;
-    static inline std::optional<std::string> SavedRuntimeDir;
-    static inline QProcess* Server = nullptr;
+    static inline std::optional<test::TSoundServer> Server;
 
     test::TTempDir Temp;
     test::TTempDir Sounds;

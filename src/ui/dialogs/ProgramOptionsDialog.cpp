@@ -1,0 +1,365 @@
+#include "ui/dialogs/ProgramOptionsDialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "alerts/AlertSound.h"
+#include "engine/Orlith.h"
+#include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/FramedEdit.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/Palette.h"
+#include "ui/controls/TextEditMenu.h"
+#include "ui/controls/ValidatorEdit.h"
+
+namespace orlith {
+namespace {
+
+constexpr QSize kClientSize{585, 322};
+constexpr int kMargin = 10;
+constexpr int kColumnGap = 12;
+constexpr int kIntervalFieldWidth = 44;
+// The interval takes backspace and digits only.
+const QString kIntervalKeys = QStringLiteral("\b0123456789");
+
+// Each box and the option it edits, in the order of TBox.
+struct TBoxRow {
+    const char* ObjectName;
+    const char* Caption;
+    const char* Hint;
+    bool TProgramOptions::*Option;
+};
+constexpr std::array<TBoxRow, TProgramOptionsDialog::kBoxes> kBoxRows = {{
+    {"ckbRunOnWinStartUp", "Run on Windows startup", "Run Orlith on Windows startup",
+     &TProgramOptions::RunOnWindowsStartup},
+    {"ckbStartMinimized", "Start minimized to system tray", "Start Orlith minimized to system tray",
+     &TProgramOptions::StartMinimized},
+    {"ckbCloseButtonMinimize", "Minimize to system tray instead of exit",
+     "Minimize to system tray instead of exit", &TProgramOptions::CloseButtonMinimize},
+    {"ckbUseColorRows", "Use color rows in monitoring results table",
+     "Use color rows in monitoring results table", &TProgramOptions::UseColorRows},
+    {"ckbConfirmationOnExit", "Confirmation when exiting Orlith",
+     "Confirmation when exiting Orlith", &TProgramOptions::ConfirmationOnExit},
+    {"ckbConfirmationOnDelete", "Confirmation when deleting a connection",
+     "Confirmation when deleting a connection", &TProgramOptions::ConfirmationOnDelete},
+    {"ckbConfirmationOnReset", "Confirmation when resetting a connection",
+     "Confirmation when resetting a connection", &TProgramOptions::ConfirmationOnReset},
+    {"ckbUseProxy", "Use Proxy", "", &TProgramOptions::UseProxy},
+}};
+
+// Each field and the option it edits, in the order of TField.
+struct TFieldRow {
+    const char* ObjectName;
+    std::string TProgramOptions::*Option;
+};
+constexpr std::array<TFieldRow, TProgramOptionsDialog::kFields> kFieldRows = {{
+    {"edScanInterval", &TProgramOptions::ScanInterval},
+    {"edDefaultSoundFile", &TProgramOptions::DefaultSoundFile},
+    {"edFTPAnonymousEmail", &TProgramOptions::FTPAnonymousEmail},
+    {"edProxy", &TProgramOptions::ProxyServer},
+}};
+
+// A group is a captioned bar above its panel; the panel's layout is returned.
+QVBoxLayout* AddGroup(QVBoxLayout& column, const QString& caption, QWidget* parent) {
+    auto* bar = new QLabel(caption, parent);
+    bar->setObjectName(QStringLiteral("GroupCaption"));
+    // Set on the bar alone: a sheet on the dialog would take the fields' focus colour.
+    bar->setStyleSheet(QStringLiteral(
+        "background: #EAF7FD; color: #015E92; font-weight: bold; border-top: 1px solid #015E92;"
+        " border-bottom: 1px solid #015E92; padding: 2px 6px;"));
+    column.addWidget(bar);
+    auto* panel = new QVBoxLayout;
+    panel->setContentsMargins(8, 4, 4, 6);
+    panel->setSpacing(3);
+    column.addLayout(panel);
+    return panel;
+}
+
+bool IsFile(const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).isFile();
+}
+
+}  // namespace
+
+TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
+                                             TImageButtonRegistry& registry, QWidget* parent)
+    : TOkCancelDialog(registry, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
+                      parent),
+      Engine(engine),
+      TestSound(testSound),
+      Registry(registry) {
+    setObjectName(QStringLiteral("FrmProgramOptions"));
+    setWindowTitle(QStringLiteral("Orlith Program Options"));
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(kLogoWidth + kMargin, kMargin, kMargin, kMargin);
+    columns->setSpacing(kColumnGap);
+    columns->addWidget(BuildLeftColumn(), 1);
+    columns->addWidget(BuildRightColumn(), 1);
+    // Wider than designed where the system font makes a caption longer; nothing is cut.
+    setFixedSize(kClientSize.expandedTo(sizeHint()));
+    connect(Boxes[bxUseProxy], &TBitCheckBox::Clicked, this, [this] {
+        StopTestSound();
+        ApplyUseProxyRule();
+    });
+    for (TBox box : {bxRunOnStartup, bxStartMinimized, bxCloseButtonMinimize, bxUseColorRows,
+                     bxConfirmationOnExit, bxConfirmationOnDelete, bxConfirmationOnReset})
+        connect(Boxes[box], &TBitCheckBox::Clicked, this, &TProgramOptionsDialog::StopTestSound);
+}
+
+TBitCheckBox* TProgramOptionsDialog::NewBox(TBox box, const QString& caption, const QString& hint,
+                                            QWidget* parent) {
+    auto* check = new TBitCheckBox(parent);
+    check->setObjectName(QString::fromLatin1(kBoxRows[box].ObjectName));
+    check->SetCaption(caption);
+    check->setToolTip(hint);
+    check->setStatusTip(hint);
+    Boxes[box] = check;
+    return check;
+}
+
+TFramedEdit* TProgramOptionsDialog::NewField(TField field, const QString& hint, QWidget* parent) {
+    auto* framed = new TFramedEdit(parent);
+    framed->setObjectName(QString::fromLatin1(kFieldRows[field].ObjectName));
+    framed->setFixedHeight(framed->Edit().sizeHint().height() + 2);
+    TValidatorEdit& edit = framed->Edit();
+    edit.setToolTip(hint);
+    edit.setStatusTip(hint);
+    UseTextEditMenu(edit);
+    Fields[field] = framed;
+    return framed;
+}
+
+TValidatorEdit& TProgramOptionsDialog::Field(TField field) const {
+    return Fields[field]->Edit();
+}
+
+QWidget* TProgramOptionsDialog::BuildLeftColumn() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* interval = new QHBoxLayout;
+    interval->setSpacing(5);
+    interval->addWidget(new QLabel(QStringLiteral("Check for changes every:"), column));
+    TFramedEdit* minutes =
+        NewField(fdScanInterval, QStringLiteral("Monitoring interval in minutes"), column);
+    minutes->Edit().SetUseKeys(veUseKeysAllowed);
+    minutes->Edit().SetKeys(kIntervalKeys);
+    minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
+    minutes->setFixedWidth(kIntervalFieldWidth);
+    interval->addWidget(minutes);
+    interval->addWidget(new QLabel(QStringLiteral("minutes"), column));
+    interval->addStretch(1);
+    AddGroup(*layout, QStringLiteral("Monitoring Interval"), column)->addLayout(interval);
+
+    QVBoxLayout* common = AddGroup(*layout, QStringLiteral("Common Settings"), column);
+    QVBoxLayout* confirmations = AddGroup(*layout, QStringLiteral("Confirmations"), column);
+    for (TBox box : {bxRunOnStartup, bxStartMinimized, bxCloseButtonMinimize, bxUseColorRows,
+                     bxConfirmationOnExit, bxConfirmationOnDelete, bxConfirmationOnReset}) {
+        const TBoxRow& row = kBoxRows[box];
+        QVBoxLayout* panel = box < bxConfirmationOnExit ? common : confirmations;
+        panel->addWidget(
+            NewBox(box, QString::fromLatin1(row.Caption), QString::fromLatin1(row.Hint), column));
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    TFramedEdit* sound =
+        NewField(fdDefaultSoundFile, QStringLiteral("Default notification sound file"), row);
+    ApplyFieldRule(sound->Edit(), TTextField::DefaultSoundFile);
+    Browse = new TImageButton(SmallButtonFaces(), Registry, row);
+    Browse->setObjectName(QStringLiteral("ImgBtnBrowseDefaultSoundFile"));
+    Registry.Register(*Browse, {0, 1, 2, 1, 2},
+                      QStringLiteral("Browse for default notification sound file"));
+    Registry.SetEnabled(*Browse, true);
+    Play = new TImageButton(SmallButtonFaces(), Registry, row);
+    Play->setObjectName(QStringLiteral("ImgBtnPlayDefaultSound"));
+    Registry.Register(*Play, {3, 4, 5, 6, 7},
+                      QStringLiteral("Play default notification sound file"),
+                      QStringLiteral("Stop"));
+    layout->addWidget(sound, 1);
+    layout->addWidget(Browse);
+    layout->addWidget(Play);
+    connect(&sound->Edit(), &TValidatorEdit::Changed, this,
+            &TProgramOptionsDialog::SoundFieldChanged);
+    connect(Browse, &TImageButton::Clicked, this, &TProgramOptionsDialog::BrowseForSound);
+    connect(Play, &TImageButton::Clicked, this, &TProgramOptionsDialog::TogglePlay);
+    return row;
+}
+
+QWidget* TProgramOptionsDialog::BuildRightColumn() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QVBoxLayout* sound =
+        AddGroup(*layout, QStringLiteral("Default Sound Notification File"), column);
+    sound->addWidget(new QLabel(QStringLiteral("Default sound file for notification:"), column));
+    sound->addWidget(BuildSoundRow(column));
+
+    const QString emailCaption = QStringLiteral("Email address for password for anonymous login:");
+    QVBoxLayout* email = AddGroup(*layout, QStringLiteral("Anonymous Email Address"), column);
+    email->addWidget(new QLabel(emailCaption, column));
+    email->addWidget(NewField(fdAnonymousEmail, emailCaption, column));
+    ApplyFieldRule(Field(fdAnonymousEmail), TTextField::FTPAnonymousEmail);
+
+    QVBoxLayout* proxy = AddGroup(*layout, QStringLiteral("Proxy Settings"), column);
+    proxy->addWidget(
+        NewBox(bxUseProxy, QString::fromLatin1(kBoxRows[bxUseProxy].Caption), {}, column));
+    LbProxy = new QLabel(QStringLiteral("Proxy Server [:Port]:"), column);
+    LbProxy->setObjectName(QStringLiteral("lbProxy"));
+    proxy->addWidget(LbProxy);
+    proxy->addWidget(
+        NewField(fdProxyServer, QStringLiteral("Proxy server host name or IP address"), column));
+    ApplyFieldRule(Field(fdProxyServer), TTextField::ProxyServer);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(&OkButton());
+    buttons->addWidget(&CancelButton());
+    layout->addLayout(buttons);
+    return column;
+}
+
+bool TProgramOptionsDialog::Ask() {
+    // The settings page hears of the end of its own test sound as before; while the
+    // dialog is open, this Play button hears of it too.
+    const std::function<void()> pageEnded = TestSound.OnPlaybackEnded;
+    if (TestSound.Stop() && pageEnded) pageEnded();
+    TestSound.OnPlaybackEnded = [this, pageEnded] {
+        if (pageEnded) pageEnded();
+        PlaybackEnded();
+    };
+    Stored = false;
+    ColoursChanged = false;
+    TypeIn(LoadProgramOptions(Engine.Preferences()));
+    if (Scripted.empty()) {
+        exec();
+    } else {
+        const std::optional<TProgramOptions> script = Scripted.front();
+        Scripted.pop_front();
+        if (script) {
+            TypeIn(*script);
+            Confirm();
+        }
+        StopTestSound();
+    }
+    TestSound.OnPlaybackEnded = pageEnded;
+    return Stored;
+}
+
+void TProgramOptionsDialog::ScriptAnswer(std::optional<TProgramOptions> answer) {
+    Scripted.push_back(std::move(answer));
+}
+
+void TProgramOptionsDialog::TypeIn(const TProgramOptions& options) {
+    for (std::size_t field = 0; field < Fields.size(); ++field)
+        Fields[field]->Edit().setText(QString::fromStdString(options.*kFieldRows[field].Option));
+    for (std::size_t box = 0; box < Boxes.size(); ++box)
+        Boxes[box]->SetChecked(options.*kBoxRows[box].Option);
+    SoundFieldChanged();
+    ApplyUseProxyRule();
+}
+
+TProgramOptions TProgramOptionsDialog::Typed() const {
+    TProgramOptions options;
+    for (std::size_t field = 0; field < Fields.size(); ++field)
+        options.*kFieldRows[field].Option = Fields[field]->Edit().text().toStdString();
+    for (std::size_t box = 0; box < Boxes.size(); ++box)
+        options.*kBoxRows[box].Option = Boxes[box]->Checked();
+    return options;
+}
+
+// The engine trims what it checks; the fields show that, refused or not.
+void TProgramOptionsDialog::Confirm() {
+    StopTestSound();
+    TProgramOptions options = Typed();
+    const bool coloursBefore = Engine.Preferences().UseColorRows;
+    const TOptionsOutcome outcome = ApplyProgramOptions(Engine, options);
+    for (std::size_t field = 0; field < Fields.size(); ++field)
+        Fields[field]->Edit().setText(QString::fromStdString(options.*kFieldRows[field].Option));
+    switch (outcome) {
+        case TOptionsOutcome::ScanIntervalRefused:
+            Field(fdScanInterval).setFocus();
+            return;
+        case TOptionsOutcome::DefaultSoundFileRefused:
+            Field(fdDefaultSoundFile).setFocus();
+            return;
+        case TOptionsOutcome::ProxyServerRefused:
+            Field(fdProxyServer).setFocus();
+            return;
+        case TOptionsOutcome::Accepted:
+            break;
+    }
+    Stored = true;
+    ColoursChanged = coloursBefore != Engine.Preferences().UseColorRows;
+    accept();
+}
+
+void TProgramOptionsDialog::done(int result) {
+    StopTestSound();
+    TOkCancelDialog::done(result);
+}
+
+// The proxy field keeps its text while it is off.
+void TProgramOptionsDialog::ApplyUseProxyRule() {
+    const bool useProxy = Boxes[bxUseProxy]->Checked();
+    LbProxy->setEnabled(useProxy);
+    Fields[fdProxyServer]->setEnabled(useProxy);
+    Fields[fdProxyServer]->SetFrameColour(useProxy ? kFrameColour : kDisabledFrameColour);
+}
+
+void TProgramOptionsDialog::SoundFieldChanged() {
+    StopTestSound();
+    Registry.SetEnabled(*Play, IsFile(Field(fdDefaultSoundFile).text()));
+}
+
+void TProgramOptionsDialog::BrowseForSound() {
+    StopTestSound();
+    QCoreApplication::processEvents();
+    const QString picked = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Select Audio File for Default Notification Sound"),
+        Field(fdDefaultSoundFile).text(),
+        QStringLiteral("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
+    if (!picked.isEmpty()) Field(fdDefaultSoundFile).setText(picked);
+}
+
+// The file itself plays, with no default behind it.
+void TProgramOptionsDialog::TogglePlay() {
+    if (!Play->Enabled()) return;
+    if (TestSound.Toggle(Field(fdDefaultSoundFile).text().toStdString(), {})) {
+        Registry.ToggleFace(*Play);
+        Registry.MouseUp(*Play, Qt::LeftButton);
+    } else {
+        PlaybackEnded();
+    }
+}
+
+void TProgramOptionsDialog::StopTestSound() {
+    if (TestSound.Stop()) PlaybackEnded();
+}
+
+// The button shows Play again, whether the sound ended or was stopped.
+void TProgramOptionsDialog::PlaybackEnded() {
+    if (Registry.State(*Play) == ibFace2) Registry.SetEnabled(*Play, true);
+}
+
+}  // namespace orlith
