@@ -14,6 +14,7 @@
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/main/ResultsPage.h"
+#include "ui/main/SettingsPage.h"
 
 namespace orlith {
 
@@ -43,6 +44,12 @@ TOrlithApp::TOrlithApp() {
     QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
     QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
     QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
+    // The default sound may have changed: the settings page's play button is judged again.
+    QObject::connect(&MainWindow, &TMainWindow::OptionsRequested, [this] {
+        if (!Options || !Options->Ask()) return;
+        MainWindow.Settings().UpdateSoundEnabling();
+        if (Options->RowColoursChanged()) Day->RecolourRows();
+    });
     MainWindow.Results().AskDate = [this](QDate shown, QDate today) {
         return DateQuestion.Ask(shown, today);
     };
@@ -109,6 +116,7 @@ bool TOrlithApp::Start() {
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
     NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons());
+    Options = std::make_unique<TProgramOptionsDialog>(engine, *TestSound, ProgramImageButtons());
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;
 

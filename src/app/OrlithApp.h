@@ -16,6 +16,7 @@
 #include "ui/dialogs/DateDialog.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/dialogs/NewConnectionDialog.h"
+#include "ui/dialogs/ProgramOptionsDialog.h"
 #include "ui/dialogs/TextEntryDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TrayIcon.h"
@@ -70,6 +71,7 @@ private:
     TAboutDialog About{ProgramImageButtons(), Dialog};
     // Made with the engine, whose checks it runs on OK.
     std::unique_ptr<TNewConnectionDialog> NewConnection;
+    std::unique_ptr<TProgramOptionsDialog> Options;
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;
