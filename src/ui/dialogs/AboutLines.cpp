@@ -34,8 +34,7 @@ QString VersionLine(const std::string& version) {
 }
 
 QString SystemLine(const TSystemFacts& facts) {
-    QString name =
-        facts.ProductName.isEmpty() ? FamilyOf(facts.KernelType) : facts.ProductName;
+    QString name = facts.ProductName.isEmpty() ? FamilyOf(facts.KernelType) : facts.ProductName;
     if (facts.KernelVersion.isEmpty()) return name;
     return name + QStringLiteral(", kernel ") + facts.KernelVersion;
 }
