@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -6,7 +7,9 @@
 #include "ui/WindowFixture.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ValidatorEdit.h"
+#include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/SettingsPage.h"
 
 namespace orlith {
@@ -201,6 +204,35 @@ private slots:
         QCOMPARE(w.Window.SettlePendingEdits(), exits);
         QCOMPARE(w.Db().FilterLinkItems, !stored);
         QCOMPARE(w.Window.Settings().Dirty(), !exits);
+    }
+
+    // The page edited, and refused with its message, for scripts/screenshots
+    // (ORLITH_SCREENSHOTS names the folder).
+    void DrawThePageForScreenshots() {
+        const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
+        if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
+        TPageFixture w;
+        w.Window.resize(1000, 640);
+        w.Click(TBox::bxLaunchApp);
+        w.Page().LaunchField().setText("/usr/bin/notify-send");
+        w.Page().IgnoredDirectories().setPlainText("/pub/old\n/tmp");
+        QApplication::processEvents();
+        QVERIFY(w.Window.grab().save(folder + "/window-settings-edited.png"));
+
+        w.Click(TBox::bxModeOnly);
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow message(buttons);
+        message.Prepare("Invalid Data",
+                        "Missed file types.\rPlease select correct File Type Filter Mode or "
+                        "enter file types.",
+                        mkWarning, QSize(1000, 640));
+        message.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&message));
+        QImage picture = w.Window.grab().toImage();
+        QPainter painter(&picture);
+        painter.drawImage(QPoint(300, 230), message.grab().toImage());
+        painter.end();
+        QVERIFY(picture.save(folder + "/window-settings-refused.png"));
     }
 };
 
