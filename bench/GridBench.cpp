@@ -10,13 +10,9 @@
 
 #include "BenchConnections.h"
 #include "BenchEnvironment.h"
-#include "alerts/AlertSound.h"
-#include "models/ModelsView.h"
+#include "BenchWindow.h"
 #include "store/EventStore.h"
-#include "ui/controls/ImageButtonRegistry.h"
-#include "ui/main/MainWindow.h"
 #include "ui/main/ResultsPage.h"
-#include "ui/main/TrayIcon.h"
 
 namespace orlith {
 
@@ -34,16 +30,10 @@ long PeakResidentKiB() {
 
 // The main window over the 10,000-connection store, on its results page; connection 0
 // has a day of a million events, connection 1 one of ten, written once as checks do.
-struct TGridWindow {
+struct TGridWindow : bench::TWindowParts {
     struct THome {
         THome() { bench::PopulateStore(); }
     } Home;
-    TSilentMediaPlayer Player;
-    TTestSound TestSound{Player};
-    TTrayIcon Tray;
-    TImageButtonRegistry Registry;
-    TMainWindow Window{Tray, Registry};
-    TModelsView Models{Window};
     bench::TBenchEngine Store{&Models};
     std::unique_ptr<TConnectionListModel> List;
     std::unique_ptr<TEventDayModel> Day;

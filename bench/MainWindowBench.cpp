@@ -6,19 +6,15 @@
 
 #include "BenchConnections.h"
 #include "BenchEnvironment.h"
-#include "alerts/AlertSound.h"
-#include "models/ModelsView.h"
-#include "ui/controls/ImageButtonRegistry.h"
+#include "BenchWindow.h"
 #include "ui/main/ConnectionListView.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/TrayIcon.h"
 
 namespace orlith {
 namespace {
 
 // The main window over a store of its own holding this many connections, shown on the
 // offscreen platform as the program shows it.
-struct TBenchWindow {
+struct TBenchWindow : bench::TWindowParts {
     explicit TBenchWindow(std::int32_t count) {
         if (!bench::WriteConnections(Store, count)) throw std::runtime_error("store not written");
         List = std::make_unique<TConnectionListModel>(*Store.Engine);
@@ -36,12 +32,6 @@ struct TBenchWindow {
     }
 
     bench::TBenchHome Home;
-    TSilentMediaPlayer Player;
-    TTestSound TestSound{Player};
-    TTrayIcon Tray;
-    TImageButtonRegistry Registry;
-    TMainWindow Window{Tray, Registry};
-    TModelsView Models{Window};
     bench::TBenchEngine Store{&Models};
     std::unique_ptr<TConnectionListModel> List;
     std::unique_ptr<TEventDayModel> Day;

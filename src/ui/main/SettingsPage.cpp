@@ -50,7 +50,6 @@ QFrame* Framed(QWidget* edit, QWidget* parent) {
 }
 
 void SetFrameEnabled(QFrame& frame, bool enabled) {
-    frame.setProperty("off", !enabled);
     frame.setStyleSheet(enabled
                             ? QStringLiteral("QFrame#FieldFrame { border: 1px solid #015E92; }")
                             : QStringLiteral("QFrame#FieldFrame { border: 1px solid #B4BACD; }"));

@@ -25,7 +25,9 @@ void Restyle(QLabel& label, bool hovered) {
                                  hovered ? QStringLiteral("underline") : QStringLiteral("none")));
 }
 
+// Called on every tray refresh: a word already showing its state is left as it is.
 void ShowSwitch(QLabel& label, bool on, const QString& onHint, const QString& offHint) {
+    if (label.text() == (on ? QObject::tr("ON") : QObject::tr("OFF"))) return;
     label.setText(on ? QObject::tr("ON") : QObject::tr("OFF"));
     label.setStatusTip(on ? onHint : offHint);
     label.setToolTip(label.statusTip());
