@@ -1,14 +1,9 @@
 #include "app/OrlithApp.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QScreen>
-#include <QThread>
-#include <atomic>
 
 #include "alerts/AlertCenter.h"
-#include "engine/ConnectionImport.h"
 #include "store/SettingsStore.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
@@ -17,14 +12,6 @@
 #include "ui/main/SettingsPage.h"
 
 namespace orlith {
-
-void TQtMessagePump::ProcessMessages() {
-    QCoreApplication::processEvents();
-}
-
-void TQtMessagePump::Sleep(int milliseconds) {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
 
 TOrlithApp::TOrlithApp() {
     QObject::connect(&Tray, &TTrayIcon::OpenRequested, &MainWindow, &TMainWindow::Open);
@@ -117,6 +104,7 @@ bool TOrlithApp::Start() {
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
     NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons());
     Options = std::make_unique<TProgramOptionsDialog>(engine, *TestSound, ProgramImageButtons());
+    Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;
 
@@ -150,36 +138,8 @@ TCommandHooks TOrlithApp::DialogHooks() {
                            TTextField field, const TCommandHooks::TAccept& accept) {
         return TextEntry.Ask(caption, prompt, text, field, accept);
     };
-    hooks.Import = [this] { ImportConnectionsFromFile(); };
+    hooks.Import = [this] { Import->Run(); };
     return hooks;
-}
-
-void TOrlithApp::ImportConnectionsFromFile() {
-    const QString start = ImportFolder.isEmpty()
-                              ? QString::fromStdString(Engine->Folders().PersonalFolder)
-                              : ImportFolder;
-    const QString file = QFileDialog::getOpenFileName(
-        &MainWindow, QObject::tr("Select Orlith Connection Configuration File"), start,
-        QObject::tr("Connection Configuration File (*.txt)"));
-    if (file.isEmpty()) return;
-    ImportFolder = QFileInfo(file).absolutePath();
-    std::atomic<bool> cancel{false};
-    TImportOptions options;
-    options.Cancel = &cancel;
-    options.OnBegin = [this] {
-        MainWindow.centralWidget()->setEnabled(false);
-        Dialog.ShowMessageDialogModeless("Import in progress...",
-                                         "Import in progress.\rPlease wait...", mkProgress);
-    };
-    // The notice's Cancel hides it; the import stops before the next line.
-    options.OnProgress = [this, &cancel](const TImportProgress&) {
-        if (!Dialog.isVisible()) cancel = true;
-    };
-    options.OnEnd = [this] {
-        Dialog.CloseMessageDialog();
-        MainWindow.centralWidget()->setEnabled(true);
-    };
-    ImportConnections(*Engine, file.toStdString(), options);
 }
 
 void TOrlithApp::OpenHelpOfWindow() {

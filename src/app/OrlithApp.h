@@ -6,7 +6,6 @@
 
 #include "alerts/AlertSound.h"
 #include "core/Clock.h"
-#include "core/MessagePump.h"
 #include "engine/Orlith.h"
 #include "models/ModelsView.h"
 #include "platform/QtMediaPlayer.h"
@@ -19,18 +18,13 @@
 #include "ui/dialogs/ProgramOptionsDialog.h"
 #include "ui/dialogs/TextEntryDialog.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/QtMessagePump.h"
 #include "ui/main/TrayIcon.h"
+#include "ui/main/WindowImport.h"
 
 namespace orlith {
 
 class TAlertCenter;
-
-// Lets the window run while the engine waits on a busy flag.
-class TQtMessagePump : public TMessagePump {
-public:
-    void ProcessMessages() override;
-    void Sleep(int milliseconds) override;
-};
 
 // The windowed program from its start to its end: the engine over the user's store, its
 // window, dialog, tray and alerts, the start-up behind them and the exit flow.
@@ -56,8 +50,6 @@ private:
     // What the window's commands ask through the dialogs.
     TCommandHooks DialogHooks();
     void OpenHelpOfWindow();
-    // The import command: a file chosen, read with the notice up and Cancel on it.
-    void ImportConnectionsFromFile();
 
     TQtMessagePump Pump;
     TClock Clock;
@@ -72,6 +64,7 @@ private:
     // Made with the engine, whose checks it runs on OK.
     std::unique_ptr<TNewConnectionDialog> NewConnection;
     std::unique_ptr<TProgramOptionsDialog> Options;
+    std::unique_ptr<TWindowImport> Import;
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;
@@ -83,8 +76,6 @@ private:
     std::unique_ptr<TTestSound> TestSound;
     std::unique_ptr<TAlertCenter> Alerts;
     bool OpenWhenStarted = false;
-    // Where the import's file dialog starts: the folder of the last file imported.
-    QString ImportFolder;
     bool Stopping = false;
 };
 

@@ -120,27 +120,27 @@ std::string ItemDateText(std::string_view field, const TFormatSettings& fs) {
     return text;
 }
 
-const char* StatusText(std::string_view field) {
+std::string_view StatusText(std::string_view field) {
     switch (field.empty() ? '\0' : field.front()) {
         case 'A':
-            return "Added";
+            return kEventStatusTexts[0];
         case 'D':
-            return "Deleted";
+            return kEventStatusTexts[1];
         case 'M':
-            return "Modified";
+            return kEventStatusTexts[2];
         default:
-            return "Unknown";
+            return kEventStatusTexts[3];
     }
 }
 
-const char* KindText(std::string_view item) {
+std::string_view KindText(std::string_view item) {
     switch (item.empty() ? '\0' : item.front()) {
         case 'd':
-            return "Directory";
+            return kEventKindTexts[0];
         case 'l':
-            return "Link";
+            return kEventKindTexts[1];
         case 'w':
-            return "File";
+            return kEventKindTexts[2];
         default:
             return "";
     }

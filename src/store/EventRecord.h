@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct TEventTexts {
     std::string Status;
     bool operator==(const TEventTexts&) const = default;
 };
+
+// Every word the Status and Item columns show.
+inline constexpr std::array<std::string_view, 4> kEventStatusTexts{"Added", "Deleted", "Modified",
+                                                                   "Unknown"};
+inline constexpr std::array<std::string_view, 3> kEventKindTexts{"Directory", "Link", "File"};
 
 // A record's time of day counts in these units; the day comes from the file name.
 inline constexpr double kEventTimeUnitsPerDay = 100'000'000;

@@ -83,8 +83,9 @@ void TEngineFixture::Restart() {
     Registry = OpenSettingsStore(Home.StoreFile(), error);
     Key = LoadOrCreateScramblingKey(*Registry);
     Engine = std::make_unique<TOrlith>(
-        TOrlith::TServices{*Registry, EngineView ? *EngineView : View, Dialog, Pump, Clock}, Key,
-        Home.Root() / "bin" / "orlith", Draw);
+        TOrlith::TServices{*Registry, EngineView ? *EngineView : View, Dialog,
+                           EnginePump ? *EnginePump : Pump, Clock},
+        Key, Home.Root() / "bin" / "orlith", Draw);
     View.Attach(Engine->Table());
     Engine->LoadPreferences();
     Engine->LoadSettings({});

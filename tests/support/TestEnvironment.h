@@ -138,6 +138,8 @@ struct TEngineFixture {
     // The view the engine is given at the next Restart, when not the recording one.
     TMainView* EngineView = nullptr;
     TMessagePump Pump;
+    // The pump the engine is given at the next Restart, when not the idle one.
+    TMessagePump* EnginePump = nullptr;
     TTestClock Clock;
     std::string Key;
     TIDDraw Draw;

@@ -14,12 +14,14 @@
 #include "ui/WindowFixture.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/ConnectionItemDelegate.h"
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SummaryPanel.h"
 #include "ui/main/SwitchesPanel.h"
 #include "ui/main/TrayIcon.h"
+#include "ui/main/WindowImport.h"
 
 namespace orlith {
 
@@ -184,6 +186,60 @@ private slots:
         QCOMPARE(w.Listed().back(), QString("y"));
         QCOMPARE(w.Window.Summary().Total(), QString("61"));
     }
+
+    // The notice's Cancel, pressed while lines are read, stops the import before the next
+    // line: what was saved stays listed, the panel comes back and the summary says so.
+    void TheImportNoticeCancelsBetweenLines() {
+        TWindowFixture w;
+        TMessageDialogWindow notice(w.Registry);
+        TWindowImport importer(*w.F.Engine, *w.Window.centralWidget(), notice);
+        const auto file = w.F.Home.Root() / "connections.txt";
+        constexpr int kLines = 2000;
+        std::string lines;
+        for (int i = 0; i < kLines; ++i) lines += test::ImportLine("c" + std::to_string(i)) + "\n";
+        test::WriteFile(file, lines);
+        QString askedIn;
+        importer.AskFile = [&](const QString& folder) {
+            askedIn = folder;
+            return QString::fromStdString(file.string());
+        };
+
+        bool panelDisabledMeanwhile = false;
+        QTimer presser;
+        connect(&presser, &QTimer::timeout, [&] {
+            if (!notice.isVisible() || w.List->rowCount() < 5) return;
+            panelDisabledMeanwhile = !w.Window.centralWidget()->isEnabled();
+            QList<TImageButton*> shown;
+            for (TImageButton* button : notice.findChildren<TImageButton*>())
+                if (button->isVisible()) shown << button;
+            QCOMPARE(shown.size(), 1);
+            QTest::mouseClick(shown.front(), Qt::LeftButton, {}, shown.front()->rect().center());
+            presser.stop();
+        });
+        presser.start(0);
+        const auto result = importer.Run();
+
+        QVERIFY(result);
+        QCOMPARE(int(result->Outcome), int(TImportOutcome::Cancelled));
+        QVERIFY(panelDisabledMeanwhile);
+        const int imported = result->Counts.Imported;
+        QVERIFY(imported >= 5 && imported < kLines);
+        QCOMPARE(w.Listed().size(), imported);
+        QCOMPARE(w.Table().ConnectionCount(), imported);
+        QCOMPARE(w.Window.Summary().Total(), QString::number(imported));
+        QVERIFY(!notice.isVisible());
+        QVERIFY(w.Window.centralWidget()->isEnabled());
+        QCOMPARE(QString::fromStdString(w.F.Dialog.Shown.back().Caption),
+                 QString("Import cancelled"));
+
+        // The next file dialog opens where the last file was.
+        importer.AskFile = [&](const QString& folder) {
+            askedIn = folder;
+            return QString();
+        };
+        QVERIFY(!importer.Run());
+        QCOMPARE(askedIn, QString::fromStdString(w.F.Home.Root().string()));
+    }  // namespace orlith
 
     void TheSummaryAndThePageFollowTheConnections() {
         TWindowFixture w;

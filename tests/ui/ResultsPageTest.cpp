@@ -57,24 +57,33 @@ private slots:
     void FittedColumnsShareTheWidth_data() {
         QTest::addColumn<QList<int>>("current");
         QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("floors");
         QTest::addColumn<QList<int>>("fitted");
+        const QList<int> all{1, 1, 1, 1, 1, 1};
+        const QList<int> none{0, 0, 0, 0, 0, 0};
         // 509 is the sum of the defaults: at that width every column has its default.
-        QTest::newRow("defaults") << QList<int>{1, 1, 1, 1, 1, 1} << 509
-                                  << QList<int>{121, 43, 52, 129, 61, 103};
+        QTest::newRow("defaults") << all << 509 << none << QList<int>{121, 43, 52, 129, 61, 103};
         QTest::newRow("wide: capped, Filename takes the rest")
-            << QList<int>{1, 1, 1, 1, 1, 1} << 1018 << QList<int>{141, 58, 72, 548, 81, 118};
+            << all << 1018 << none << QList<int>{141, 58, 72, 548, 81, 118};
+        QTest::newRow("a floor above its cap raises the cap")
+            << all << 1018 << QList<int>{0, 80, 50, 0, 0, 0}
+            << QList<int>{141, 80, 72, 526, 81, 118};
+        QTest::newRow("a floor never widens a column beyond its share")
+            << all << 509 << QList<int>{0, 80, 0, 0, 0, 0} << QList<int>{121, 43, 52, 129, 61, 103};
         QTest::newRow("Filename hidden: the first visible fills")
-            << QList<int>{0, 1, 1, 0, 1, 1} << 517 << QList<int>{0, 88, 103, 0, 121, 205};
-        QTest::newRow("nothing visible")
-            << QList<int>{0, 0, 0, 0, 0, 0} << 500 << QList<int>{0, 0, 0, 0, 0, 0};
+            << QList<int>{0, 1, 1, 0, 1, 1} << 517 << none << QList<int>{0, 88, 103, 0, 121, 205};
+        QTest::newRow("nothing visible") << none << 500 << none << none;
     }
     void FittedColumnsShareTheWidth() {
         QFETCH(QList<int>, current);
         QFETCH(int, available);
+        QFETCH(QList<int>, floors);
         QFETCH(QList<int>, fitted);
         TColumnWidths widths{};
+        TColumnWidths floorWidths{};
         std::copy(current.begin(), current.end(), widths.begin());
-        const TColumnWidths result = FitColumns(widths, available);
+        std::copy(floors.begin(), floors.end(), floorWidths.begin());
+        const TColumnWidths result = FitColumns(widths, available, floorWidths);
         QCOMPARE(QList<int>(result.begin(), result.end()), fitted);
     }
 

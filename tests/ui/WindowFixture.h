@@ -10,6 +10,7 @@
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/QtMessagePump.h"
 #include "ui/main/TrayIcon.h"
 
 namespace orlith::test {
@@ -28,6 +29,7 @@ inline TNewConnectionFields Fields(const std::string& name) {
 struct TWindowFixture {
     TWindowFixture() {
         F.EngineView = &Models;
+        F.EnginePump = &Pump;
         F.Restart();
         List = std::make_unique<TConnectionListModel>(*F.Engine);
         Day = std::make_unique<TEventDayModel>(*F.Engine);
@@ -71,6 +73,8 @@ struct TWindowFixture {
         return {line.left() + x, line.center().y()};
     }
 
+    // The engine lets the window run while it works, as in the program.
+    TQtMessagePump Pump;
     TEngineFixture F;
     TSilentMediaPlayer Player;
     TTestSound TestSound{Player};

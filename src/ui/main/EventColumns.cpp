@@ -1,10 +1,11 @@
 #include "ui/main/EventColumns.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orlith {
 
-TColumnWidths FitColumns(const TColumnWidths& current, int available) {
+TColumnWidths FitColumns(const TColumnWidths& current, int available, const TColumnWidths& floors) {
     TColumnWidths widths = current;
     int defaultSum = 0;
     for (int i = 0; i < kEventColumns; ++i)
@@ -17,7 +18,8 @@ TColumnWidths FitColumns(const TColumnWidths& current, int available) {
         if (current[i] <= 0) continue;
         if (!filler) filler = i;
         widths[i] = static_cast<int>(factor * kDefaultColumnWidths[i]);
-        if (filenameShown && widths[i] > kColumnCaps[i]) widths[i] = kColumnCaps[i];
+        const int cap = std::max(kColumnCaps[i], floors[i]);
+        if (filenameShown && widths[i] > cap) widths[i] = cap;
     }
     int others = 0;
     for (int i = 0; i < kEventColumns; ++i)

@@ -5,6 +5,8 @@
 namespace orlith {
 
 inline constexpr int kEventColumns = 6;
+inline constexpr int kStatusColumn = 1;
+inline constexpr int kItemColumn = 2;
 inline constexpr int kFilenameColumn = 3;
 using TColumnWidths = std::array<int, kEventColumns>;
 
@@ -14,7 +16,9 @@ inline constexpr TColumnWidths kColumnCaps = {141, 58, 72, 0, 81, 118};
 
 // The visible columns (width above 0) share the available width in proportion to their
 // default widths, each capped while Filename is visible; Filename, or else the first
-// visible column, takes what is left. Hidden columns stay hidden.
-TColumnWidths FitColumns(const TColumnWidths& current, int available);
+// visible column, takes what is left. Hidden columns stay hidden. A cap below a column's
+// floor (the width its widest fixed text needs in the font on show) rises to the floor.
+TColumnWidths FitColumns(const TColumnWidths& current, int available,
+                         const TColumnWidths& floors = {});
 
 }  // namespace orlith

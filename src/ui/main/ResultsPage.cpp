@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 
 #include "core/FormatSettings.h"
 #include "exchange/ExportFile.h"
+#include "store/EventRecord.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
@@ -376,7 +378,31 @@ void TResultsPage::ResetColumns() {
 void TResultsPage::FitColumns() {
     // The viewport's width already leaves out a scroll bar that shows.
     const int available = Events->viewport()->width() - kFitReserve;
-    ApplyWidths(orlith::FitColumns(ColumnWidths(), available));
+    ApplyWidths(orlith::FitColumns(ColumnWidths(), available, ColumnFloors()));
+}
+
+// The widths were chosen for a narrower font: the longest status and kind words (and the
+// titles above them) must still show whole in the font on show.
+TColumnWidths TResultsPage::ColumnFloors() const {
+    const QStyle& style = *Events->style();
+    const QHeaderView& header = *Events->horizontalHeader();
+    const int cellMargins =
+        2 * (style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Events) + 1);
+    const int titleMargins = 2 * style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const auto floorOf = [&](int column, const auto& words) {
+        int widest = 0;
+        for (const std::string_view word : words)
+            widest = std::max(widest, Events->fontMetrics().horizontalAdvance(
+                                          QString::fromUtf8(word.data(), qsizetype(word.size()))));
+        const QString title =
+            Events->model() ? Events->model()->headerData(column, Qt::Horizontal).toString() : "";
+        return std::max(widest + cellMargins,
+                        header.fontMetrics().horizontalAdvance(title) + titleMargins);
+    };
+    TColumnWidths floors{};
+    floors[kStatusColumn] = floorOf(kStatusColumn, kEventStatusTexts);
+    floors[kItemColumn] = floorOf(kItemColumn, kEventKindTexts);
+    return floors;
 }
 
 void TResultsPage::resizeEvent(QResizeEvent* event) {

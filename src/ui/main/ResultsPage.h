@@ -77,6 +77,7 @@ private:
     QWidget* BuildHeader();
     QWidget* BuildFooter();
     void BuildColumnMenu();
+    TColumnWidths ColumnFloors() const;
     void ApplyWidths(const TColumnWidths& widths);
     void ColumnWidthsChanged();
     void RefreshSelectionInfo();
