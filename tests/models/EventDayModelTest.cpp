@@ -121,8 +121,12 @@ TEST_F(EventDayModelTest, ARecordThatCannotBeReadShowsNotAvailable) {
     {
         std::fstream data(folders.EventsFolder + base + ".evn",
                           std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(data.is_open());
+        data.seekg(3);
+        const char stored = static_cast<char>(data.get());
         data.seekp(3);
-        data.put('\x7f');  // the first record's check number no longer matches
+        // A changed bit, whatever the key: the first record's check number no longer matches.
+        data.put(static_cast<char>(stored ^ 0x01));
     }
     M.F.Engine->SelectConnection(0);
     ASSERT_EQ(M.Day->rowCount(), 2);
