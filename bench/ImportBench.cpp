@@ -40,8 +40,8 @@ std::filesystem::path WriteImportFile(const std::filesystem::path& folder, std::
 
 // Times the import alone, or with closing the store too: what the import wrote and the
 // store has not yet copied from its WAL into the main file is copied then.
-// The argument is the number of lines: 10 000, and 100 000 to show the time grows in
-// step with the lines.
+// The argument is the number of lines: 10 000 to 100 000, to show the time grows in step
+// with the lines.
 void RunImports(benchmark::State& state, bool timeClose) {
     const auto lines = static_cast<std::int32_t>(state.range(0));
     std::int32_t imported = 0;
@@ -74,6 +74,8 @@ void BM_ImportConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportConnections)
     ->Arg(10'000)
+    ->Arg(25'000)
+    ->Arg(50'000)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

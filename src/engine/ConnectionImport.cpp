@@ -61,7 +61,7 @@ struct TIDIndex {
 };
 
 // Groups the saves of consecutive lines into one store transaction, committed every
-// kLinesPerCommit saves, after kCommitIntervalMs, and at the end. Each save writes its
+// kImportLinesPerCommit saves, after kCommitInterval, and at the end. Each save writes its
 // record and new index pages, the growing ID list is written once per group; grouped,
 // those pages reach the disk once per group instead of once per line. A crash loses at most the
 // group in progress, never a part of a record, and the store is never without a list that names
@@ -78,7 +78,7 @@ public:
         }
     }
     void AfterSave() {
-        if (++Saves >= kLinesPerCommit ||
+        if (++Saves >= kImportLinesPerCommit ||
             std::chrono::steady_clock::now() - Started >= kCommitInterval)
             Commit();
     }
@@ -97,8 +97,8 @@ public:
     }
 
 private:
-    static constexpr int kLinesPerCommit = 256;
-    static constexpr auto kCommitInterval = std::chrono::milliseconds(250);
+    // Well inside the store's busy time-out, so that another writer only waits.
+    static constexpr auto kCommitInterval = std::chrono::milliseconds(1000);
 
     TRegistry& Registry;
     TConnectionStore& Store;

@@ -13,6 +13,10 @@ namespace orlith {
 
 class TOrlith;
 
+// An import commits its saves in groups of this many lines (or of one second's work): small
+// groups rewrite the same index pages and the growing ID list again and again.
+inline constexpr int kImportLinesPerCommit = 4096;
+
 struct TImportProgress {
     std::int32_t LineNumber = 0;  // lines read so far, empty ones included
     std::int32_t Imported = 0;

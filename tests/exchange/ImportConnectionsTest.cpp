@@ -265,17 +265,19 @@ TEST_F(ImportConnectionsTest, ImportedConnectionsReachTheStoreWhileTheImportRuns
         const auto ids = key ? key->ReadString(kConnectionIDsValue) : std::nullopt;
         return ids ? ids->size() / kConnectionIDEntry : 0;
     };
+    constexpr int kMidway = kImportLinesPerCommit + 100;
+    constexpr int kLines = kMidway + 100;
     std::size_t seenMidway = 0;
     TImportOptions options;
     options.OnProgress = [&](const TImportProgress& progress) {
-        if (progress.Imported == 1000) seenMidway = storedIDs();
+        if (progress.Imported == kMidway) seenMidway = storedIDs();
     };
     std::string text;
-    for (int i = 0; i < 1200; ++i) text += ImportLine("c" + std::to_string(i)) + "\n";
-    EXPECT_EQ(Import(text, options).Counts.Imported, 1200);
-    EXPECT_GE(seenMidway, 768U);
-    EXPECT_LE(seenMidway, 1000U);
-    EXPECT_EQ(storedIDs(), 1200U);
+    for (int i = 0; i < kLines; ++i) text += ImportLine("c" + std::to_string(i)) + "\n";
+    EXPECT_EQ(Import(text, options).Counts.Imported, kLines);
+    EXPECT_GE(seenMidway, std::size_t{kImportLinesPerCommit});
+    EXPECT_LE(seenMidway, std::size_t{kMidway});
+    EXPECT_EQ(storedIDs(), std::size_t{kLines});
 }
 
 TEST_F(ImportConnectionsTest, ANestedImportIsRefusedAndTheOuterOneGoesOn) {
