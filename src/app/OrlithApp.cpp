@@ -45,7 +45,7 @@ TOrlithApp::TOrlithApp() {
 
 // The worker goes before the window it reports to.
 TOrlithApp::~TOrlithApp() {
-    if (Engine) {
+    if (Engine && SettingsLoaded) {
         Engine->StopCheckCycle();
         const TColumnWidths shown = MainWindow.Results().ColumnWidths();
         std::array<std::int32_t, kResultColumnCount> widths{};
@@ -96,7 +96,9 @@ bool TOrlithApp::Start() {
     Models.Attach(ConnectionList.get(), Day.get());
     const QSize screen = ScreenSize();
     const QSize minimum = MainWindow.minimumSize();
-    engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()});
+    if (!engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()}))
+        return false;
+    SettingsLoaded = true;
     if (const auto& placement = engine.State().Window)
         MainWindow.ApplyPlacement(*placement, screen);
     AlertPlayer = std::make_unique<TQtMediaPlayer>();

@@ -76,6 +76,8 @@ private:
     std::unique_ptr<TTestSound> TestSound;
     std::unique_ptr<TAlertCenter> Alerts;
     bool OpenWhenStarted = false;
+    // A store whose settings could not be read is left as it was.
+    bool SettingsLoaded = false;
     bool Stopping = false;
 };
 

@@ -40,7 +40,7 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     auto& engine = *session->Program;
     // Read only: the start-at-login entry is the window's to renew.
     engine.ReadPreferences();
-    engine.LoadSettings({});
+    if (!engine.LoadSettings({})) return nullptr;
     return session;
 }
 

@@ -44,9 +44,9 @@ void TOrlith::ReadPreferences() {
         orlith::LoadPreferences(Services.Registry, ShippedFilesFolder(ProgramFile.parent_path()));
 }
 
-void TOrlith::LoadSettings(const TScreenMetrics& screen) {
+bool TOrlith::LoadSettings(const TScreenMetrics& screen) {
     DataFolders = ResolveDataFolders(Services.Registry);
-    Store.LoadConnections();
+    if (!Store.LoadConnections()) return false;
     Services.View.RefreshSummary();
     Services.View.RefreshTotalConnections();
 
@@ -60,11 +60,12 @@ void TOrlith::LoadSettings(const TScreenMetrics& screen) {
 
     if (table.ConnectionCount() == 0) {
         table.SelectedConnection = -1;
-        return;
+        return true;
     }
     if (!table.IsValidIndex(table.SelectedConnection)) table.SelectedConnection = 0;
     Services.View.SelectConnectionItem(table.SelectedConnection);
     Services.View.ShowConnectionSettings(table.SelectedConnection);
+    return true;
 }
 
 bool TOrlith::ForceDataFolders() {

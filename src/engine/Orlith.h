@@ -81,7 +81,9 @@ public:
     // entry; ReadPreferences only reads.
     void LoadPreferences();
     void ReadPreferences();
-    void LoadSettings(const TScreenMetrics& screen);
+    // False when the store cannot be read (the reason has been shown): the program must
+    // end without writing to it.
+    bool LoadSettings(const TScreenMetrics& screen);
     bool ForceDataFolders();
     // The end of start-up: confirmations are asked from now on.
     void CompleteStartup();

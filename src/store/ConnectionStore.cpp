@@ -7,6 +7,7 @@
 
 #include "store/ConnectionFiles.h"
 #include "store/ConnectionRecord.h"
+#include "store/DataFolders.h"
 #include "store/RegistryKeys.h"
 
 namespace orlith {
@@ -98,16 +99,28 @@ void TConnectionStore::RemoveConnection() {
     Ctx.View.RefreshConnectionItem(table.SelectedConnection);
 }
 
-void TConnectionStore::LoadConnections() {
+bool TConnectionStore::LoadConnections() {
     auto& table = Ctx.Table;
     Ctx.View.ConnectionsAboutToReset();
     table.Dbs.clear();
     table.ConnectionIDs.clear();
     table.UnreadableIDs.clear();
 
+    Ctx.Registry.TakeReadFailure();
     std::string storedIDs;
     if (auto key = Ctx.Registry.OpenKey(kConnectionsKey, false))
         storedIDs = key->ReadString(kConnectionIDsValue).value_or("");
+    // Going on without the list would store a shorter one at the next save.
+    if (const std::string failure = Ctx.Registry.TakeReadFailure(); !failure.empty()) {
+        Ctx.View.ConnectionsReset();
+        Ctx.Dialog.ShowMessageDialog("Error: Settings unreadable",
+                                     "Cannot read the list of connections from the settings "
+                                     "store.\rReason: " +
+                                         failure + "\r\rNothing has been changed in it.\r" +
+                                         kCannotContinueMessage,
+                                     mkError);
+        return false;
+    }
 
     // Entry by entry, each ended by its blank: a stray character must not shift every
     // entry after it, and a cut last entry is no entry.
@@ -131,10 +144,13 @@ void TConnectionStore::LoadConnections() {
                 // A listed twice ID would make two records share one key.
                 if (!IsWellFormedID(id) || loadedIDs.contains(id)) continue;
                 auto key = Ctx.Registry.OpenKey(ConnectionKeyPath(id), false);
-                if (!key) continue;  // nothing to keep
                 TDb record;
-                if (!ReadConnectionRecord(TRegistryValues(key->ReadAllValues()), record,
-                                          Ctx.ScramblingKey)) {
+                const bool read = key && ReadConnectionRecord(TRegistryValues(key->ReadAllValues()),
+                                                              record, Ctx.ScramblingKey);
+                // A key that could not be read is kept like a record that could not.
+                const bool failed = !Ctx.Registry.TakeReadFailure().empty();
+                if (!key && !failed) continue;  // nothing to keep
+                if (!read || failed) {
                     if (std::ranges::find(unreadable, id) == unreadable.end())
                         unreadable.push_back(id);
                     continue;
@@ -169,6 +185,7 @@ void TConnectionStore::LoadConnections() {
     }
     Ctx.View.ConnectionsReset();
     Ctx.View.RefreshTotalConnections();
+    return true;
 }
 
 }  // namespace orlith

@@ -42,8 +42,9 @@ public:
     void RemoveConnection();
     // Rebuilds the table from the store. Records that are missing or damaged stay in the
     // store untouched and are left out of the table, each named once; their IDs go to
-    // UnreadableIDs and stay in the stored list.
-    void LoadConnections();
+    // UnreadableIDs and stay in the stored list. False when the list itself cannot be read:
+    // the table stays empty and the reason has been shown.
+    [[nodiscard]] bool LoadConnections();
 
 private:
     void WaitForOtherWriters();

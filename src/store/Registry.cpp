@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "core/Bytes.h"
 #include "platform/FileEntries.h"
@@ -225,7 +226,18 @@ bool TRegistry::Prepare(std::string& error) {
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
-    return sqlite3_step(Statements->KeyExists.Bind(NormalizeKeyPath(key))) == SQLITE_ROW;
+    return StepRead(Statements->KeyExists.Bind(NormalizeKeyPath(key))) == SQLITE_ROW;
+}
+
+int TRegistry::StepRead(sqlite3_stmt* stmt) {
+    const int result = sqlite3_step(stmt);
+    if (result != SQLITE_ROW && result != SQLITE_DONE && ReadFailure.empty())
+        ReadFailure = sqlite3_errmsg(Db);
+    return result;
+}
+
+std::string TRegistry::TakeReadFailure() {
+    return std::exchange(ReadFailure, {});
 }
 
 std::optional<TRegistryKey> TRegistry::OpenKey(std::string_view key, bool canCreate) {
@@ -262,7 +274,7 @@ TRegistry::TChangeStamp TRegistry::ChangeStamp() {
 
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& key, std::string_view name) {
     const auto stmt = Statements->ReadValue.Bind(key, name);
-    if (sqlite3_step(stmt) != SQLITE_ROW) return std::nullopt;
+    if (StepRead(stmt) != SQLITE_ROW) return std::nullopt;
     return TRegistryValue{std::string(name), static_cast<TRegType>(sqlite3_column_int(stmt, 0)),
                           ColumnBlob(stmt, 1)};
 }
@@ -310,7 +322,7 @@ bool TRegistry::DeleteValue(const std::string& key, std::string_view name) {
 std::vector<TRegistryValue> TRegistry::ReadValues(const std::string& key) {
     std::vector<TRegistryValue> values;
     const auto stmt = Statements->ReadValues.Bind(key);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (StepRead(stmt) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         values.push_back({name ? name : "", static_cast<TRegType>(sqlite3_column_int(stmt, 1)),
                           ColumnBlob(stmt, 2)});

@@ -83,6 +83,10 @@ public:
         bool Active;
     };
 
+    // The reason of the first read that failed since the last call (a damaged or
+    // unreadable store, not a value that is missing); empty when every read succeeded.
+    std::string TakeReadFailure();
+
 private:
     friend class TRegistryKey;
     struct TStatements;
@@ -96,12 +100,15 @@ private:
     bool WriteValues(const std::string& key, const std::vector<TRegistryValue>& values);
     bool DeleteValue(const std::string& key, std::string_view name);
     std::vector<TRegistryValue> ReadValues(const std::string& key);
+    // One step of a read: a code other than a row or the end is kept as a read failure.
+    int StepRead(sqlite3_stmt* stmt);
 
     sqlite3* Db;
     bool Created;
     int TransactionDepth = 0;
     std::uint64_t OwnChanges = 0;
     std::unique_ptr<TStatements> Statements;
+    std::string ReadFailure;
 };
 
 // A key that exists; reads of a value stored with another type give nothing.

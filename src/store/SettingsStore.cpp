@@ -49,10 +49,14 @@ std::string LoadOrCreateScramblingKey(TRegistry& registry) {
     // Two programs starting at once must not each draw a key: the read and the write
     // of the first start are one transaction.
     TRegistry::TTransaction transaction(registry);
+    registry.TakeReadFailure();
     auto key = registry.OpenKey(kInstallationKey, true);
     if (!key) return {};
     if (auto stored = key->ReadString(kScramblingKeyValue); stored && !stored->empty())
         return *stored;
+    // A key that cannot be read is not a missing one: a new key would make every stored
+    // password unreadable for good.
+    if (!registry.TakeReadFailure().empty()) return {};
     std::string fresh = DrawScramblingKey();
     if (fresh.empty() || !key->WriteString(kScramblingKeyValue, fresh) || !transaction.Commit())
         return {};

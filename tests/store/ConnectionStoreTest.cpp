@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include "store/ConnectionRecord.h"
 #include "store/ConnectionStore.h"
 #include "store/RegistryKeys.h"
+#include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
@@ -53,6 +56,34 @@ const char* const kValueNames[] = {
     "Error Code",
     "Error Text",
 };
+
+// Overwrites the start of each page the query names (pages of the store's trees, from
+// SQLite's dbstat table), as a bad disk block would; reading them then fails as damaged.
+void DamagePages(const std::filesystem::path& store, const std::string& pagesQuery) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto column = [db](const std::string& query) {
+        std::vector<sqlite3_int64> values;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return values;
+        while (sqlite3_step(stmt) == SQLITE_ROW) values.push_back(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+        return values;
+    };
+    const std::vector<sqlite3_int64> pages = column(pagesQuery);
+    const std::vector<sqlite3_int64> pageSize = column("PRAGMA page_size");
+    sqlite3_close(db);
+    ASSERT_EQ(pageSize.size(), 1U);
+    ASSERT_FALSE(pages.empty());
+    std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+    for (const sqlite3_int64 page : pages) {
+        ASSERT_GT(page, 1);  // the first page holds the schema
+        file.seekp((page - 1) * pageSize[0]);
+        file.write(std::string(16, '\xff').data(), 16);
+    }
+}
 
 // Puts records straight into the table and saves each, as the program's operations do.
 void SaveAll(test::TEngineFixture& f, const std::vector<TDb>& records) {
@@ -356,6 +387,71 @@ TEST(ConnectionStore, ASaveRestoresTheListWhateverChangedItSinceTheLastSave) {
         EXPECT_EQ(f.Registry->OpenKey(kConnectionsKey, false)->ReadString(kConnectionIDsValue),
                   f.Engine->Table().ConnectionIDs);
     }
+}
+
+// A store whose list of connections cannot be read is not an empty one: the load fails
+// with the reason, the key is not replaced and nothing is written.
+TEST_F(ConnectionStoreTest, AStoreThatCannotBeReadIsAnErrorAndStaysUntouched) {
+    SaveAll({test::SampleConnection("a"), test::SampleConnection("b")});
+    const std::string key = F.Key;
+    F.Engine.reset();
+    F.Registry.reset();
+    const auto store = F.Home.StoreFile();
+    DamagePages(store, "SELECT pageno FROM dbstat WHERE name LIKE 'sqlite_autoindex_%'");
+    const std::string damaged = test::ReadFile(store);
+    {
+        std::string error;
+        const auto registry = OpenSettingsStore(store, error);
+        ASSERT_TRUE(registry) << error;
+        EXPECT_EQ(LoadOrCreateScramblingKey(*registry), "");
+        TOrlith engine({*registry, F.View, F.Dialog, F.Pump, F.Clock}, key,
+                       F.Home.Root() / "bin" / "orlith");
+        F.View.Attach(engine.Table());
+        EXPECT_FALSE(engine.LoadSettings({}));
+        EXPECT_EQ(engine.Table().ConnectionCount(), 0);
+    }
+    ASSERT_EQ(F.Dialog.Shown.size(), 1U);
+    EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: Settings unreadable");
+    EXPECT_NE(F.Dialog.Shown[0].Text.find("Reason: database disk image is malformed"),
+              std::string::npos)
+        << F.Dialog.Shown[0].Text;
+    EXPECT_EQ(test::ReadFile(store), damaged);
+}
+
+// A connection whose key sits on a damaged page is kept like a record with a damaged
+// value: named, and still listed after the next save.
+TEST_F(ConnectionStoreTest, AConnectionThatCannotBeReadIsKeptAndNamed) {
+    std::vector<TDb> records;
+    for (int i = 0; i < 400; ++i)
+        records.push_back(test::SampleConnection("c" + std::to_string(i)));
+    SaveAll(records);
+    // Every ID listed, in any order: the unreadable ones go to the end of the list.
+    const auto listed = [](const TConnectionTable& table) {
+        std::vector<std::string> entries;
+        const std::string all = table.ConnectionIDs + table.UnreadableIDs;
+        for (std::size_t at = 0; at < all.size(); at += kConnectionIDEntry)
+            entries.push_back(all.substr(at, kConnectionIDEntry));
+        std::ranges::sort(entries);
+        return entries;
+    };
+    const auto ids = listed(F.Engine->Table());
+    F.Engine.reset();
+    F.Registry.reset();
+    // A middle page of the key index holds connection keys only: the list's key and the
+    // installation's sort to the first and the last page.
+    DamagePages(F.Home.StoreFile(),
+                "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_reg_keys_1'"
+                " AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 1");
+    F.Restart();
+    const TConnectionTable& table = F.Engine->Table();
+    ASSERT_GE(F.Dialog.Shown.size(), 1U);
+    EXPECT_EQ(F.Dialog.Shown.size() * kConnectionIDEntry, table.UnreadableIDs.size());
+    EXPECT_EQ(F.Dialog.Shown[0].Caption, "Error: Connection unreadable");
+    EXPECT_EQ(listed(table), ids);
+
+    F.Engine->SaveConnection(0);
+    F.Restart();
+    EXPECT_EQ(listed(F.Engine->Table()), ids);
 }
 
 }  // namespace
