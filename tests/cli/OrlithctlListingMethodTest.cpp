@@ -9,7 +9,9 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
+#include "core/Crypt32.h"
 #include "ftp/TestFtpServers.h"
+#include "store/SettingsStore.h"
 
 namespace orlith {
 namespace {
@@ -18,6 +20,13 @@ using namespace test;
 namespace fs = std::filesystem;
 
 const std::string kOK = "OK.";
+
+// The stored snapshot of the connection with that ID, unscrambled.
+std::string StoredSnapshot(const TTempHome& home, const std::string& id) {
+    const TStoreEngine store(home);
+    return Unscramble(ReadFile(home.DataHome() / "Orlith" / "Signatures" / (id + ".sign")),
+                      LoadOrCreateScramblingKey(*store.Registry));
+}
 const std::string kRefused =
     "OK. The server refused one recursive listing, so each directory was listed on its own.";
 const std::string kIgnored =
@@ -110,8 +119,7 @@ protected:
 
     std::string Snapshot(const std::string& name) {
         for (const auto& row : Split(Ctl({"list"}).Out)) {
-            if (row.at(1) == name)
-                return ReadFile(Home.DataHome() / "Orlith" / "Signatures" / (row.at(0) + ".sign"));
+            if (row.at(1) == name) return StoredSnapshot(Home, row.at(0));
         }
         ADD_FAILURE() << "no connection " << name;
         return {};
@@ -199,8 +207,7 @@ TEST(OrlithctlWalkBound, ATreeTooDeepIsNotComparedAtAll) {
     ASSERT_EQ(Ctl({"set", "deep", "FilterDirItems=0"}).Exit, kExitOk);
     ASSERT_EQ(CtlProcess(home, {"check", "deep"}).Out, "OK.\t0\t0\t0\n");
     const std::string id = Split(Ctl({"list"}).Out).at(0).at(0);
-    const fs::path sign = home.DataHome() / "Orlith" / "Signatures" / (id + ".sign");
-    const std::string snapshot = ReadFile(sign);
+    const std::string snapshot = StoredSnapshot(home, id);
     EXPECT_EQ(std::count(snapshot.begin(), snapshot.end(), '\n'), 3);
 
     WriteScriptedTree(tree, Chain(65));
@@ -208,7 +215,7 @@ TEST(OrlithctlWalkBound, ATreeTooDeepIsNotComparedAtAll) {
     EXPECT_EQ(deep.Out,
               "The tree is more than 64 directories deep; it was not compared.\t0\t0\t0\n");
     EXPECT_EQ(deep.Exit, kExitRefused);
-    EXPECT_EQ(ReadFile(sign), snapshot);
+    EXPECT_EQ(StoredSnapshot(home, id), snapshot);
 
     WriteScriptedTree(tree, Chain(64));
     EXPECT_EQ(CtlProcess(home, {"check", "deep"}).Out, "No longer in error.\t61\t0\t0\n");

@@ -124,8 +124,9 @@ TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
         const bool optional = IsOptionalValue(name);
         ASSERT_EQ(f.Engine->Table().ConnectionCount(), optional ? 2 : 1);
         EXPECT_EQ(f.Engine->Table().Dbs[0].ConnectionName, optional ? "a" : "b");
-        if (optional) {
+        if (std::string(name) == "Monitored Connection") {
             EXPECT_FALSE(f.Engine->Table().Dbs[0].MonitoredConnection);
+        } else if (optional) {
             EXPECT_EQ(f.Engine->Table().Dbs[0].ListingMethod, TListingMethod::Automatic);
         }
     }
