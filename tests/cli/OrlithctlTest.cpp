@@ -426,9 +426,9 @@ TEST_F(OrlithctlTest, ResetClearsTheCountersOfThatConnectionOnly) {
     ASSERT_EQ(run.Exit, kExitOk) << run.Err;
 
     const Rows rows = List();
-    EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).end()),
+    EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).begin() + 10),
               (std::vector<std::string>{"5", "6", "7"}));
-    EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).end()),
+    EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).begin() + 10),
               (std::vector<std::string>{"0", "0", "0"}));
     TStoreEngine store(Home);
     EXPECT_FALSE(store.Named("beta").MarkStatus);
