@@ -15,7 +15,7 @@
 #
 # Builds nothing: it needs build/bin/tree_walk_bench and build/test-servers
 # (from scripts/test, or scripts/fetch-test-servers build/test-servers plus a
-# build). Runs as root, like the tests: the servers drop to `daemon`.
+# build; ORLITH_TEST_SERVERS_DIR names another such folder). Runs as root, like the tests: the servers drop to `daemon`.
 set -euo pipefail
 export LC_ALL=C
 
@@ -45,7 +45,7 @@ log() { printf 'walk_side_by_side: %s\n' "$*" >&2; }
 die() { log "error: $*"; exit 1; }
 
 walker=$root/build/bin/tree_walk_bench
-test_servers=$root/build/test-servers
+test_servers=${ORLITH_TEST_SERVERS_DIR:-$root/build/test-servers}
 py=/usr/bin/python3
 [[ -x $walker ]] || die "$walker is missing; build it (cmake --build build --target tree_walk_bench)"
 [[ -e $test_servers/.complete && -f $test_servers/env.sh ]] ||

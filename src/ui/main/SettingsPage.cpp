@@ -280,9 +280,11 @@ QWidget* TSettingsPage::BuildListing() {
     auto* label = new QLabel(tr("List them by:"), group);
     ListingMethod = new QComboBox(group);
     ListingMethod->setObjectName(QStringLiteral("cbListingMethod"));
-    ListingMethod->addItems({tr("Automatic (one listing, or each directory when needed)"),
-                             tr("One recursive listing"), tr("Each directory on its own")});
-    const QString hint = tr("How a connection that watches subdirectories lists them");
+    ListingMethod->addItems(
+        {tr("Automatic"), tr("One recursive listing"), tr("Each directory on its own")});
+    const QString hint =
+        tr("Automatic: one recursive listing, each directory on its own where the server "
+           "refuses, ignores or cuts short the recursive one");
     ListingMethod->setToolTip(hint);
     ListingMethod->setStatusTip(hint);
     label->setBuddy(ListingMethod);
