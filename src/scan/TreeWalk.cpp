@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scan/CheckOutcome.h"
 #include "scan/ListingParser.h"
 
 namespace orlith {
@@ -109,7 +110,11 @@ TWalkEnd WalkTree(TFtpClient& client, const std::string& root, const TWalkLimits
         for (auto name = names.rbegin(); name != names.rend(); ++name) {
             std::string child = relative.empty() ? *name : relative + "/" + *name;
             if (DepthOf(child) > limits.MaxDepth) return TWalkEnd::TooDeep;
+            if (child.size() > kMaxSnapshotPathBytes) return TWalkEnd::PathTooLong;
             pending.push_back(std::move(child));
+            // Each one waiting will be counted when its turn comes: fail before holding them.
+            if (listed + pending.size() > limits.MaxDirectories)
+                return TWalkEnd::TooManyDirectories;
         }
     }
     return TWalkEnd::Listed;
@@ -129,6 +134,8 @@ std::string WalkBoundText(TWalkEnd end, const TWalkLimits& limits) {
                         ? std::to_string(limits.MaxBytes >> 20) + " MiB"
                         : std::to_string(limits.MaxBytes) + " bytes") +
                    "; the tree was not compared.";
+        case TWalkEnd::PathTooLong:
+            return ListingTooLargeText();
         case TWalkEnd::UnsendableName:
             return "A directory's name holds a line break and cannot be listed on its own; the "
                    "tree was not compared.";

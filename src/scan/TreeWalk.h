@@ -24,6 +24,8 @@ enum class TWalkEnd {
     TooDeep,
     TooManyDirectories,
     TooLarge,
+    // A path longer than a snapshot may hold: the snapshot would refuse it anyway.
+    PathTooLong,
     // A directory's name holds a line break, which no command can carry.
     UnsendableName,
 };
