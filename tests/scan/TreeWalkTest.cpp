@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ftp/TestFtpServers.h"
+#include "scan/CheckOutcome.h"
 #include "scan/ListingFetch.h"
+#include "scan/ListingParser.h"
 #include "scan/TreeWalk.h"
 
 namespace orlith::test {
@@ -145,6 +147,16 @@ TEST_F(TreeWalkTest, ABoundReachedFailsTheWholeListingWithItsOwnText) {
     }
     TTextLines listing;
     EXPECT_TRUE(Fetch(TListingMethod::Walk, {.MaxDepth = 2, .MaxDirectories = 4}, listing).Listed);
+}
+
+// The snapshot could not hold the path, so the walk does not go on to list it.
+TEST_F(TreeWalkTest, APathLongerThanASnapshotHoldsFailsTheListing) {
+    const std::string name(kMaxSnapshotPathBytes + 1, 'n');
+    Serve({{"/top", {Entry('d', name)}}, {"/top/" + name, {}}});
+    TTextLines listing;
+    const TListingReport report = Fetch(TListingMethod::Walk, {}, listing);
+    EXPECT_FALSE(report.Listed);
+    EXPECT_EQ(report.BoundText, ListingTooLargeText());
 }
 
 }  // namespace
