@@ -106,14 +106,15 @@ private:
                 << '\t' << VisibleText(db.FTPHost) << '\t' << VisibleText(db.RemoteDirectory)
                 << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
                 << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
-                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\n';
+                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\t'
+                << ListingMethodWord(db.ListingMethod) << '\n';
         }
     }
 
     void Add(const std::vector<std::string>& args) {
         const auto a = ParseArguments(
             args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
-            {"--user", "--dir"});
+            {"--user", "--dir", "--listing"});
         ExpectWords(a, 2);
         if (a.Has("--anonymous") && (a.Has("--user") || a.Has("--password-stdin")))
             throw TUsageError{"--anonymous goes with neither --user nor --password-stdin"};
@@ -125,6 +126,11 @@ private:
             fields.Anonymous ? "anonymous" : (a.Has("--user") ? a.Options.at("--user") : "");
         fields.RemoteDirectory = a.Has("--dir") ? a.Options.at("--dir") : "";
         fields.ScanRecursive = a.Has("--recursive");
+        if (a.Has("--listing")) {
+            const auto method = ParseListingMethod(a.Options.at("--listing"));
+            if (!method) throw TUsageError{"--listing takes auto, recursive or walk"};
+            fields.ListingMethod = *method;
+        }
         fields.InitialAdd = a.Has("--initial-add");
         if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
 

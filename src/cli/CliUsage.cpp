@@ -14,7 +14,8 @@ constexpr TCommandUsage kCommands[] = {
     {"list", "  list                              one tab-separated line per connection\n"},
     {"add",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
-     "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"},
+     "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
+     "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"},
     {"rename", "  rename NAME NEW-NAME\n"},
     {"passwd", "  passwd NAME                       reads the new password from standard input\n"},
     {"enable", "  enable NAME                       include in the scheduled checks\n"},
@@ -36,7 +37,8 @@ constexpr TCommandUsage kCommands[] = {
      "                                    standard input); exit 0 when every line was imported\n"},
     {"set",
      "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
-     "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"},
+     "                                    AlertOnDeleted=0, NotifyLaunchApp=/path/to/program\n"
+     "                                    or ListingMethod=auto|recursive|walk\n"},
     {"prefs",
      "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
      "                                    ScanInterval=15 or UseProxy=1, and the switches\n"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/ListingMethod.h"
 
 namespace orlith {
 
@@ -34,6 +35,7 @@ struct TDb {
     std::string FTPPassword;
     std::string RemoteDirectory;
     bool ScanRecursive = false;
+    TListingMethod ListingMethod = TListingMethod::Automatic;
     bool InitialAdd = false;
     bool AlertOnModified = false;
     bool AlertOnDeleted = false;

@@ -148,10 +148,12 @@ std::string ImportLine(TOrlith& engine, TConnectionTable& table, std::string_vie
                        const std::filesystem::path& listFolder, TNameIndex* names, TIDIndex* ids) {
     table.Dbs.emplace_back();
     std::string errors;
-    if (ParseImportLine(line, table.Dbs.back()) != kImportFieldCount) {
+    const std::int32_t fields = ParseImportLine(line, table.Dbs.back());
+    if (fields < kImportFieldCount || fields > kImportMaxFieldCount) {
         errors = std::string(kIncorrectFieldCountError) + '\r';
     } else {
-        errors = CheckCandidate(table, engine.GetServices().Dialog, listFolder, names);
+        errors = CheckCandidate(table, engine.GetServices().Dialog, listFolder, names) +
+                 ImportListingMethodError(line);
     }
     if (!errors.empty()) {
         table.Dbs.pop_back();

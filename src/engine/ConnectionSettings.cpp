@@ -35,7 +35,9 @@ struct TRuledText {
     TTextField Rule;
 };
 struct TFilterMode {};
-using TFieldTarget = std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode>;
+struct TListingMethodField {};
+using TFieldTarget =
+    std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode, TListingMethodField>;
 
 struct TNamedField {
     std::string_view Name;
@@ -60,6 +62,7 @@ const TNamedField kFields[] = {
      TRuledText{&TConnectionSettings::DirectoryFilter, TTextField::DirectoryFilter}},
     {"FilterDirItems", &TConnectionSettings::FilterDirItems},
     {"FilterLinkItems", &TConnectionSettings::FilterLinkItems},
+    {"ListingMethod", TListingMethodField{}},
 };
 
 }  // namespace
@@ -79,7 +82,8 @@ TConnectionSettings ConnectionSettingsOf(const TDb& db) {
             .FileFilter = db.FileFilter,
             .DirectoryFilter = db.DirectoryFilter,
             .FilterDirItems = db.FilterDirItems,
-            .FilterLinkItems = db.FilterLinkItems};
+            .FilterLinkItems = db.FilterLinkItems,
+            .ListingMethod = db.ListingMethod};
 }
 
 void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
@@ -101,6 +105,7 @@ void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int3
     db.FileFilterMode = settings.FileFilterMode == 0 ? 0 : 1;
     db.FileFilter = settings.FileFilter;
     db.DirectoryFilter = settings.DirectoryFilter;
+    db.ListingMethod = settings.ListingMethod;
     view.RefreshConnectionItem(index);
 }
 
@@ -111,6 +116,8 @@ void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int3
     defaults.AlertOnErrorRaising = defaults.AlertOnErrorFixing = true;
     defaults.FilterDirItems = defaults.FilterLinkItems = true;
     defaults.NotifyPopupChecked = defaults.NotifySoundChecked = true;
+    // Not an alert setting: the new connection keeps the method it was made with.
+    defaults.ListingMethod = table.Dbs[static_cast<std::size_t>(index)].ListingMethod;
     StoreConnectionSettings(table, view, index, defaults);
 }
 
@@ -184,6 +191,10 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
                 const auto parsed = flag();
                 if (!parsed) return label + " takes 0 or 1.";
                 settings.FileFilterMode = *parsed ? 1 : 0;
+            } else if constexpr (std::is_same_v<T, TListingMethodField>) {
+                const auto method = ParseListingMethod(value);
+                if (!method) return std::string(kListingMethodRefusal);
+                settings.ListingMethod = *method;
             } else {
                 std::string refusal = RefuseFieldText(target.Rule, value, label);
                 if (!refusal.empty()) return refusal;

@@ -35,6 +35,8 @@ struct TConnectionSettings {
     std::string DirectoryFilter;
     bool FilterDirItems = false;
     bool FilterLinkItems = false;
+    // Used when the connection watches subdirectories.
+    TListingMethod ListingMethod = TListingMethod::Automatic;
 
     bool operator==(const TConnectionSettings&) const = default;
 };
@@ -71,7 +73,8 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
 
 // Sets one field by its TDb name from text, for front ends without the panel: flags and
 // FileFilterMode take 0 or 1; the text fields are refused what the panel's fields would
-// refuse. Returns the reason for a refusal, empty when the field was set.
+// refuse; ListingMethod takes auto, recursive or walk. Returns the reason for a refusal, empty when
+// the field was set.
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value);
 // The names SetConnectionSettingsField takes, in the panel's order.

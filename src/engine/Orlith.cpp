@@ -215,6 +215,7 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.FTPPassword = fields.Anonymous ? std::string() : fields.FTPPassword;
     db.RemoteDirectory = fields.RemoteDirectory;
     db.ScanRecursive = fields.ScanRecursive;
+    db.ListingMethod = fields.ListingMethod;
     db.InitialAdd = fields.InitialAdd;
     SetDefaultAlertSettings(ConnectionTable, view, n);
     db.IconID = 0;

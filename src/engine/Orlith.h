@@ -39,6 +39,7 @@ struct TNewConnectionFields {
     std::string FTPPassword;
     std::string RemoteDirectory;
     bool ScanRecursive = false;
+    TListingMethod ListingMethod = TListingMethod::Automatic;
     bool InitialAdd = true;
 };
 

@@ -22,10 +22,12 @@ bool StartsWithFtpPrefix(std::string_view text) {
 
 struct THost {};
 struct TFilterMode {};
-using TFieldTarget = std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode>;
+struct TListingMethodField {};
+using TFieldTarget =
+    std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode, TListingMethodField>;
 
 // Where each field of a line goes, in the order of the line.
-const TFieldTarget kFieldTargets[kImportFieldCount] = {
+const TFieldTarget kFieldTargets[kImportMaxFieldCount] = {
     &TDb::ConnectionName,      THost{},
     &TDb::FTPUsername,         &TDb::FTPPassword,
     &TDb::RemoteDirectory,     &TDb::ScanRecursive,
@@ -37,7 +39,7 @@ const TFieldTarget kFieldTargets[kImportFieldCount] = {
     &TDb::NotifyLaunchApp,     TFilterMode{},
     &TDb::FileFilter,          &TDb::DirectoryFilter,
     &TDb::FilterDirItems,      &TDb::FilterLinkItems,
-    &TDb::MonitoredConnection,
+    &TDb::MonitoredConnection, TListingMethodField{},
 };
 
 void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
@@ -47,6 +49,8 @@ void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
         db.*(*flag) = ImportFlag(field);
     } else if (std::holds_alternative<THost>(target)) {
         db.FTPHost = ImportHost(field);
+    } else if (std::holds_alternative<TListingMethodField>(target)) {
+        db.ListingMethod = ParseListingMethod(field).value_or(TListingMethod::Automatic);
     } else {
         // Read like a flag, so " 0" means the same as "0".
         db.FileFilterMode = ImportFlag(field) ? 1 : 0;
@@ -75,12 +79,22 @@ std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {
     std::int32_t count = 0;
     for (;;) {
         const std::size_t tab = line.find('\t');
-        if (count < kImportFieldCount)
+        if (count < kImportMaxFieldCount)
             StoreField(kFieldTargets[count], line.substr(0, tab), candidate);
         ++count;
         if (tab == std::string_view::npos) return count;
         line.remove_prefix(tab + 1);
     }
+}
+
+std::string ImportListingMethodError(std::string_view line) {
+    for (std::int32_t field = 1; field < kImportListingMethodField; ++field) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) return {};
+        line.remove_prefix(tab + 1);
+    }
+    line = line.substr(0, line.find('\t'));
+    return ParseListingMethod(line) ? std::string() : std::string(kListingMethodRefusal) + '\r';
 }
 
 TListFileLoad LoadImportListField(std::string& field, TTextField rule,

@@ -10,8 +10,11 @@
 
 namespace orlith {
 
-// One line of the connection configuration file: 23 tab-separated fields.
+// One line of the connection configuration file: 23 tab-separated fields, and optionally a
+// 24th, the listing method (auto, recursive or walk; empty is auto).
 inline constexpr std::int32_t kImportFieldCount = 23;
+inline constexpr std::int32_t kImportListingMethodField = 24;
+inline constexpr std::int32_t kImportMaxFieldCount = 24;
 inline constexpr const char* kIncorrectFieldCountError = "Incorrect number of fields";
 
 // A flag field is false only when it reads "0" once blanks around it are trimmed.
@@ -23,8 +26,13 @@ std::string ImportHost(std::string_view field);
 
 // Stores the line's fields into the candidate (text fields exactly as written, fields 19
 // and 20 still naming their list files) and returns how many fields the line holds.
-// Fields past the 23rd are counted, not stored.
+// Fields past the 24th are counted, not stored; a listing method that is not known is left
+// automatic (ImportListingMethodError tells it).
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate);
+
+// The error text, followed by CR, of a line whose listing method field is not known; empty
+// when the line has none or a known one.
+std::string ImportListingMethodError(std::string_view line);
 
 enum class TListFileLoad { NoFile, Loaded, NotFound, Unreadable, Refused };
 

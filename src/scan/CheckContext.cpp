@@ -52,6 +52,7 @@ TCheckContext BuildCheckContext(const TDb& db) {
     context.AlertOnErrorRaising = db.AlertOnErrorRaising;
     context.AlertOnErrorFixing = db.AlertOnErrorFixing;
     context.ScanRecursive = db.ScanRecursive;
+    context.ListingMethod = db.ListingMethod;
     context.InitialAdd = db.InitialAdd;
     context.FilterDirItems = db.FilterDirItems;
     context.FilterLinkItems = db.FilterLinkItems;

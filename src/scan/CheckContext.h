@@ -21,6 +21,7 @@ struct TCheckContext {
     bool AlertOnErrorRaising = false;
     bool AlertOnErrorFixing = false;
     bool ScanRecursive = false;
+    TListingMethod ListingMethod = TListingMethod::Automatic;
     bool InitialAdd = false;
     bool FilterDirItems = false;
     bool FilterLinkItems = false;

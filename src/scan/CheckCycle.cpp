@@ -116,6 +116,7 @@ void TCheckCycle::StartCheck() {
     CompareOutcome = coUnchanged;
     ErrorAlert = eaNone;
     ResultAssigned = false;
+    Listing = {};
     Client.ClearAbort();
     CheckStartTime = Env.Clock.Now();
     Worker->RequestCheck();
@@ -139,10 +140,12 @@ void TCheckCycle::ParseAndCompare() {
 void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
-    const std::string text = RefusedText.empty()
-                                 ? OutcomeStatusText(CheckResult, db.ErrorCode,
-                                                     Client.LastReply().Text(), CompareOutcome)
-                                 : RefusedText;
+    std::string text = !RefusedText.empty() ? RefusedText
+                       : (CheckResult == crListFailed && !Listing.BoundText.empty())
+                           ? Listing.BoundText
+                           : OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(),
+                                               CompareOutcome);
+    if (CheckResult == crOK) text = FallbackStatusText(text, Listing.Fallback);
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)

@@ -18,6 +18,7 @@
 #include "scan/CheckContext.h"
 #include "scan/CheckSteps.h"
 #include "scan/FtpClient.h"
+#include "scan/ListingFetch.h"
 #include "store/DataFolders.h"
 #include "store/Preferences.h"
 
@@ -118,6 +119,7 @@ private:
     TDateTime CheckStartTime = 0;
     TCheckCounts Counts;
     TTextLines ListingBuffer;
+    TListingReport Listing;
 
     std::unique_ptr<TFTPThread> Worker;
 };

@@ -5,6 +5,11 @@
 
 namespace orlith {
 
+std::string ListingTooLargeText() {
+    return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
+           " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
+}
+
 TCheckResult ResultOfComparison(TCompareOutcome outcome) {
     switch (outcome) {
         case coEventLimit:
@@ -26,9 +31,7 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
 
 std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
                               const std::string& replyText, TCompareOutcome compared) {
-    if (compared == coListingTooLarge)
-        return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
-               " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
+    if (compared == coListingTooLarge) return ListingTooLargeText();
     switch (result) {
         case crOK:
             return storedErrorCode != crOK ? "No longer in error." : "OK.";

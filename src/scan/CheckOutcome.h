@@ -14,6 +14,9 @@ inline constexpr std::int32_t kMaxEventsPerDay = 1'000'000;
 // What is kept of a server's reply as the status text, so a huge reply cannot bloat the store.
 inline constexpr std::size_t kMaxReplyStatusBytes = 300;
 
+// The status text of a listing that holds a path or makes a snapshot beyond its bounds.
+std::string ListingTooLargeText();
+
 // The check result a comparison outcome leaves; crOK stands for "unchanged".
 TCheckResult ResultOfComparison(TCompareOutcome outcome);
 

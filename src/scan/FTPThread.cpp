@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "scan/CheckCycle.h"
+#include "scan/ListingFetch.h"
 
 namespace orlith {
 namespace {
@@ -88,9 +89,8 @@ void TFTPThread::RunSession() {
                    !c.CheckContext.AlertOnModified) {
             assign(crOK);  // reachability only; the snapshot stays as it is
         } else {
-            if (client.List(c.CheckContext.ScanRecursive ? "-laR" : "-la", c.ListingBuffer))
-                assign(crOK);
-            if (client.LastReplyCode() == 226) {
+            c.Listing = FetchListing(client, c.CheckContext, {}, c.ListingBuffer);
+            if (c.Listing.Listed) {
                 RunOnMain([this] { Cycle.ParseAndCompare(); });
                 assign(ResultOfComparison(c.CompareOutcome));
             } else {

@@ -154,9 +154,7 @@ bool TFtpClient::Connect() {
         Control = std::move(socket);
     }
     Lines = TLineSplitter(Limits.MaxReplyLineBytes);
-    SetReplyDeadline(Limits.SessionDeadlineMs, "The server did not get to the listing within " +
-                                                   std::to_string(Limits.SessionDeadlineMs / 1000) +
-                                                   " seconds.");
+    RenewListingDeadline();
     if (!ReadReply()) return false;
     if (Last.Code != 220) {
         Drop();
@@ -174,6 +172,12 @@ bool TFtpClient::Connect() {
     return Command("TYPE A") && Command("SYST");
 }
 
+void TFtpClient::RenewListingDeadline() {
+    SetReplyDeadline(Limits.SessionDeadlineMs, "The server did not get to the listing within " +
+                                                   std::to_string(Limits.SessionDeadlineMs / 1000) +
+                                                   " seconds.");
+}
+
 bool TFtpClient::ChangeDir(const std::string& directory) {
     if (!IsConnected) return false;
     if (HoldsLineBreak(directory)) {
@@ -181,6 +185,25 @@ bool TFtpClient::ChangeDir(const std::string& directory) {
         return false;
     }
     return Command("CWD " + directory) && Last.Code == 250;
+}
+
+bool TFtpClient::CurrentDir(std::string& directory) {
+    if (!IsConnected || !Command("PWD") || Last.Code != 257 || Last.Lines.empty()) return false;
+    const std::string& text = Last.Lines.front();
+    const std::size_t open = text.find('"');
+    if (open == std::string::npos) return false;
+    directory.clear();
+    for (std::size_t at = open + 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            directory += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '"') {
+            directory += '"';
+            ++at;
+        } else {
+            return !directory.empty();
+        }
+    }
+    return false;
 }
 
 bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
@@ -196,7 +219,7 @@ bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
                                error) == TIoResult::Ok;
 }
 
-bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
+bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text, std::size_t maxBytes) {
     using Clock = std::chrono::steady_clock;
     char buffer[64 * 1024];
     // A trickle keeps every single read alive; the rate over a window does not.
@@ -221,14 +244,19 @@ bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text) {
                                               std::min(left, Limits.ReadTimeoutMs), AbortSignal);
         if (result == TIoResult::Closed) return true;
         if (result == TIoResult::TimedOut && left <= Limits.ReadTimeoutMs) continue;
-        if (result != TIoResult::Ok || text.size() + got > Limits.MaxListingBytes) return false;
+        if (result != TIoResult::Ok) return false;
+        if (text.size() + got > maxBytes) {
+            HitByteLimit = true;
+            return false;
+        }
         text.append(buffer, got);
         inWindow += got;
     }
 }
 
-bool TFtpClient::List(const std::string& option, TTextLines& lines) {
+bool TFtpClient::List(const std::string& option, TTextLines& lines, std::size_t maxBytes) {
     lines.Clear();
+    HitByteLimit = false;
     if (!IsConnected) return false;
     TTcpSocket data;
     if (!OpenDataConnection(data)) return false;
@@ -236,7 +264,7 @@ bool TFtpClient::List(const std::string& option, TTextLines& lines) {
     if (Last.Code != 125 && Last.Code != 150 && Last.Code != 154) return false;
     std::string text;
     // A listing cut off, stalled or too large leaves the opening reply as the last one.
-    if (!ReadListing(data, text)) {
+    if (!ReadListing(data, text, std::min(maxBytes, Limits.MaxListingBytes))) {
         data.Close();
         return false;
     }

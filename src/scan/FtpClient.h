@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,8 +54,15 @@ public:
     // Greeting 220, USER (and PASS on 331), TYPE A, SYST.
     bool Connect();
     bool ChangeDir(const std::string& directory);
+    // PWD: the quoted path of reply 257, its doubled quotes made single.
+    bool CurrentDir(std::string& directory);
     // LIST with an option argument over a passive data connection; lines without ends.
-    bool List(const std::string& option, TTextLines& lines);
+    // maxBytes, when below the limit, bounds this one listing; ListingCut tells it was hit.
+    bool List(const std::string& option, TTextLines& lines,
+              std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+    bool ListingCut() const { return HitByteLimit; }
+    // Gives the next listing of the session the time the first one had to start.
+    void RenewListingDeadline();
     void Disconnect();
 
     void Abort();
@@ -73,7 +81,7 @@ private:
     void SetReplyDeadline(int fromNowMs, std::string reason);
     bool Command(const std::string& command) { return Send(command) && ReadReply(); }
     bool OpenDataConnection(TTcpSocket& data);
-    bool ReadListing(TTcpSocket& data, std::string& text);
+    bool ReadListing(TTcpSocket& data, std::string& text, std::size_t maxBytes);
     void Refuse(const std::string& reason);
     void Drop();
 
@@ -87,6 +95,7 @@ private:
     std::string DeadlineReason;
     std::atomic<bool> IsConnected{false};
     TFtpReply Last;
+    bool HitByteLimit = false;
 };
 
 }  // namespace orlith

@@ -13,19 +13,20 @@ namespace {
 enum class TValueKind {
     Name,  // text; empty drops the record
     Text,
-    Password,      // binary, scrambled
-    Flag,          // integer, non-zero = 1
-    OptionalFlag,  // integer, missing = 0
-    FilterMode,    // integer, low 8 bits
-    IconID,        // integer 0..5, else the record drops
-    Counter,       // integer, signed 32 bits
-    TimeStamp,     // binary, 8-byte little-endian double
-    ErrorCode,     // integer 0..8, else 0
-    ErrorText,     // text, collapsed to one line
+    Password,       // binary, scrambled
+    Flag,           // integer, non-zero = 1
+    OptionalFlag,   // integer, missing = 0
+    FilterMode,     // integer, low 8 bits
+    IconID,         // integer 0..5, else the record drops
+    Counter,        // integer, signed 32 bits
+    TimeStamp,      // binary, 8-byte little-endian double
+    ErrorCode,      // integer 0..8, else 0
+    ErrorText,      // text, collapsed to one line
+    ListingMethod,  // integer; missing or unknown = automatic
 };
 
 using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::*,
-                             std::int32_t TDb::*, TDateTime TDb::*>;
+                             std::int32_t TDb::*, TDateTime TDb::*, TListingMethod TDb::*>;
 
 struct TRecordValue {
     const char* Name;
@@ -68,6 +69,7 @@ const TRecordValue kRecordValues[kConnectionValueCount] = {
     {"Last Check Time Stamp", TValueKind::TimeStamp, &TDb::LastCheckTimeStamp},
     {"Error Code", TValueKind::ErrorCode, &TDb::ErrorCode},
     {"Error Text", TValueKind::ErrorText, &TDb::ErrorText},
+    {"Listing Method", TValueKind::ListingMethod, &TDb::ListingMethod},
 };
 
 template <typename T>
@@ -104,6 +106,9 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
             return Integer(value.Name, Field<std::uint8_t>(record, value.Member));
         case TValueKind::Counter:
             return Integer(value.Name, Field<std::int32_t>(record, value.Member));
+        case TValueKind::ListingMethod:
+            return Integer(value.Name,
+                           static_cast<std::int32_t>(Field<TListingMethod>(record, value.Member)));
         case TValueKind::TimeStamp:
             return {value.Name, TRegType::Binary,
                     EncodeDoubleLE(Field<TDateTime>(record, value.Member))};
@@ -143,6 +148,14 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             break;
     }
     const auto number = values.ReadInteger(value.Name);
+    if (value.Kind == TValueKind::ListingMethod) {
+        // Stored by later versions only: a record without it watches as before, automatically.
+        Field<TListingMethod>(record, value.Member) =
+            number && *number >= 0 && *number <= kLastListingMethod
+                ? static_cast<TListingMethod>(*number)
+                : TListingMethod::Automatic;
+        return true;
+    }
     if (!number) {
         if (value.Kind != TValueKind::OptionalFlag) return false;
         Field<bool>(record, value.Member) = false;
@@ -176,7 +189,7 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
 }  // namespace
 
 void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey) {
-    // One statement for the whole record: 33 separate upserts cost a statement each.
+    // One statement for the whole record: 34 separate upserts cost a statement each.
     std::vector<TRegistryValue> values;
     values.reserve(kConnectionValueCount);
     for (const auto& value : kRecordValues) {

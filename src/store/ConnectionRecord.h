@@ -7,7 +7,7 @@
 
 namespace orlith {
 
-inline constexpr int kConnectionValueCount = 33;
+inline constexpr int kConnectionValueCount = 34;
 
 // Writes every value of a connection's key, the password scrambled; an unreadable one
 // stays as it is stored.

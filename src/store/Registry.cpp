@@ -113,7 +113,7 @@ void BindValue(sqlite3_stmt* stmt, int index, TRegType type, std::string_view da
 constexpr const char* kOnConflict =
     " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
 
-// One statement writes up to this many values of a key; a record of 33 takes one.
+// One statement writes up to this many values of a key; a record of 34 takes one.
 constexpr std::size_t kValuesPerStatement = 64;
 
 // Rows of (key, name, type, data), the key bound once as ?1.

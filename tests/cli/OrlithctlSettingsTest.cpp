@@ -42,7 +42,7 @@ TEST_F(OrlithctlSettingsTest, SetStoresThePanelsFieldsAsApplyWould) {
     const TRun run = Ctl({"set", "site", "AlertOnDeleted=0", "NotifyLaunchAppChecked=1",
                           "NotifyLaunchApp=/usr/bin/logger", "NotifySound=  " + sound.string(),
                           "FileFilterMode=1", "FileFilter=.tmp\n.bak\n",
-                          "DirectoryFilter=", "FilterLinkItems=0"});
+                          "DirectoryFilter=", "FilterLinkItems=0", "ListingMethod= WALK "});
     ASSERT_EQ(run.Exit, kExitOk) << run.Err;
 
     const TStoreEngine store(Home);
@@ -55,6 +55,7 @@ TEST_F(OrlithctlSettingsTest, SetStoresThePanelsFieldsAsApplyWould) {
     EXPECT_EQ(db.FileFilterMode, 1);
     EXPECT_EQ(db.FileFilter, ".tmp\r\n.bak");
     EXPECT_FALSE(db.FilterLinkItems);
+    EXPECT_EQ(db.ListingMethod, TListingMethod::Walk);
 
     ASSERT_EQ(Ctl({"set", "site", "NotifySound="}).Exit, kExitOk);
     EXPECT_EQ(TStoreEngine(Home).Named("site").NotifySound, kUseDefaultSound);
@@ -91,6 +92,8 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
         {
             {{"set", "site", "AlertOnAdded=yes"}, "AlertOnAdded takes 0 or 1."},
             {{"set", "site", "FileFilterMode=2"}, "FileFilterMode takes 0 or 1."},
+            {{"set", "site", "ListingMethod=fast"},
+             "Listing method must be auto, recursive or walk."},
             {{"set", "site", "NotifyLaunchApp=a|b"}, "may not contain any of"},
             {{"set", "site", "NotifyLaunchApp=a\nb"}, "may not contain control characters"},
             {{"set", "site", "NotifySound=/no/such.wav"}, "Sound file is invalid."},

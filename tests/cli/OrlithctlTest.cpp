@@ -138,15 +138,15 @@ TEST_F(OrlithctlTest, AddedConnectionsListOneTabSeparatedLineEach) {
     EXPECT_TRUE(std::regex_match(first.Out, std::regex("[0-9A-F]{6}\n"))) << first.Out;
     const std::string twentyCharacters(20, 'n');
     const TRun second = Ctl({"add", twentyCharacters, "ftp.example.org", "--anonymous",
-                             "--recursive", "--initial-add"});
+                             "--recursive", "--initial-add", "--listing", "Walk"});
     ASSERT_EQ(second.Exit, kExitOk) << second.Err;
     const std::string firstID = first.Out.substr(0, 6), secondID = second.Out.substr(0, 6);
     EXPECT_NE(firstID, secondID);
 
     EXPECT_EQ(List(), (Rows{{firstID, "alpha", "my-ftp_1.example.org:2121", "/pub", "0", "0",
-                             kNotCheckedText, "0", "0", "0"},
+                             kNotCheckedText, "0", "0", "0", "auto"},
                             {secondID, twentyCharacters, "ftp.example.org", "/", "0", "0",
-                             kNotCheckedText, "0", "0", "0"}}));
+                             kNotCheckedText, "0", "0", "0", "walk"}}));
 
     TStoreEngine store(Home);
     const TDb& alpha = store.Named("alpha");
@@ -159,6 +159,7 @@ TEST_F(OrlithctlTest, AddedConnectionsListOneTabSeparatedLineEach) {
     EXPECT_EQ(anonymous.FTPUsername, "anonymous");
     EXPECT_TRUE(anonymous.ScanRecursive);
     EXPECT_TRUE(anonymous.InitialAdd);
+    EXPECT_EQ(anonymous.ListingMethod, TListingMethod::Walk);
 }
 
 TEST_F(OrlithctlTest, AddRefusesWhatTheDialogWouldRefuseAndStoresNothing) {
@@ -278,6 +279,8 @@ TEST_F(OrlithctlTest, UsageErrorsExitTwoBeforeTouchingTheStore) {
         {{"add", "n", "h", "--anonymous", "--password-stdin"},
          "orlithctl: --anonymous goes with neither"},
         {{"events", "alpha", "--format=xml"}, "orlithctl: --format takes tsv, url or html\n"},
+        {{"add", "n", "h", "--anonymous", "--listing", "fast"},
+         "orlithctl: --listing takes auto, recursive or walk\n"},
     };
     for (const auto& [args, error] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -423,9 +426,9 @@ TEST_F(OrlithctlTest, ResetClearsTheCountersOfThatConnectionOnly) {
     ASSERT_EQ(run.Exit, kExitOk) << run.Err;
 
     const Rows rows = List();
-    EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).end()),
+    EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).begin() + 10),
               (std::vector<std::string>{"5", "6", "7"}));
-    EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).end()),
+    EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).begin() + 10),
               (std::vector<std::string>{"0", "0", "0"}));
     TStoreEngine store(Home);
     EXPECT_FALSE(store.Named("beta").MarkStatus);

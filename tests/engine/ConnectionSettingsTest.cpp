@@ -77,6 +77,7 @@ TEST_F(ConnectionSettingsTest, ApplyTrimsStoresAndSavesEveryField) {
     settings.FileFilter = "  .txt\n.zip\r\n\r\n";
     settings.DirectoryFilter = "\r\n /pub/old\r/tmp  ";
     settings.FilterLinkItems = false;
+    settings.ListingMethod = TListingMethod::Recursive;
     ASSERT_EQ(ApplyConnectionChanges(*F.Engine, settings), TApplyOutcome::Applied);
     EXPECT_EQ(settings.NotifySound, Sound);  // written back, as the panel shows it
     EXPECT_EQ(settings.FileFilter, ".txt\r\n.zip");

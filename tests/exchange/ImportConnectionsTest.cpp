@@ -90,16 +90,18 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
         ImportLine("delta", {{14, "1"}, {15, "missing.wav"}, {18, "1"}, {20, "nodirs.txt"}}),
         /* 9 */ ImportLine("gamma", {{4, "pw gamma"}, {21, "0"}}),
         /* 10 */ ImportLine("epsilon", {{2, "host:abc"}}),
-        /* 11 */ ImportLine("zeta") + "\textra",
+        /* 11 */ ImportLine("zeta") + "\twalk\textra",
+        /* 12 */ ImportLine("eta") + "\tfast",
+        /* 13 */ ImportLine("theta") + "\t Walk ",
     };
     std::string text;
     for (const std::string& line : lines) text += line + eol;
 
     const TImportResult result = Import(text);
     EXPECT_EQ(result.Outcome, TImportOutcome::Finished);
-    EXPECT_EQ(result.Counts.Imported, 3);
-    EXPECT_EQ(result.Counts.Rejected, 7);
-    EXPECT_EQ(result.Counts.LineNumber, 11);
+    EXPECT_EQ(result.Counts.Imported, 4);
+    EXPECT_EQ(result.Counts.Rejected, 8);
+    EXPECT_EQ(result.Counts.LineNumber, 13);
     EXPECT_EQ(result.ErrorFile, ErrorFile());
     EXPECT_EQ(ReadFile(ErrorFile()),
               "Line 3:\r\nIncorrect number of fields\r\n\r\n"
@@ -110,12 +112,13 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
               "Line 8:\r\nSound file is invalid.\r\nMissed file types.\r\nFile \"nodirs.txt\" not "
               "found!\r\n\r\n"
               "Line 10:\r\nAn invalid port is specified.\r\n\r\n"
-              "Line 11:\r\nIncorrect number of fields\r\n\r\n");
+              "Line 11:\r\nIncorrect number of fields\r\n\r\n"
+              "Line 12:\r\nListing method must be auto, recursive or walk.\r\n\r\n");
     ASSERT_FALSE(F.Dialog.Shown.empty());
     const test::TShownMessage& summary = F.Dialog.Shown.back();
     EXPECT_EQ(summary.Caption, "Import unsuccessful");
     EXPECT_EQ(summary.Text,
-              "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rFor more "
+              "An error(s) occurs during import.\r4 connection(s) has been imported.\r\rFor more "
               "information please see file " +
                   ErrorFile());
     EXPECT_EQ(summary.Kind, mkWarning);
@@ -124,9 +127,11 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
 
     F.Restart();
     const TConnectionTable& table = F.Engine->Table();
-    ASSERT_EQ(table.ConnectionCount(), 4);
-    EXPECT_EQ(table.ConnectionIDs, "000001 000002 000003 000004 ");  // none left by a rejection
-    EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"existing", "alpha", "beta", "gamma"}));
+    ASSERT_EQ(table.ConnectionCount(), 5);
+    // None left by a rejection.
+    EXPECT_EQ(table.ConnectionIDs, "000001 000002 000003 000004 000005 ");
+    EXPECT_EQ(F.View.Rows,
+              (std::vector<std::string>{"existing", "alpha", "beta", "gamma", "theta"}));
 
     TDb alpha;
     alpha.ConnectionName = "alpha";
@@ -153,6 +158,8 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
     EXPECT_EQ(Db(3).FTPPassword, "pw gamma");
     EXPECT_FALSE(Db(3).FilterDirItems);
     EXPECT_FALSE(Db(3).MonitoredConnection);
+    EXPECT_EQ(Db(3).ListingMethod, TListingMethod::Automatic);
+    EXPECT_EQ(Db(4).ListingMethod, TListingMethod::Walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, ImportLineEndsTest, ::testing::Values("\n", "\r\n"),

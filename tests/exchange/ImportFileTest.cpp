@@ -122,6 +122,7 @@ TEST(ImportLine, CountsEveryTabSeparatedField) {
         {"23 fields", std::string(22, '\t'), 23},
         {"22 fields", std::string(21, '\t'), 22},
         {"24 fields", std::string(23, '\t'), 24},
+        {"25 fields", std::string(24, '\t'), 25},
         {"one field", "name only", 1},
         {"leading tab: empty first field", "\t" + std::string(21, '\t'), 23},
         {"a tab in a password separates too", "n\th\tu\tp\tw" + std::string(19, '\t'), 24},

@@ -322,7 +322,8 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string VsftpdConfig(const fs::path& dir, int port, const fs::path& root, int passive) {
+std::string VsftpdConfig(const fs::path& dir, int port, const fs::path& root, int passive,
+                         bool recursion) {
     return Lines({
         "listen=YES",
         "listen_ipv6=NO",
@@ -343,7 +344,7 @@ std::string VsftpdConfig(const fs::path& dir, int port, const fs::path& root, in
         "secure_chroot_dir=" + (dir / "empty").string(),
         "seccomp_sandbox=NO",
         // Without it vsftpd silently ignores -R.
-        "ls_recurse_enable=YES",
+        recursion ? "ls_recurse_enable=YES" : "ls_recurse_enable=NO",
         "xferlog_enable=YES",
         "xferlog_std_format=NO",
         "log_ftp_protocol=YES",
@@ -419,6 +420,18 @@ std::string KindName(TServerKind kind) {
             return "pureftpd";
     }
     return "unknown";
+}
+
+void WriteScriptedTree(const fs::path& file,
+                       const std::map<std::string, std::vector<std::string>>& tree) {
+    // Plain names only: nothing in them needs a JSON escape.
+    std::string json = "{";
+    for (const auto& [path, lines] : tree) {
+        std::string text;
+        for (const auto& line : lines) text += line + "\\r\\n";
+        json += (json.size() > 1 ? ",\"" : "\"") + path + "\": \"" + text + "\"";
+    }
+    WriteFile(file, json + "}");
 }
 
 int FreePort() {
@@ -568,7 +581,7 @@ std::string TTestFtpServer::WhyUnavailable(TServerKind kind) {
 }
 
 std::unique_ptr<TTestFtpServer> TTestFtpServer::Start(TServerKind kind, const fs::path& root,
-                                                      std::string& error) {
+                                                      std::string& error, TServerOptions options) {
     if (const std::string reason = WhyUnavailable(kind); !reason.empty()) {
         error = reason;
         return nullptr;
@@ -577,13 +590,14 @@ std::unique_ptr<TTestFtpServer> TTestFtpServer::Start(TServerKind kind, const fs
     // A port found free can be taken before the server binds it: then try another.
     for (int attempt = 1; attempt <= kLaunchAttempts; ++attempt) {
         std::unique_ptr<TTestFtpServer> server(new TTestFtpServer);
-        if (server->Launch(kind, root, error)) return server;
+        if (server->Launch(kind, root, error, options)) return server;
     }
     error = KindName(kind) + ": " + error;
     return nullptr;
 }
 
-bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string& error) {
+bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string& error,
+                            const TServerOptions& options) {
     const fs::path& dir = Dir.Path();
     const int passive = FreePassiveRange();
     if (passive < 0) {
@@ -609,7 +623,8 @@ bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string&
             // vsftpd insists on an empty root-owned folder to chroot into.
             fs::create_directory(dir / "empty");
             ::chmod((dir / "empty").c_str(), 0755);
-            if (!WriteFile(dir / "vsftpd.conf", VsftpdConfig(dir, ServerPort, root, passive)))
+            if (!WriteFile(dir / "vsftpd.conf",
+                           VsftpdConfig(dir, ServerPort, root, passive, options.VsftpdRecursion)))
                 break;
             argv = {BinaryOf(kind), (dir / "vsftpd.conf").string()};
             break;

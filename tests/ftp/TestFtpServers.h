@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ protected:
 
 enum class TServerKind { Pyftpdlib, Vsftpd, Proftpd, PureFtpd };
 
+// What a test may change of a server's usual configuration.
+struct TServerOptions {
+    // vsftpd's ls_recurse_enable: without it vsftpd silently ignores -R.
+    bool VsftpdRecursion = true;
+};
+
 std::string KindName(TServerKind kind);
 
 // One of Debian's FTP servers serving a folder read-only on 127.0.0.1, anonymous
@@ -66,7 +73,7 @@ class TTestFtpServer : public TServerProcess {
 public:
     static std::unique_ptr<TTestFtpServer> Start(TServerKind kind,
                                                  const std::filesystem::path& root,
-                                                 std::string& error);
+                                                 std::string& error, TServerOptions options = {});
     static bool Available(TServerKind kind) { return WhyUnavailable(kind).empty(); }
     // Empty when the server can run here, else the reason it cannot.
     static std::string WhyUnavailable(TServerKind kind);
@@ -74,7 +81,8 @@ public:
 
 private:
     TTestFtpServer() = default;
-    bool Launch(TServerKind kind, const std::filesystem::path& root, std::string& error);
+    bool Launch(TServerKind kind, const std::filesystem::path& root, std::string& error,
+                const TServerOptions& options);
 };
 
 // True when the environment variable CI is set: there a real server that cannot run fails
@@ -100,6 +108,11 @@ public:
 private:
     TScriptedFtpServer() = default;
 };
+
+// Writes what the scripted server's "tree" scenario plays: each directory's absolute path
+// with the lines of its listing.
+void WriteScriptedTree(const std::filesystem::path& file,
+                       const std::map<std::string, std::vector<std::string>>& tree);
 
 // A loopback port that nothing listens on at the moment of the call.
 int FreePort();

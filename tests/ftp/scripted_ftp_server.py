@@ -7,8 +7,12 @@ Listens on 127.0.0.1, prints the port as its first line and serves until killed,
 one thread per connection. Each scenario changes one thing about the default
 exchange. With --record every command line received is appended to a file. The
 listing file is read again for every LIST, so a test can change it between checks.
+In the scenario "tree" it is a JSON object from absolute directory paths to their
+listings: CWD enters only those, LIST lists the current one and refuses -R with 550.
 """
 import argparse
+import json
+import posixpath
 import socket
 import socketserver
 import threading
@@ -19,7 +23,7 @@ SCENARIOS = {
     "list-450", "list-550", "list-never-ends", "data-stalls", "long-reply-line",
     "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
     "login-injection-probe", "login-reply-oversized", "greeting-endless", "greeting-endless-line",
-    "greeting-trickle", "list-trickle", "login-refused-control-text",
+    "greeting-trickle", "list-trickle", "login-refused-control-text", "tree",
 }
 
 # Under the client's cap for one line, over its cap for a whole reply within a few lines.
@@ -48,6 +52,7 @@ class Session(socketserver.StreamRequestHandler):
         self.user = None
         self.passive = None
         self.data = None  # a data connection left open on purpose
+        self.cwd = "/"
         try:
             if self.greet():
                 self.serve()
@@ -119,8 +124,21 @@ class Session(socketserver.StreamRequestHandler):
         # The long line again, so that it is the last reply after login.
         self.reply("215 " + LONG_TEXT if self.scenario == "long-reply-line" else "215 UNIX Type: L8")
 
-    def ftp_CWD(self, _):
-        if self.scenario == "cwd-200":
+    def ftp_PWD(self, _):
+        if self.scenario != "tree":
+            self.reply("502 Command not implemented")
+            return
+        self.reply('257 "' + self.cwd.replace('"', '""') + '" is the current directory')
+
+    def ftp_CWD(self, path):
+        if self.scenario == "tree":
+            wanted = posixpath.normpath(posixpath.join(self.cwd, path))
+            if wanted in self.server.read_tree():
+                self.cwd = wanted
+                self.reply("250 Directory changed")
+            else:
+                self.reply("550 No such directory")
+        elif self.scenario == "cwd-200":
             self.reply("200 Directory changed")
         elif self.scenario == "cwd-550-multiline":
             self.reply("550-Failed to change directory:", " the folder is missing", "550 Try another one.")
@@ -137,12 +155,13 @@ class Session(socketserver.StreamRequestHandler):
         host = "127,0,0,2" if self.scenario == "pasv-other-address" else "127,0,0,1"
         self.reply(f"227 Entering Passive Mode ({host},{port // 256},{port % 256}).")
 
-    def ftp_LIST(self, _):
+    def ftp_LIST(self, argument):
         if self.passive is None:
             self.reply("425 Use PASV first")
             return
         passive, self.passive = self.passive, None
-        if self.scenario == "list-550":
+        refused = self.scenario == "tree" and argument.startswith("-") and "R" in argument.split()[0]
+        if self.scenario == "list-550" or refused:
             passive.close()
             self.reply("550 No such file or directory")
             return
@@ -154,7 +173,10 @@ class Session(socketserver.StreamRequestHandler):
         finally:
             passive.close()
         self.reply("150 Opening ASCII mode data connection for file list")
-        listing = self.server.read_listing()
+        if self.scenario == "tree":
+            listing = self.server.read_tree().get(self.cwd, "").encode("latin-1")
+        else:
+            listing = self.server.read_listing()
         if self.scenario == "list-450":
             data.close()
             self.reply("450 No files found")
@@ -222,6 +244,10 @@ class Server(socketserver.ThreadingTCPServer):
             return DEFAULT_LISTING
         with open(self.listing_file, "rb") as source:
             return source.read()
+
+    def read_tree(self):
+        with open(self.listing_file, encoding="utf-8") as source:
+            return json.load(source)
 
     def record(self, line):
         if self.record_file:

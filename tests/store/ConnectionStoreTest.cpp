@@ -55,6 +55,7 @@ const char* const kValueNames[] = {
     "Last Check Time Stamp",
     "Error Code",
     "Error Text",
+    "Listing Method",
 };
 
 // Overwrites the start of each page the query names (pages of the store's trees, from
@@ -139,18 +140,25 @@ TEST_F(ConnectionStoreTest, SavedRecordLoadsBackIdentical) {
     EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"first", "second", "zeroes"}));
 }
 
-TEST(ConnectionStore, EveryValueButMonitoredIsRequired) {
+// Values that later versions added: a record stored before them loads with their defaults.
+bool IsOptionalValue(const std::string& name) {
+    return name == "Monitored Connection" || name == "Listing Method";
+}
+
+TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
     for (const char* name : kValueNames) {
         SCOPED_TRACE(name);
         test::TEngineFixture f;
         SaveAll(f, {test::SampleConnection("a"), test::SampleConnection("b")});
         KeyOf(f, 0).DeleteValue(name);
         f.Restart();
-        const bool optional = std::string(name) == "Monitored Connection";
+        const bool optional = IsOptionalValue(name);
         ASSERT_EQ(f.Engine->Table().ConnectionCount(), optional ? 2 : 1);
         EXPECT_EQ(f.Engine->Table().Dbs[0].ConnectionName, optional ? "a" : "b");
-        if (optional) {
+        if (std::string(name) == "Monitored Connection") {
             EXPECT_FALSE(f.Engine->Table().Dbs[0].MonitoredConnection);
+        } else if (optional) {
+            EXPECT_EQ(f.Engine->Table().Dbs[0].ListingMethod, TListingMethod::Automatic);
         }
     }
 }
@@ -189,6 +197,12 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
         {"time stamp of 4 bytes", [](auto& k) { k.WriteBinary("Last Check Time Stamp", "1234"); },
          false, nullptr},
         {"password as string", [](auto& k) { k.WriteString("Tag1", "secret"); }, false, nullptr},
+        {"listing method 2", [](auto& k) { k.WriteInteger("Listing Method", 2); }, true,
+         [](auto& db) { EXPECT_EQ(db.ListingMethod, TListingMethod::Walk); }},
+        {"listing method 3", [](auto& k) { k.WriteInteger("Listing Method", 3); }, true,
+         [](auto& db) { EXPECT_EQ(db.ListingMethod, TListingMethod::Automatic); }},
+        {"listing method as string", [](auto& k) { k.WriteString("Listing Method", "1"); }, true,
+         [](auto& db) { EXPECT_EQ(db.ListingMethod, TListingMethod::Automatic); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -117,6 +117,7 @@ TDb SampleConnection(const std::string& name) {
     db.FTPUsername = "walter";
     db.FTPPassword = std::string("p@ss:/w\0rd\xff", 12);
     db.RemoteDirectory = "/pub/incoming";
+    db.ListingMethod = TListingMethod::Walk;
     db.ScanRecursive = db.InitialAdd = db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded =
         true;
     db.AlertOnErrorRaising = db.AlertOnErrorFixing = db.NotifyPopupChecked = db.NotifySoundChecked =

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -151,7 +152,11 @@ private slots:
         QTest::keyClicks(&d.Edit("edFTPUsername"), " walter");
         QTest::keyClicks(&d.Edit("edFTPPassword"), " pw ");
         QTest::keyClicks(&d.Edit("edFTPDirectory"), "pub/ ");
+        auto& listing = *d.NewConnection.findChild<QComboBox*>("cbListingMethod");
+        QVERIFY(!listing.isEnabled());
         QTest::mouseClick(&d.Box("ckbFTPRecursive"), Qt::LeftButton);
+        QVERIFY(listing.isEnabled());
+        listing.setCurrentIndex(2);
         QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
 
         QVERIFY(!d.NewConnection.isVisible());
@@ -163,6 +168,7 @@ private slots:
         QCOMPARE(fields.FTPPassword, std::string(" pw "));
         QCOMPARE(fields.RemoteDirectory, std::string("/pub"));
         QVERIFY(fields.ScanRecursive && fields.InitialAdd && !fields.Anonymous);
+        QVERIFY(fields.ListingMethod == TListingMethod::Walk);
         d.Engine().NewConnection(fields);
 
         d.F.Restart();
@@ -171,6 +177,7 @@ private slots:
         QCOMPARE(db.FTPHost, std::string("ftp.example.org:2121"));
         QCOMPARE(db.FTPPassword, std::string(" pw "));
         QVERIFY(db.ScanRecursive && db.InitialAdd && !db.MonitoredConnection);
+        QVERIFY(db.ListingMethod == TListingMethod::Walk);
     }
 
     void RefusedCharactersNeverReachNameOrHost_data() {
@@ -302,6 +309,8 @@ private slots:
         }
         QVERIFY(!d.Box("ckbFTPAnonymous").Checked());
         QVERIFY(!d.Box("ckbFTPRecursive").Checked());
+        const auto& listing = *d.NewConnection.findChild<QComboBox*>("cbListingMethod");
+        QVERIFY(!listing.isEnabled() && listing.currentIndex() == 0);
         QVERIFY(!initialAdd.Checked());
         QVERIFY(d.Edit("edConnectionName").hasFocus());
         QCOMPARE(d.Engine().Table().ConnectionCount(), 0);

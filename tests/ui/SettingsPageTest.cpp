@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -123,7 +124,9 @@ private slots:
         QVERIFY(page.Box(TBox::bxModeOnly).Checked() && !page.Box(TBox::bxModeAllExcept).Checked());
         page.FileTypes().setPlainText("  .zip\n.tar.gz\n");
         page.IgnoredDirectories().setPlainText("\n/pub/old  ");
+        page.ListingMethodBox().setCurrentIndex(2);
         QVERIFY(page.ApplyConnectionChanges());
+        QVERIFY(w.Db().ListingMethod == TListingMethod::Walk);
         QCOMPARE(w.Db().NotifySound, std::string(kUseDefaultSound));
         QCOMPARE(w.Db().FileFilter, std::string(".zip\r\n.tar.gz"));
         QCOMPARE(w.Db().DirectoryFilter, std::string("/pub/old"));
@@ -148,6 +151,7 @@ private slots:
             w.Click(box);
         page.LaunchField().setText("/usr/bin/true");
         page.IgnoredDirectories().setPlainText("/tmp");
+        page.ListingMethodBox().setCurrentIndex(1);
         QVERIFY(page.Settings() != stored);
         QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
         QCOMPARE(page.Settings(), stored);

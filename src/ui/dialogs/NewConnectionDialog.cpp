@@ -1,7 +1,9 @@
 #include "ui/dialogs/NewConnectionDialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FramedEdit.h"
@@ -13,7 +15,7 @@
 namespace orlith {
 namespace {
 
-constexpr QSize kClientSize{365, 223};
+constexpr QSize kClientSize{365, 243};
 constexpr int kLabelLeft = 45;
 constexpr int kFieldLeft = 160;
 constexpr int kFieldWidth = 190;
@@ -23,7 +25,8 @@ constexpr int kRowHeight = 19;
 constexpr int kGlyphWidth = 13;
 constexpr int kAnonymousRow = 2;
 constexpr int kRecursiveRow = 6;
-constexpr int kInitialAddRow = 7;
+constexpr int kListingRow = 7;
+constexpr int kInitialAddRow = 8;
 
 struct TEditRow {
     const char* ObjectName;
@@ -98,6 +101,19 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
     Recursive->SetCaption(QStringLiteral("Recursive"));
     Recursive->setToolTip(QStringLiteral("Monitor remote directory recursively"));
     Recursive->setGeometry(kFieldLeft, RowTop(kRecursiveRow), kFieldWidth, kRowHeight);
+    auto* listingLabel = new QLabel(QStringLiteral("Subdirectories:"), this);
+    listingLabel->setGeometry(kLabelLeft, RowTop(kListingRow), kFieldLeft - kLabelLeft, kRowHeight);
+    Listing = new QComboBox(this);
+    Listing->setObjectName(QStringLiteral("cbListingMethod"));
+    Listing->addItems({QStringLiteral("Automatic"), QStringLiteral("One recursive listing"),
+                       QStringLiteral("Each directory on its own")});
+    Listing->setToolTip(
+        QStringLiteral("Automatic: one recursive listing, each directory on its own where the "
+                       "server refuses, ignores or cuts short the recursive one"));
+    Listing->setGeometry(kFieldLeft, RowTop(kListingRow), kFieldWidth, kRowHeight);
+    listingLabel->setBuddy(Listing);
+    connect(Recursive, &TBitCheckBox::Clicked, this,
+            [this] { Listing->setEnabled(Recursive->Checked()); });
     InitialAdd = LabelledCheckBox(this, "ckbInitialAdd", QStringLiteral("Get initial content:"),
                                   QStringLiteral("Get initial directory content on first check "
                                                  "and assume all existing directory items as "
@@ -145,6 +161,8 @@ void TNewConnectionDialog::Reset() {
     FieldOf(TTextField::FTPPassword).Edit().clear();
     FieldOf(TTextField::RemoteDirectory).Edit().clear();
     Recursive->SetChecked(false);
+    Listing->setCurrentIndex(static_cast<int>(TListingMethod::Automatic));
+    Listing->setEnabled(false);
     FieldOf(TTextField::ConnectionName).Edit().setFocus();
 }
 
@@ -181,6 +199,8 @@ void TNewConnectionDialog::TypeIn(const TNewConnectionFields& fields) {
         .Edit()
         .setText(QString::fromStdString(fields.RemoteDirectory));
     Recursive->SetChecked(fields.ScanRecursive);
+    Listing->setCurrentIndex(static_cast<int>(fields.ListingMethod));
+    Listing->setEnabled(fields.ScanRecursive);
     InitialAdd->SetChecked(fields.InitialAdd);
 }
 
@@ -193,6 +213,8 @@ TNewConnectionFields TNewConnectionDialog::Typed() const {
     fields.FTPPassword = Text(FieldOf(TTextField::FTPPassword)).toStdString();
     fields.RemoteDirectory = Text(FieldOf(TTextField::RemoteDirectory)).toStdString();
     fields.ScanRecursive = Recursive->Checked();
+    fields.ListingMethod = static_cast<TListingMethod>(
+        std::clamp(Listing->currentIndex(), 0, static_cast<int>(kLastListingMethod)));
     fields.InitialAdd = InitialAdd->Checked();
     return fields;
 }

@@ -8,16 +8,19 @@
 #include "engine/Orlith.h"
 #include "ui/dialogs/OkCancelDialog.h"
 
+class QComboBox;
+
 namespace orlith {
 
 class TBitCheckBox;
 class TFramedEdit;
 
 // Asks for the essentials of a new connection: name, host with optional port, login,
-// remote directory, whether subdirectories count and whether the first check reports
-// what is already there. OK holds the fields to the engine's checks; a refusal keeps
-// the dialog open with the focus in the offending field. "Get initial content:" keeps
-// the user's last choice; everything else starts empty on every show.
+// remote directory, whether subdirectories count and how they are listed, and whether
+// the first check reports what is already there. OK holds the fields to the engine's
+// checks; a refusal keeps the dialog open with the focus in the offending field. "Get
+// initial content:" keeps the user's last choice; everything else starts empty on every
+// show.
 class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
@@ -51,6 +54,8 @@ private:
     std::array<TFramedEdit*, 5> Edits{};
     TBitCheckBox* Anonymous = nullptr;
     TBitCheckBox* Recursive = nullptr;
+    // Items in TListingMethod's order; enabled while Recursive is checked.
+    QComboBox* Listing = nullptr;
     TBitCheckBox* InitialAdd = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;

@@ -1,5 +1,6 @@
 #include "ui/main/SettingsPage.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "alerts/AlertSound.h"
@@ -117,6 +119,7 @@ TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addWidget(BuildAlertEvents());
     left->addWidget(BuildNotification());
+    left->addWidget(BuildListing());
     left->addStretch(1);
     columns->addLayout(left, 1);
     columns->addWidget(BuildFilters(), 1);
@@ -271,6 +274,26 @@ QWidget* TSettingsPage::BuildFilters() {
     return column;
 }
 
+QWidget* TSettingsPage::BuildListing() {
+    auto* group = Group(tr("Subdirectories"), this);
+    auto* row = new QHBoxLayout(group);
+    auto* label = new QLabel(tr("List them by:"), group);
+    ListingMethod = new QComboBox(group);
+    ListingMethod->setObjectName(QStringLiteral("cbListingMethod"));
+    ListingMethod->addItems(
+        {tr("Automatic"), tr("One recursive listing"), tr("Each directory on its own")});
+    const QString hint =
+        tr("Automatic: one recursive listing, each directory on its own where the server "
+           "refuses, ignores or cuts short the recursive one");
+    ListingMethod->setToolTip(hint);
+    ListingMethod->setStatusTip(hint);
+    label->setBuddy(ListingMethod);
+    row->addWidget(label);
+    row->addWidget(ListingMethod, 1);
+    connect(ListingMethod, &QComboBox::currentIndexChanged, this, &TSettingsPage::MarkDirty);
+    return group;
+}
+
 void TSettingsPage::Attach(TOrlith& engine, TTestSound& testSound) {
     Engine = &engine;
     TestSound = &testSound;
@@ -318,6 +341,8 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     SetFileFilterMode(settings.FileFilterMode);
     FileTypesMemo->setPlainText(Text(settings.FileFilter));
     IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
+    ListingMethod->setCurrentIndex(static_cast<int>(settings.ListingMethod));
+    ListingMethod->setEnabled(db.ScanRecursive);
     ClearDirty();
     Loading = false;
 }
@@ -495,6 +520,8 @@ TConnectionSettings TSettingsPage::Settings() const {
     settings.DirectoryFilter = MemoText(*IgnoreMemo);
     settings.FilterDirItems = Boxes[bxFilterDirItems]->Checked();
     settings.FilterLinkItems = Boxes[bxFilterLinkItems]->Checked();
+    settings.ListingMethod = static_cast<TListingMethod>(
+        std::clamp(ListingMethod->currentIndex(), 0, static_cast<int>(kLastListingMethod)));
     return settings;
 }
 

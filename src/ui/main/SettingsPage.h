@@ -6,6 +6,7 @@
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QFrame;
@@ -69,6 +70,8 @@ public:
     TImageButton& PlayButton() const { return *Play; }
     TImageButton& BrowseSoundButton() const { return *BrowseSound; }
     TImageButton& BrowseProgramButton() const { return *BrowseProgram; }
+    // Items in TListingMethod's order; enabled for a connection that watches subdirectories.
+    QComboBox& ListingMethodBox() const { return *ListingMethod; }
 
 signals:
     void DirtyChanged(bool dirty);
@@ -80,6 +83,7 @@ private:
     QWidget* BuildAlertEvents();
     QWidget* BuildNotification();
     QWidget* BuildFilters();
+    QWidget* BuildListing();
     TBitCheckBox* NewBox(TBox box, const QString& caption, const QString& hint);
     void MarkDirty();
     void ClearDirty();
@@ -115,6 +119,7 @@ private:
     QFrame* LaunchFrame = nullptr;
     QPlainTextEdit* FileTypesMemo = nullptr;
     QPlainTextEdit* IgnoreMemo = nullptr;
+    QComboBox* ListingMethod = nullptr;
     TImageButton* BrowseSound = nullptr;
     TImageButton* Play = nullptr;
     TImageButton* BrowseProgram = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/TextLines.h"
+#include "scan/CheckContext.h"
+#include "scan/FtpClient.h"
+#include "scan/TreeWalk.h"
+
+namespace orlith {
+
+// Why the automatic method walked the tree after asking for one recursive listing.
+enum class TListingFallback : std::uint8_t { None, Refused, Ignored, Truncated };
+
+struct TListingReport {
+    // The listing ended with 226 and holds the whole tree: it is to be compared.
+    bool Listed = false;
+    TListingFallback Fallback = TListingFallback::None;
+    // The status text of a walk that reached a bound; it stands for the server's reply.
+    std::string BoundText;
+};
+
+// The listing of the check's directory (the current one) as the connection's method
+// fetches it: "-la" alone without subdirectories; with them one "-laR", the walk, or
+// "-laR" and the walk in the same session when the server refuses, ignores or cuts it.
+TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
+                            const TWalkLimits& limits, TTextLines& listing);
+
+// Which way a recursive "-laR" listing went wrong, judged by its last reply and lines.
+TListingFallback JudgeRecursiveListing(int replyCode, const std::string& replyText,
+                                       const TTextLines& listing);
+
+// What an OK status text says after a fallback, so that a longer check explains itself.
+std::string FallbackStatusText(const std::string& okText, TListingFallback fallback);
+
+}  // namespace orlith
