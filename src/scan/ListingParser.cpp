@@ -129,6 +129,10 @@ bool IsListingItemLine(std::string_view upperCased) {
     return PassesItemTest(upperCased);
 }
 
+bool IsEntryLine(std::string_view line) {
+    return line.size() >= 16 && PassesItemTest(line);
+}
+
 bool ParseEntryColumns(std::string_view line, const TDateParts& today, TEntryColumns& columns) {
     TColumnReader reader(line);
     reader.Next();  // type and permissions
@@ -185,7 +189,7 @@ TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
         if (i % 100 == 0 && pump) pump();
         const std::string_view line = listing[i];
         if (line.empty()) continue;
-        if (line.size() >= 16 && PassesItemTest(line)) {
+        if (IsEntryLine(line)) {
             const char kind = line[0] == 'd' ? 'd' : (line[0] == 'l' ? 'l' : 'w');
             TEntryColumns columns;
             if (!ParseEntryColumns(line, today, columns)) {

@@ -13,6 +13,9 @@ namespace orlith {
 
 // The type-and-permission test of a long-listing line, on its upper-cased form.
 bool IsListingItemLine(std::string_view upperCased);
+// An entry of a long listing, as the snapshot takes it: 16 bytes at least, the test above
+// passed in any letter case. Any other line ending in ":" is a section header.
+bool IsEntryLine(std::string_view line);
 
 // What one Unix long-listing entry line holds.
 struct TEntryColumns {

@@ -10,22 +10,13 @@ namespace {
 
 constexpr std::string_view kWalkOption = "-la";
 
-bool IsEntryLine(std::string_view line) {
-    if (line.size() < 16) return false;
-    std::string upper(line.substr(0, 10));
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return IsListingItemLine(upper);
-}
-
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 // A reply that says the directory is gone or closed to us, rather than that the session broke.
 bool RefusesDirectory(int code) {
-    return code == 450 || code == 550 || (code >= 500 && code < 600);
+    return code == 450 || (code >= 500 && code < 600);
 }
 
 std::string JoinPath(const std::string& root, const std::string& relative) {
