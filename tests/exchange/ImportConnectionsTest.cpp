@@ -282,7 +282,8 @@ TEST_F(ImportConnectionsTest, ImportedConnectionsReachTheStoreWhileTheImportRuns
     std::string text;
     for (int i = 0; i < kLines; ++i) text += ImportLine("c" + std::to_string(i)) + "\n";
     EXPECT_EQ(Import(text, options).Counts.Imported, kLines);
-    EXPECT_GE(seenMidway, std::size_t{kImportLinesPerCommit});
+    // A full group or a second's work, whichever came first.
+    EXPECT_GT(seenMidway, 0U);
     EXPECT_LE(seenMidway, std::size_t{kMidway});
     EXPECT_EQ(storedIDs(), std::size_t{kLines});
 }
