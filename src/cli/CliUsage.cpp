@@ -14,7 +14,8 @@ constexpr TCommandUsage kCommands[] = {
     {"list", "  list                              one tab-separated line per connection\n"},
     {"add",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
-     "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"},
+     "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
+     "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"},
     {"rename", "  rename NAME NEW-NAME\n"},
     {"passwd", "  passwd NAME                       reads the new password from standard input\n"},
     {"enable", "  enable NAME                       include in the scheduled checks\n"},
@@ -24,7 +25,8 @@ constexpr TCommandUsage kCommands[] = {
      "  remove NAME                       delete the connection, its snapshot and events\n"},
     {"check",
      "  check NAME                        check now; prints status text and added, modified,\n"
-     "                                    deleted counts; exit 0 when the outcome is OK\n"},
+     "                                    deleted counts; exit 0 when the outcome is OK; a\n"
+     "                                    refused certificate's fingerprint also on stderr\n"},
     {"watch", "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"},
     {"events",
      "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
@@ -35,8 +37,9 @@ constexpr TCommandUsage kCommands[] = {
      "  import FILE|-                     add the connections of a configuration file (-:\n"
      "                                    standard input); exit 0 when every line was imported\n"},
     {"set",
-     "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
-     "                                    AlertOnDeleted=0 or NotifyLaunchApp=/path/to/program\n"},
+     "  set NAME FIELD=VALUE...           alert, notification, filter and TLS settings, such\n"
+     "                                    as AlertOnDeleted=0, NotifyLaunchApp=/path/to/program,\n"
+     "                                    TLSMode=explicit or TLSFingerprint=AB:CD:...\n"},
     {"prefs",
      "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
      "                                    ScanInterval=15 or UseProxy=1, and the switches\n"

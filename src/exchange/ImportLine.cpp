@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "exchange/ImportFile.h"
 
@@ -22,10 +23,15 @@ bool StartsWithFtpPrefix(std::string_view text) {
 
 struct THost {};
 struct TFilterMode {};
-using TFieldTarget = std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode>;
+struct TTlsModeField {};
+// Field 24, the listing method, belongs to the listing-method change, which stores it when
+// it lands; until then a line may hold it or not, and it is skipped.
+struct TNotStoredYet {};
+using TFieldTarget =
+    std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode, TTlsModeField, TNotStoredYet>;
 
 // Where each field of a line goes, in the order of the line.
-const TFieldTarget kFieldTargets[kImportFieldCount] = {
+const TFieldTarget kFieldTargets[kImportMaxFieldCount] = {
     &TDb::ConnectionName,      THost{},
     &TDb::FTPUsername,         &TDb::FTPPassword,
     &TDb::RemoteDirectory,     &TDb::ScanRecursive,
@@ -37,7 +43,8 @@ const TFieldTarget kFieldTargets[kImportFieldCount] = {
     &TDb::NotifyLaunchApp,     TFilterMode{},
     &TDb::FileFilter,          &TDb::DirectoryFilter,
     &TDb::FilterDirItems,      &TDb::FilterLinkItems,
-    &TDb::MonitoredConnection,
+    &TDb::MonitoredConnection, TNotStoredYet{},
+    TTlsModeField{},           &TDb::TLSFingerprint,
 };
 
 void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
@@ -47,9 +54,11 @@ void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
         db.*(*flag) = ImportFlag(field);
     } else if (std::holds_alternative<THost>(target)) {
         db.FTPHost = ImportHost(field);
-    } else {
+    } else if (std::holds_alternative<TFilterMode>(target)) {
         // Read like a flag, so " 0" means the same as "0".
         db.FileFilterMode = ImportFlag(field) ? 1 : 0;
+    } else if (std::holds_alternative<TTlsModeField>(target)) {
+        db.TLSMode = ImportTlsMode(field);
     }
 }
 
@@ -71,11 +80,17 @@ std::string ImportHost(std::string_view field) {
     return std::string(field);
 }
 
+std::uint8_t ImportTlsMode(std::string_view field) {
+    const std::string trimmed = Trim(field);
+    if (trimmed.empty()) return tmOff;
+    return ParseTlsMode(trimmed).value_or(kUnknownImportTlsMode);
+}
+
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {
     std::int32_t count = 0;
     for (;;) {
         const std::size_t tab = line.find('\t');
-        if (count < kImportFieldCount)
+        if (count < kImportMaxFieldCount)
             StoreField(kFieldTargets[count], line.substr(0, tab), candidate);
         ++count;
         if (tab == std::string_view::npos) return count;

@@ -128,7 +128,7 @@ TEST_F(TrayTest, ACheckThatFindsAnAdditionShowsABalloonAtTheIcon) {
     EXPECT_TRUE(WaitForIcon("ORLITH: Idle", kMessageEndMs));
     const auto [listed, list] = Ctl({"list"});
     EXPECT_EQ(listed, 0);
-    EXPECT_NE(list.find("\t1\t0\t0\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("\t1\t0\t0\toff\t\n"), std::string::npos) << list;
 }
 
 // Started before any tray host, the program shows its window; the icon docks as soon as

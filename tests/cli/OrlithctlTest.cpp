@@ -144,9 +144,9 @@ TEST_F(OrlithctlTest, AddedConnectionsListOneTabSeparatedLineEach) {
     EXPECT_NE(firstID, secondID);
 
     EXPECT_EQ(List(), (Rows{{firstID, "alpha", "my-ftp_1.example.org:2121", "/pub", "0", "0",
-                             kNotCheckedText, "0", "0", "0"},
+                             kNotCheckedText, "0", "0", "0", "off", ""},
                             {secondID, twentyCharacters, "ftp.example.org", "/", "0", "0",
-                             kNotCheckedText, "0", "0", "0"}}));
+                             kNotCheckedText, "0", "0", "0", "off", ""}}));
 
     TStoreEngine store(Home);
     const TDb& alpha = store.Named("alpha");
@@ -424,9 +424,9 @@ TEST_F(OrlithctlTest, ResetClearsTheCountersOfThatConnectionOnly) {
 
     const Rows rows = List();
     EXPECT_EQ(std::vector(rows.at(0).begin() + 7, rows.at(0).end()),
-              (std::vector<std::string>{"5", "6", "7"}));
+              (std::vector<std::string>{"5", "6", "7", "off", ""}));
     EXPECT_EQ(std::vector(rows.at(1).begin() + 7, rows.at(1).end()),
-              (std::vector<std::string>{"0", "0", "0"}));
+              (std::vector<std::string>{"0", "0", "0", "off", ""}));
     TStoreEngine store(Home);
     EXPECT_FALSE(store.Named("beta").MarkStatus);
     EXPECT_GT(store.Named("beta").LastResetTimeStamp, 1.0);

@@ -14,10 +14,10 @@ class TBitCheckBox;
 class TFramedEdit;
 
 // Asks for the essentials of a new connection: name, host with optional port, login,
-// remote directory, whether subdirectories count and whether the first check reports
-// what is already there. OK holds the fields to the engine's checks; a refusal keeps
-// the dialog open with the focus in the offending field. "Get initial content:" keeps
-// the user's last choice; everything else starts empty on every show.
+// remote directory, whether subdirectories count, whether the first check reports
+// what is already there, the TLS mode and a trusted certificate's fingerprint. OK holds the fields
+// to the engine's checks; a refusal keeps the dialog open with the focus in the offending field.
+// "Get initial content:" keeps the user's last choice; everything else starts empty on every show.
 class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
@@ -42,6 +42,7 @@ protected:
 private:
     void Reset();
     void ApplyAnonymousRule(bool clearTexts);
+    void SetTlsMode(std::uint8_t mode);
     void TypeIn(const TNewConnectionFields& fields);
     TNewConnectionFields Typed() const;
     TFramedEdit& FieldOf(TTextField field) const;
@@ -52,6 +53,9 @@ private:
     TBitCheckBox* Anonymous = nullptr;
     TBitCheckBox* Recursive = nullptr;
     TBitCheckBox* InitialAdd = nullptr;
+    // Off, explicit, implicit: one of them checked.
+    std::array<TBitCheckBox*, 3> TlsModes{};
+    TFramedEdit* Fingerprint = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;
 };
