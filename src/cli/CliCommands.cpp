@@ -15,6 +15,7 @@
 #include "cli/CliSettings.h"
 #include "cli/CliUsage.h"
 #include "cli/VisibleText.h"
+#include "core/ConnectionFields.h"
 #include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
@@ -107,14 +108,15 @@ private:
                 << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
                 << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
                 << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\t'
-                << ListingMethodWord(db.ListingMethod) << '\n';
+                << ListingMethodWord(db.ListingMethod) << '\t' << TlsModeName(db.TLSMode) << '\t'
+                << VisibleText(db.TLSFingerprint) << '\n';
         }
     }
 
     void Add(const std::vector<std::string>& args) {
         const auto a = ParseArguments(
             args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
-            {"--user", "--dir", "--listing"});
+            {"--user", "--dir", "--listing", "--tls", "--tls-fingerprint"});
         ExpectWords(a, 2);
         if (a.Has("--anonymous") && (a.Has("--user") || a.Has("--password-stdin")))
             throw TUsageError{"--anonymous goes with neither --user nor --password-stdin"};
@@ -132,6 +134,12 @@ private:
             fields.ListingMethod = *method;
         }
         fields.InitialAdd = a.Has("--initial-add");
+        if (a.Has("--tls")) {
+            const auto mode = ParseTlsMode(a.Options.at("--tls"));
+            if (!mode) throw TUsageError{"--tls takes off, explicit or implicit"};
+            fields.TLSMode = *mode;
+        }
+        fields.TLSFingerprint = a.ValueOr("--tls-fingerprint", "");
         if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
 
         TOrlith& engine = OpenSession(true);

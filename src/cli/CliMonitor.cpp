@@ -46,6 +46,26 @@ private:
 // How long an alert sound may keep a finished orlithctl alive.
 constexpr int kLongestSoundWaitSeconds = 30;
 
+// The name as one shell word: in single quotes unless it needs none.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789._-+,:@%/") == std::string::npos;
+    if (plain) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// After a certificate was refused: how to trust it, once the user has made sure it is the
+// server's.
+void PrintTrustHint(const TDb& db, const std::string& fingerprint, std::ostream& err) {
+    err << MessageLine("the server's certificate has the SHA-256 fingerprint " + fingerprint +
+                       "; if it is the server's, trust it with: orlithctl set " +
+                       ShellWord(db.ConnectionName) + " TLSFingerprint=" + fingerprint)
+        << '\n';
+}
+
 }  // namespace
 
 int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ostream& err) {
@@ -80,6 +100,7 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
     PrintOutcome(db, cycle.LastCounts(), out);
     out.flush();
+    if (!cycle.RefusedCertificate().empty()) PrintTrustHint(db, cycle.RefusedCertificate(), err);
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
     return db.ErrorCode == crOK ? 0 : 1;
 }

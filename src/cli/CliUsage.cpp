@@ -15,7 +15,8 @@ constexpr TCommandUsage kCommands[] = {
     {"add",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
      "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
-     "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"},
+     "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"
+     "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"},
     {"rename", "  rename NAME NEW-NAME\n"},
     {"passwd", "  passwd NAME                       reads the new password from standard input\n"},
     {"enable", "  enable NAME                       include in the scheduled checks\n"},
@@ -25,7 +26,8 @@ constexpr TCommandUsage kCommands[] = {
      "  remove NAME                       delete the connection, its snapshot and events\n"},
     {"check",
      "  check NAME                        check now; prints status text and added, modified,\n"
-     "                                    deleted counts; exit 0 when the outcome is OK\n"},
+     "                                    deleted counts; exit 0 when the outcome is OK; a\n"
+     "                                    refused certificate's fingerprint also on stderr\n"},
     {"watch", "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"},
     {"events",
      "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
@@ -36,9 +38,11 @@ constexpr TCommandUsage kCommands[] = {
      "  import FILE|-                     add the connections of a configuration file (-:\n"
      "                                    standard input); exit 0 when every line was imported\n"},
     {"set",
-     "  set NAME FIELD=VALUE...           alert, notification and filter settings, such as\n"
-     "                                    AlertOnDeleted=0, NotifyLaunchApp=/path/to/program\n"
-     "                                    or ListingMethod=auto|recursive|walk\n"},
+     "  set NAME FIELD=VALUE...           alert, notification, filter, listing and TLS\n"
+     "                                    settings, such as AlertOnDeleted=0,\n"
+     "                                    NotifyLaunchApp=/path/to/program,\n"
+     "                                    ListingMethod=auto|recursive|walk,\n"
+     "                                    TLSMode=explicit or TLSFingerprint=AB:CD:...\n"},
     {"prefs",
      "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
      "                                    ScanInterval=15 or UseProxy=1, and the switches\n"

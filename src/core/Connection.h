@@ -23,6 +23,15 @@ enum TCheckResult : std::uint8_t {
 inline constexpr std::uint8_t kLastCheckResult = crInvalidSignature;
 inline constexpr std::uint8_t kLastIconID = 5;
 
+// How a connection's FTP session is protected, kept as a connection's TLSMode: not at all,
+// by AUTH TLS on the control connection (explicit), or by TLS from the first byte (implicit).
+enum TTlsMode : std::uint8_t {
+    tmOff = 0,
+    tmExplicit = 1,
+    tmImplicit = 2,
+};
+inline constexpr std::uint8_t kLastTlsMode = tmImplicit;
+
 inline constexpr const char* kNotCheckedText = "Connection not checked";
 
 // One watched FTP directory and everything kept about it. A default-constructed record
@@ -52,6 +61,11 @@ struct TDb {
     std::string DirectoryFilter;
     bool FilterDirItems = false;
     bool FilterLinkItems = false;
+    // A TTlsMode; connections stored before TLS read as tmOff.
+    std::uint8_t TLSMode = tmOff;
+    // The SHA-256 fingerprint of the one server certificate trusted beyond the system's
+    // trust store, "AB:CD:..." in upper case; empty trusts none. Not a secret.
+    std::string TLSFingerprint;
     std::uint8_t IconID = 0;
     bool MarkStatus = false;
     std::int32_t AddedFilesCount = 0;

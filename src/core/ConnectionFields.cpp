@@ -1,6 +1,26 @@
 #include "core/ConnectionFields.h"
 
+#include <cctype>
+
+#include "core/Text.h"
+
 namespace orlith {
+namespace {
+
+char LowerCase(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool SameWord(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (LowerCase(text[i]) != word[i]) return false;
+    return true;
+}
+
+constexpr const char* kTlsModeNames[] = {"off", "explicit", "implicit"};
+
+}  // namespace
 
 std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
                               TMessageDialog& dialog) {
@@ -54,6 +74,55 @@ std::string ValidateFieldText(TTextField field, std::string_view text, bool quie
                               TMessageDialog& dialog) {
     const std::string refusal = RefuseFieldText(field, text);
     return refusal.empty() ? refusal : RefuseInvalidData(refusal, "", quiet, dialog);
+}
+
+std::optional<std::uint8_t> ParseTlsMode(std::string_view text) {
+    for (std::uint8_t mode = 0; mode <= kLastTlsMode; ++mode) {
+        if (SameWord(text, kTlsModeNames[mode]) || text == std::to_string(mode)) return mode;
+    }
+    return std::nullopt;
+}
+
+const char* TlsModeName(std::uint8_t mode) {
+    return mode <= kLastTlsMode ? kTlsModeNames[mode] : "unknown";
+}
+
+std::string ValidateTlsMode(std::uint8_t mode, bool quiet, TMessageDialog& dialog) {
+    if (mode <= kLastTlsMode) return {};
+    return RefuseInvalidData("TLS mode must be off, explicit or implicit.", "", quiet, dialog);
+}
+
+std::optional<std::string> NormalizeTlsFingerprint(std::string_view text) {
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty()) return std::string();
+    constexpr std::size_t kPairs = 32;
+    const bool colons = trimmed.size() == kPairs * 3 - 1;
+    if (!colons && trimmed.size() != kPairs * 2) return std::nullopt;
+    std::string canonical;
+    for (std::size_t at = 0, pair = 0; pair < kPairs; ++pair) {
+        if (pair > 0) {
+            if (colons && trimmed[at++] != ':') return std::nullopt;
+            canonical += ':';
+        }
+        for (int digit = 0; digit < 2; ++digit, ++at) {
+            const char c = trimmed[at];
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            canonical += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return canonical;
+}
+
+std::string ValidateTlsFingerprint(std::string& fingerprint, bool quiet, TMessageDialog& dialog) {
+    const auto canonical = NormalizeTlsFingerprint(fingerprint);
+    if (!canonical)
+        return RefuseInvalidData(
+            "Trusted fingerprint is not a SHA-256 fingerprint.",
+            "\rPlease enter its 64 hexadecimal digits, in pairs separated by colons or not at "
+            "all, or clear the field.",
+            quiet, dialog);
+    fingerprint = *canonical;
+    return {};
 }
 
 std::string NormalizeRemoteDirectory(std::string_view directory) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,20 @@ std::string ValidateUsername(std::string_view username, bool quiet, TMessageDial
 // Refuses, as RefuseFieldText does, what the field's edit would not take.
 std::string ValidateFieldText(TTextField field, std::string_view text, bool quiet,
                               TMessageDialog& dialog);
+
+// "off", "explicit" or "implicit" in any case, or the stored number 0, 1 or 2; nothing
+// for anything else.
+std::optional<std::uint8_t> ParseTlsMode(std::string_view text);
+// "off", "explicit" or "implicit"; "unknown" for a number out of range.
+const char* TlsModeName(std::uint8_t mode);
+std::string ValidateTlsMode(std::uint8_t mode, bool quiet, TMessageDialog& dialog);
+// A SHA-256 fingerprint in the canonical form "AB:CD:..." (32 pairs), from 64 hex digits in
+// any case, the pairs either all or not at all separated by colons, blanks around allowed.
+// Empty stays empty; nothing for any other text.
+std::optional<std::string> NormalizeTlsFingerprint(std::string_view text);
+// Refuses what NormalizeTlsFingerprint does not take, and otherwise puts the canonical
+// form into fingerprint.
+std::string ValidateTlsFingerprint(std::string& fingerprint, bool quiet, TMessageDialog& dialog);
 
 // "" gives "/", "pub/" gives "/pub", "//" gives "/".
 std::string NormalizeRemoteDirectory(std::string_view directory);

@@ -23,6 +23,9 @@ inline constexpr std::string_view kConnectionNameForbiddenKeys = "*?\"<>|";
 // The first allowed key is the backspace, so that it still deletes.
 inline constexpr std::string_view kHostAllowedKeys =
     "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.:";
+inline constexpr std::string_view kFingerprintAllowedKeys = "\b0123456789ABCDEFabcdef:";
+// A SHA-256 fingerprint as "AB:CD:...": 32 pairs of hex digits and the colons between them.
+inline constexpr std::size_t kFingerprintMaxLength = 32 * 3 - 1;
 inline constexpr std::string_view kAnonymousEmailAllowedKeys =
     "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@";
 
@@ -42,6 +45,7 @@ enum class TTextField {
     DefaultSoundFile,
     FTPAnonymousEmail,
     ProxyServer,
+    TLSFingerprint,
 };
 
 struct TFieldRule {
@@ -91,6 +95,9 @@ inline constexpr std::array kFieldRules = {
                kFieldMaxLength, false},
     TFieldRule{TTextField::ProxyServer, "Proxy server", kHostAllowedKeys, TKeyMode::Allowed,
                kHostKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::TLSFingerprint, "Trusted fingerprint", kFingerprintAllowedKeys,
+               TKeyMode::Allowed, " may hold only hexadecimal digits and colons",
+               kFingerprintMaxLength, false},
 };
 
 constexpr const TFieldRule& FieldRule(TTextField field) {

@@ -140,6 +140,8 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     if (candidate.FileFilterMode == 1 && types == TListFileLoad::Loaded)
         AddError(errors, ValidateFileTypes(Trim(candidate.FileFilter), true, dialog));
     LoadImportListField(candidate.DirectoryFilter, TTextField::DirectoryFilter, listFolder, errors);
+    AddError(errors, ValidateTlsMode(candidate.TLSMode, true, dialog));
+    AddError(errors, ValidateTlsFingerprint(candidate.TLSFingerprint, true, dialog));
     return errors;
 }
 
@@ -148,8 +150,7 @@ std::string ImportLine(TOrlith& engine, TConnectionTable& table, std::string_vie
                        const std::filesystem::path& listFolder, TNameIndex* names, TIDIndex* ids) {
     table.Dbs.emplace_back();
     std::string errors;
-    const std::int32_t fields = ParseImportLine(line, table.Dbs.back());
-    if (fields < kImportFieldCount || fields > kImportMaxFieldCount) {
+    if (!IsImportFieldCount(ParseImportLine(line, table.Dbs.back()))) {
         errors = std::string(kIncorrectFieldCountError) + '\r';
     } else {
         errors = CheckCandidate(table, engine.GetServices().Dialog, listFolder, names) +

@@ -36,8 +36,10 @@ struct TRuledText {
 };
 struct TFilterMode {};
 struct TListingMethodField {};
-using TFieldTarget =
-    std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode, TListingMethodField>;
+struct TTlsModeChoice {};
+struct TFingerprint {};
+using TFieldTarget = std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode,
+                                  TListingMethodField, TTlsModeChoice, TFingerprint>;
 
 struct TNamedField {
     std::string_view Name;
@@ -63,12 +65,16 @@ const TNamedField kFields[] = {
     {"FilterDirItems", &TConnectionSettings::FilterDirItems},
     {"FilterLinkItems", &TConnectionSettings::FilterLinkItems},
     {"ListingMethod", TListingMethodField{}},
+    {"TLSMode", TTlsModeChoice{}},
+    {"TLSFingerprint", TFingerprint{}},
 };
 
 }  // namespace
 
 TConnectionSettings ConnectionSettingsOf(const TDb& db) {
-    return {.AlertOnDeleted = db.AlertOnDeleted,
+    return {.TLSMode = db.TLSMode,
+            .TLSFingerprint = db.TLSFingerprint,
+            .AlertOnDeleted = db.AlertOnDeleted,
             .AlertOnModified = db.AlertOnModified,
             .AlertOnAdded = db.AlertOnAdded,
             .AlertOnErrorRaising = db.AlertOnErrorRaising,
@@ -106,12 +112,18 @@ void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int3
     db.FileFilter = settings.FileFilter;
     db.DirectoryFilter = settings.DirectoryFilter;
     db.ListingMethod = settings.ListingMethod;
+    if (settings.TLSMode <= kLastTlsMode) db.TLSMode = settings.TLSMode;
+    db.TLSFingerprint = settings.TLSFingerprint;
     view.RefreshConnectionItem(index);
 }
 
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index) {
     if (!table.IsValidIndex(index)) return;
+    const TDb& db = table.Dbs[static_cast<std::size_t>(index)];
     TConnectionSettings defaults;
+    // Not an alert setting: the connection keeps its own.
+    defaults.TLSMode = db.TLSMode;
+    defaults.TLSFingerprint = db.TLSFingerprint;
     defaults.AlertOnModified = defaults.AlertOnDeleted = defaults.AlertOnAdded = true;
     defaults.AlertOnErrorRaising = defaults.AlertOnErrorFixing = true;
     defaults.FilterDirItems = defaults.FilterLinkItems = true;
@@ -160,6 +172,9 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
     if (settings.FileFilterMode != 0 &&
         !ValidateFileTypes(settings.FileFilter, false, services.Dialog).empty())
         return TApplyOutcome::FileTypesRefused;
+    if (!ValidateTlsMode(settings.TLSMode, false, services.Dialog).empty() ||
+        !ValidateTlsFingerprint(settings.TLSFingerprint, false, services.Dialog).empty())
+        return TApplyOutcome::FingerprintRefused;
     // A check being started copies the settings: it takes the old ones or the new ones whole.
     WaitWhileBusy(services.Pump, [&engine] { return engine.Busy().PreparingCheck; });
     const std::int32_t index = engine.Table().SelectedConnection;
@@ -195,6 +210,17 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
                 const auto method = ParseListingMethod(value);
                 if (!method) return std::string(kListingMethodRefusal);
                 settings.ListingMethod = *method;
+            } else if constexpr (std::is_same_v<T, TTlsModeChoice>) {
+                const auto parsed = ParseTlsMode(value);
+                if (!parsed) return label + " takes off, explicit or implicit.";
+                settings.TLSMode = *parsed;
+            } else if constexpr (std::is_same_v<T, TFingerprint>) {
+                const auto canonical = NormalizeTlsFingerprint(value);
+                if (!canonical)
+                    return label +
+                           " takes the 64 hexadecimal digits of a SHA-256 fingerprint, in pairs "
+                           "separated by colons or not at all, or nothing.";
+                settings.TLSFingerprint = *canonical;
             } else {
                 std::string refusal = RefuseFieldText(target.Rule, value, label);
                 if (!refusal.empty()) return refusal;

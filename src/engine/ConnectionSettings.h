@@ -20,6 +20,10 @@ inline constexpr const char* kUseDefaultSound = "[Use Default Sound]";
 // The fields of the connection settings panel, named as in TDb. The two filter texts
 // hold one entry per line.
 struct TConnectionSettings {
+    // How the FTP session is protected (a TTlsMode), and the one certificate trusted beyond
+    // the system's trust store.
+    std::uint8_t TLSMode = tmOff;
+    std::string TLSFingerprint;
     bool AlertOnDeleted = false;
     bool AlertOnModified = false;
     bool AlertOnAdded = false;
@@ -49,7 +53,7 @@ TConnectionSettings ConnectionSettingsOf(const TDb& db);
 void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
                              const TConnectionSettings& settings);
 
-// The alert, notification and filter settings of a new connection.
+// The alert, notification and filter settings of a new connection; its TLS settings stay.
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index);
 
 // The panel's enabling rule: with no change alert and no error-raising alert on, the
@@ -61,20 +65,27 @@ void ClearNotificationsWithoutAlerts(TConnectionSettings& settings);
 std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
 std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog& dialog);
 
-enum class TApplyOutcome { Applied, SoundFileRefused, FileTypesRefused, NothingSelected };
+enum class TApplyOutcome {
+    Applied,
+    SoundFileRefused,
+    FileTypesRefused,
+    FingerprintRefused,
+    NothingSelected
+};
 
 // The panel's Apply on SelectedConnection: trims the sound field and both filter texts
 // (written back into settings, as the panel shows them), checks them loudly, waits for a
 // check that is being prepared, then stores and saves. Filter lines are stored separated
 // by CR LF whatever line breaks they came with; an empty sound field stores the
-// placeholder, as the panel's field holds it. A refusal stores nothing; its outcome names
-// the field to focus.
+// placeholder, as the panel's field holds it. The trusted fingerprint is put into its
+// canonical form. A refusal stores nothing; its outcome names the field to focus.
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
 
 // Sets one field by its TDb name from text, for front ends without the panel: flags and
-// FileFilterMode take 0 or 1; the text fields are refused what the panel's fields would
-// refuse; ListingMethod takes auto, recursive or walk. Returns the reason for a refusal, empty when
-// the field was set.
+// FileFilterMode take 0 or 1, TLSMode off, explicit or implicit; ListingMethod auto,
+// recursive or walk; the text fields are refused what the panel's fields would refuse,
+// TLSFingerprint anything but a SHA-256 fingerprint or nothing. Returns the reason for a
+// refusal, empty when the field was set.
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value);
 // The names SetConnectionSettingsField takes, in the panel's order.

@@ -180,6 +180,7 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
         {TTextField::FTPUsername, &fields.FTPUsername},
         {TTextField::FTPPassword, &fields.FTPPassword},
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
+        {TTextField::TLSFingerprint, &fields.TLSFingerprint},
     };
     for (const auto& [field, text] : typed)
         if (!ValidateFieldText(field, *text, false, dialog).empty()) return refuse(field);
@@ -194,6 +195,9 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
     if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return refuse(TTextField::FTPHost);
     if (!ValidateUsername(fields.FTPUsername, false, dialog).empty())
         return refuse(TTextField::FTPUsername);
+    if (!ValidateTlsMode(fields.TLSMode, false, dialog).empty() ||
+        !ValidateTlsFingerprint(fields.TLSFingerprint, false, dialog).empty())
+        return refuse(TTextField::TLSFingerprint);
     fields.RemoteDirectory = NormalizeRemoteDirectory(fields.RemoteDirectory);
     return true;
 }
@@ -217,6 +221,8 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.ScanRecursive = fields.ScanRecursive;
     db.ListingMethod = fields.ListingMethod;
     db.InitialAdd = fields.InitialAdd;
+    db.TLSMode = fields.TLSMode;
+    db.TLSFingerprint = fields.TLSFingerprint;
     SetDefaultAlertSettings(ConnectionTable, view, n);
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;

@@ -41,6 +41,8 @@ struct TNewConnectionFields {
     bool ScanRecursive = false;
     TListingMethod ListingMethod = TListingMethod::Automatic;
     bool InitialAdd = true;
+    std::uint8_t TLSMode = tmOff;
+    std::string TLSFingerprint;
 };
 
 struct TImportOptions;
@@ -121,8 +123,8 @@ public:
     }
 
     // The dialog's OK: refuses what the fields' edits would not take, trims, validates
-    // loudly, normalises the directory. False keeps the dialog open; refused, when given,
-    // then names the field the dialog puts the focus in.
+    // loudly, normalises the directory and the trusted fingerprint. False keeps the dialog open;
+    // refused, when given, then names the field the dialog puts the focus in.
     bool AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField* refused = nullptr);
     // Appends the connection, selects it, removes any stale snapshot of its ID and saves it.
     std::int32_t NewConnection(const TNewConnectionFields& fields);

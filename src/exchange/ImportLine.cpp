@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "exchange/ImportFile.h"
 
@@ -23,8 +24,9 @@ bool StartsWithFtpPrefix(std::string_view text) {
 struct THost {};
 struct TFilterMode {};
 struct TListingMethodField {};
-using TFieldTarget =
-    std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode, TListingMethodField>;
+struct TTlsModeField {};
+using TFieldTarget = std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode,
+                                  TListingMethodField, TTlsModeField>;
 
 // Where each field of a line goes, in the order of the line.
 const TFieldTarget kFieldTargets[kImportMaxFieldCount] = {
@@ -40,6 +42,7 @@ const TFieldTarget kFieldTargets[kImportMaxFieldCount] = {
     &TDb::FileFilter,          &TDb::DirectoryFilter,
     &TDb::FilterDirItems,      &TDb::FilterLinkItems,
     &TDb::MonitoredConnection, TListingMethodField{},
+    TTlsModeField{},           &TDb::TLSFingerprint,
 };
 
 void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
@@ -51,9 +54,11 @@ void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
         db.FTPHost = ImportHost(field);
     } else if (std::holds_alternative<TListingMethodField>(target)) {
         db.ListingMethod = ParseListingMethod(field).value_or(TListingMethod::Automatic);
-    } else {
+    } else if (std::holds_alternative<TFilterMode>(target)) {
         // Read like a flag, so " 0" means the same as "0".
         db.FileFilterMode = ImportFlag(field) ? 1 : 0;
+    } else if (std::holds_alternative<TTlsModeField>(target)) {
+        db.TLSMode = ImportTlsMode(field);
     }
 }
 
@@ -73,6 +78,12 @@ std::string ImportHost(std::string_view field) {
         field.remove_prefix(kFtpPrefix.size());
     if (!field.empty() && field.back() == '/') field.remove_suffix(1);
     return std::string(field);
+}
+
+std::uint8_t ImportTlsMode(std::string_view field) {
+    const std::string trimmed = Trim(field);
+    if (trimmed.empty()) return tmOff;
+    return ParseTlsMode(trimmed).value_or(kUnknownImportTlsMode);
 }
 
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {

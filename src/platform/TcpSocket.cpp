@@ -16,10 +16,8 @@
 #include "platform/SystemError.h"
 
 namespace orlith {
-namespace {
 
-// Waits until fd is ready for events, the abort signal is raised or the time is up.
-TIoResult WaitFor(int fd, short events, int timeoutMs, const TAbortSignal& abort) {
+TIoResult WaitForSocket(int fd, short events, int timeoutMs, const TAbortSignal& abort) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -36,8 +34,6 @@ TIoResult WaitFor(int fd, short events, int timeoutMs, const TAbortSignal& abort
         if (fds[0].revents != 0) return TIoResult::Ok;
     }
 }
-
-}  // namespace
 
 TAbortSignal::TAbortSignal() : Fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 TAbortSignal::~TAbortSignal() {
@@ -124,7 +120,7 @@ TIoResult TTcpSocket::Connect(const TSocketAddress& address, int timeoutMs,
             error = SystemErrorText(errno);
             return TIoResult::Failed;
         }
-        const TIoResult waited = WaitFor(candidate.Fd, POLLOUT, timeoutMs, abort);
+        const TIoResult waited = WaitForSocket(candidate.Fd, POLLOUT, timeoutMs, abort);
         if (waited != TIoResult::Ok) {
             error = waited == TIoResult::TimedOut ? "Connection timed out" : "Connection aborted";
             return waited;
@@ -154,7 +150,7 @@ TIoResult TTcpSocket::SendAll(std::string_view data, int timeoutMs, const TAbort
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (const TIoResult waited = WaitFor(Fd, POLLOUT, timeoutMs, abort);
+            if (const TIoResult waited = WaitForSocket(Fd, POLLOUT, timeoutMs, abort);
                 waited != TIoResult::Ok)
                 return waited;
             continue;
@@ -177,7 +173,8 @@ TIoResult TTcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& r
         if (got == 0) return TIoResult::Closed;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return TIoResult::Failed;
-        if (const TIoResult waited = WaitFor(Fd, POLLIN, timeoutMs, abort); waited != TIoResult::Ok)
+        if (const TIoResult waited = WaitForSocket(Fd, POLLIN, timeoutMs, abort);
+            waited != TIoResult::Ok)
             return waited;
     }
 }

@@ -37,6 +37,10 @@ struct TSocketAddress {
     TSocketAddress WithPort(int port) const;
 };
 
+// Waits until fd is ready for events (POLLIN, POLLOUT), the abort signal is raised or
+// timeoutMs are up.
+TIoResult WaitForSocket(int fd, short events, int timeoutMs, const TAbortSignal& abort);
+
 // A blocking TCP stream whose every wait is bounded by a time-out and cut short by the
 // abort signal.
 class TTcpSocket {
@@ -53,6 +57,8 @@ public:
                              const TAbortSignal& abort, TTcpSocket& socket, std::string& error);
 
     bool IsOpen() const { return Fd >= 0; }
+    // For a layer over the stream (TLS) that reads and writes the descriptor itself.
+    int Descriptor() const { return Fd; }
     TIoResult SendAll(std::string_view data, int timeoutMs, const TAbortSignal& abort);
     // Waits up to timeoutMs for data, then takes what is there (at most capacity bytes).
     TIoResult Receive(char* buffer, std::size_t capacity, std::size_t& received, int timeoutMs,

@@ -67,6 +67,8 @@ TFtpLogin BuildLogin(const TDb& db, const TPreferences& preferences) {
     SplitHostPort(db.FTPHost, login.Host, login.Port);
     login.Username = db.Anonymous ? "anonymous" : db.FTPUsername;
     login.Password = db.Anonymous ? preferences.AnonymousPassword() : db.FTPPassword;
+    login.Tls = db.TLSMode <= kLastTlsMode ? static_cast<TTlsMode>(db.TLSMode) : tmExplicit;
+    login.TrustedFingerprint = db.TLSFingerprint;
     login.UseProxy = preferences.UseProxy;
     if (login.UseProxy) SplitHostPort(preferences.ProxyServer, login.ProxyHost, login.ProxyPort);
     return login;

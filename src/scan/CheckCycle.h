@@ -81,6 +81,9 @@ public:
     const TCheckContext& Context() const { return CheckContext; }
     // The events of the check that ended last.
     const TCheckCounts& LastCounts() const { return Counts; }
+    // The fingerprint of the server certificate the check that ended last refused; empty
+    // when it refused none.
+    const std::string& RefusedCertificate() const { return Client.RefusedCertificate(); }
     // Called at the very end of every check with the checked connection's index.
     std::function<void(std::int32_t)> OnCheckFinished;
 

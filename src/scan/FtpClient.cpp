@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "scan/FtpTls.h"
+
 namespace orlith {
 namespace {
 
@@ -64,6 +66,62 @@ void TFtpClient::Drop() {
     IsConnected = false;
     std::lock_guard lock(ControlLock);
     Control.Close();
+    Tls.reset();
+}
+
+void TFtpClient::QuitAndDrop() {
+    Send("QUIT");
+    Drop();
+}
+
+bool TFtpClient::StartTls(TTlsChannel& channel, const TTlsChannel* resume, int timeoutMs) {
+    const std::string& host = Login.UseProxy ? Login.ProxyHost : Login.Host;
+    const TTlsHandshake handshake =
+        channel.StartClient(Tls, {host, Login.TrustedFingerprint}, resume, timeoutMs, AbortSignal);
+    if (handshake.Result == TIoResult::Ok) return true;
+    if (handshake.CertificateRefused) RefusedFingerprint = handshake.Fingerprint;
+    // The session deadline, when it came first, names its own reason.
+    const bool sessionEnded = handshake.Result == TIoResult::TimedOut && resume == nullptr &&
+                              timeoutMs < Limits.ReadTimeoutMs;
+    if (handshake.Result != TIoResult::Aborted)
+        Refuse(sessionEnded ? DeadlineReason
+                            : TlsHandshakeText(handshake, timeoutMs, resume != nullptr));
+    return false;
+}
+
+bool TFtpClient::RequestTls() {
+    if (!Command("AUTH TLS")) return false;
+    if (Last.Code != 234) {
+        // Never on in clear text: the session ends here, the login unsent.
+        Refuse(TlsRefusedText(Last));
+        QuitAndDrop();
+        return false;
+    }
+    // Bytes that came with the 234 were not protected; taken as replies, they could answer
+    // for the server.
+    if (Lines.Pending()) {
+        Refuse(TlsInjectionText());
+        Drop();
+        return false;
+    }
+    if (!StartTls(Control, nullptr,
+                  std::min(Limits.ReadTimeoutMs, MillisecondsUntil(ReplyDeadline)))) {
+        Drop();
+        return false;
+    }
+    return true;
+}
+
+bool TFtpClient::ProtectDataConnections() {
+    for (const char* command : {"PBSZ 0", "PROT P"}) {
+        if (!Command(command)) return false;
+        if (Last.Code / 100 != 2) {
+            Refuse(DataProtectionRefusedText(command, Last));
+            QuitAndDrop();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TFtpClient::Send(const std::string& command) {
@@ -142,32 +200,51 @@ bool TFtpClient::Connect() {
         Refuse("The login holds a line break and was not sent.");
         return false;
     }
+    RefusedFingerprint.clear();
+    DataResumed = false;
+    if (Login.Tls != tmOff) {
+        std::string error;
+        Tls = TTlsContext::Create(error);
+        if (Tls == nullptr) {
+            Refuse(TlsUnavailableText(error));
+            return false;
+        }
+    }
     const std::string& host = Login.UseProxy ? Login.ProxyHost : Login.Host;
     const int port = Login.UseProxy ? Login.ProxyPort : Login.Port;
     TTcpSocket socket;
     std::string error;
     if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) !=
-        TIoResult::Ok)
+        TIoResult::Ok) {
+        Tls.reset();
         return false;
+    }
     {
         std::lock_guard lock(ControlLock);
-        Control = std::move(socket);
+        Control = TTlsChannel(std::move(socket));
     }
     Lines = TLineSplitter(Limits.MaxReplyLineBytes);
     RenewListingDeadline();
+    if (Login.Tls == tmImplicit &&
+        !StartTls(Control, nullptr,
+                  std::min(Limits.ReadTimeoutMs, MillisecondsUntil(ReplyDeadline)))) {
+        Drop();
+        return false;
+    }
     if (!ReadReply()) return false;
     if (Last.Code != 220) {
         Drop();
         return false;
     }
+    if (Login.Tls == tmExplicit && !RequestTls()) return false;
     const std::string user = Login.UseProxy ? Login.Username + "@" + Login.Host : Login.Username;
     if (!Command("USER " + user)) return false;
     if (Last.Code == 331 && !Command("PASS " + Login.Password)) return false;
     if (Last.Code != 230) {
-        Send("QUIT");
-        Drop();
+        QuitAndDrop();
         return false;
     }
+    if (Control.Secure() && !ProtectDataConnections()) return false;
     IsConnected = true;
     return Command("TYPE A") && Command("SYST");
 }
@@ -206,7 +283,7 @@ bool TFtpClient::CurrentDir(std::string& directory) {
     return false;
 }
 
-bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
+bool TFtpClient::OpenDataConnection(TTlsChannel& data) {
     // The data connection goes to the server we logged in to, whatever address the reply names.
     const TSocketAddress peer = Control.PeerAddress();
     const bool extended = peer.IsIPv6();
@@ -215,11 +292,15 @@ bool TFtpClient::OpenDataConnection(TTcpSocket& data) {
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
     if (port <= 0) return false;
     std::string error;
-    return TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, data,
-                               error) == TIoResult::Ok;
+    TTcpSocket socket;
+    if (TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, socket,
+                            error) != TIoResult::Ok)
+        return false;
+    data = TTlsChannel(std::move(socket));
+    return true;
 }
 
-bool TFtpClient::ReadListing(TTcpSocket& data, std::string& text, std::size_t maxBytes) {
+bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t maxBytes) {
     using Clock = std::chrono::steady_clock;
     char buffer[64 * 1024];
     // A trickle keeps every single read alive; the rate over a window does not.
@@ -258,16 +339,22 @@ bool TFtpClient::List(const std::string& option, TTextLines& lines, std::size_t 
     lines.Clear();
     HitByteLimit = false;
     if (!IsConnected) return false;
-    TTcpSocket data;
+    TTlsChannel data;
     if (!OpenDataConnection(data)) return false;
     if (!Command("LIST " + option)) return false;
     if (Last.Code != 125 && Last.Code != 150 && Last.Code != 154) return false;
+    // Servers take the data connection's handshake once they have answered LIST.
+    if (Control.Secure()) {
+        if (!StartTls(data, &Control, Limits.ReadTimeoutMs)) return false;
+        DataResumed = data.SessionReused();
+    }
     std::string text;
     // A listing cut off, stalled or too large leaves the opening reply as the last one.
     if (!ReadListing(data, text, std::min(maxBytes, Limits.MaxListingBytes))) {
         data.Close();
         return false;
     }
+    data.CloseNotify();
     data.Close();
     SetReplyDeadline(Limits.ReadTimeoutMs,
                      "The server did not finish its reply after the listing.");
@@ -283,7 +370,7 @@ void TFtpClient::Disconnect() {
     const TFtpReply deciding = Last;
     if (Control.IsOpen() && IsConnected && Send("QUIT")) {
         SetReplyDeadline(kQuitTimeoutMs, {});
-        ReadReply();
+        if (ReadReply()) Control.CloseNotify();
     }
     Drop();
     Last = deciding;
@@ -292,6 +379,8 @@ void TFtpClient::Disconnect() {
 void TFtpClient::Abort() {
     AbortSignal.Raise();
     std::lock_guard lock(ControlLock);
+    // Over TLS the worker's session state cannot be written from here: the raised signal
+    // alone ends its wait, and the dropped connection tells the server.
     if (IsConnected) Control.SendNow("ABOR\r\n");
 }
 

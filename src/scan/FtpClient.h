@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/Connection.h"
 #include "core/TextLines.h"
 #include "platform/TcpSocket.h"
+#include "platform/TlsChannel.h"
 #include "scan/FtpReply.h"
 
 namespace orlith {
@@ -23,6 +26,11 @@ struct TFtpLogin {
     bool UseProxy = false;
     std::string ProxyHost;
     int ProxyPort = 21;
+    // Off; explicit: AUTH TLS after the greeting, never falling back to clear text; implicit:
+    // TLS from the first byte. Both then protect every data connection (PBSZ 0, PROT P).
+    TTlsMode Tls = tmOff;
+    // The one server certificate trusted beyond the system's trust store, "AB:CD:...".
+    std::string TrustedFingerprint;
 };
 
 struct TFtpLimits {
@@ -40,9 +48,10 @@ struct TFtpLimits {
     std::size_t ReplyTextWidth = 4'096;
 };
 
-// A plain FTP client for one session at a time: login, CWD, a passive LIST. Its calls
-// block on the worker thread; Abort, from any thread, cuts every wait short. Failures
-// are read from Connected() and the last reply, never thrown.
+// An FTP client for one session at a time: login, CWD, a passive LIST, in clear text or
+// over TLS (FtpTls.h has the texts of its failures). Its calls block on the worker thread;
+// Abort, from any thread, cuts every wait short. Failures are read from Connected() and
+// the last reply, never thrown.
 class TFtpClient {
 public:
     explicit TFtpClient(TFtpLimits limits = {}) : Limits(limits) {}
@@ -51,7 +60,8 @@ public:
     void SetLogin(const TFtpLogin& login) { Login = login; }
     const TFtpLogin& GetLogin() const { return Login; }
 
-    // Greeting 220, USER (and PASS on 331), TYPE A, SYST.
+    // Greeting 220, USER (and PASS on 331), TYPE A, SYST. With TLS: the handshake first
+    // (implicit) or AUTH TLS after the greeting (explicit), PBSZ 0 and PROT P after the login.
     bool Connect();
     bool ChangeDir(const std::string& directory);
     // PWD: the quoted path of reply 257, its doubled quotes made single.
@@ -73,6 +83,10 @@ public:
     int LastReplyCode() const { return Last.Code; }
     void SetLastReplyCode(int code) { Last.Code = code; }
     const TFtpReply& LastReply() const { return Last; }
+    // The fingerprint of the certificate the last session refused; empty when none was.
+    const std::string& RefusedCertificate() const { return RefusedFingerprint; }
+    // Whether the last listing's data connection resumed the control connection's TLS session.
+    bool ListingResumedSession() const { return DataResumed; }
 
 private:
     bool Send(const std::string& command);
@@ -80,8 +94,16 @@ private:
     // Every reply read from now on must be complete by this time.
     void SetReplyDeadline(int fromNowMs, std::string reason);
     bool Command(const std::string& command) { return Send(command) && ReadReply(); }
-    bool OpenDataConnection(TTcpSocket& data);
-    bool ReadListing(TTcpSocket& data, std::string& text, std::size_t maxBytes);
+    bool OpenDataConnection(TTlsChannel& data);
+    bool ReadListing(TTlsChannel& data, std::string& text, std::size_t maxBytes);
+    // AUTH TLS and the handshake; false (the session dropped) when either fails.
+    bool RequestTls();
+    // PBSZ 0 and PROT P; false (the session dropped) unless both are accepted.
+    bool ProtectDataConnections();
+    // The handshake on channel, resuming resume's session when given, within timeoutMs;
+    // false, with the reason as the last reply, when it fails.
+    bool StartTls(TTlsChannel& channel, const TTlsChannel* resume, int timeoutMs);
+    void QuitAndDrop();
     void Refuse(const std::string& reason);
     void Drop();
 
@@ -89,7 +111,10 @@ private:
     TFtpLogin Login;
     TAbortSignal AbortSignal;
     std::mutex ControlLock;  // the control socket's lifetime against Abort
-    TTcpSocket Control;
+    TTlsChannel Control;
+    std::shared_ptr<TTlsContext> Tls;  // the session's, while it uses TLS
+    std::string RefusedFingerprint;
+    bool DataResumed = false;
     TLineSplitter Lines{0};
     std::chrono::steady_clock::time_point ReplyDeadline;
     std::string DeadlineReason;

@@ -41,6 +41,8 @@ public:
 
     void Append(std::string_view bytes) { Buffer.append(bytes); }
     TState NextLine(std::string& line);
+    // Whether bytes after the last line taken are held.
+    bool Pending() const { return Start < Buffer.size(); }
 
 private:
     std::size_t MaxLine;

@@ -23,6 +23,8 @@ enum class TValueKind {
     ErrorCode,      // integer 0..8, else 0
     ErrorText,      // text, collapsed to one line
     ListingMethod,  // integer; missing or unknown = automatic
+    TlsMode,        // integer 0..2, missing = 0, else the record drops
+    OptionalText,   // text, missing = empty
 };
 
 using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::*,
@@ -51,6 +53,8 @@ const TRecordValue kRecordValues[kConnectionValueCount] = {
     {"Alert On Error Fixing", TValueKind::Flag, &TDb::AlertOnErrorFixing},
     {"Filter Dir Items", TValueKind::Flag, &TDb::FilterDirItems},
     {"Filter Link Items", TValueKind::Flag, &TDb::FilterLinkItems},
+    {"TLS Mode", TValueKind::TlsMode, &TDb::TLSMode},
+    {"TLS Fingerprint", TValueKind::OptionalText, &TDb::TLSFingerprint},
     {"Notify Popup Checked", TValueKind::Flag, &TDb::NotifyPopupChecked},
     {"Notify Sound Checked", TValueKind::Flag, &TDb::NotifySoundChecked},
     {"Notify Sound", TValueKind::Text, &TDb::NotifySound},
@@ -93,6 +97,7 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
         case TValueKind::Name:
         case TValueKind::Text:
         case TValueKind::ErrorText:
+        case TValueKind::OptionalText:
             return {value.Name, TRegType::String, Field<std::string>(record, value.Member)};
         case TValueKind::Password:
             return {value.Name, TRegType::Binary,
@@ -103,6 +108,7 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
         case TValueKind::FilterMode:
         case TValueKind::IconID:
         case TValueKind::ErrorCode:
+        case TValueKind::TlsMode:
             return Integer(value.Name, Field<std::uint8_t>(record, value.Member));
         case TValueKind::Counter:
             return Integer(value.Name, Field<std::int32_t>(record, value.Member));
@@ -136,6 +142,22 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             std::string& text = Field<std::string>(record, value.Member);
             text = Unscramble(*bytes, scramblingKey);
             record.PasswordUnreadable = text.empty() && *bytes != Scramble("", scramblingKey);
+            return true;
+        }
+        case TValueKind::OptionalText: {
+            auto text = values.ReadString(value.Name);
+            if (!text && values.Contains(value.Name)) return false;
+            Field<std::string>(record, value.Member) = text ? std::move(*text) : std::string();
+            return true;
+        }
+        case TValueKind::TlsMode: {
+            if (!values.Contains(value.Name)) {
+                Field<std::uint8_t>(record, value.Member) = tmOff;
+                return true;
+            }
+            const auto number = values.ReadInteger(value.Name);
+            if (!number || *number < 0 || *number > kLastTlsMode) return false;
+            Field<std::uint8_t>(record, value.Member) = static_cast<std::uint8_t>(*number);
             return true;
         }
         case TValueKind::TimeStamp: {
@@ -189,7 +211,7 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
 }  // namespace
 
 void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey) {
-    // One statement for the whole record: 34 separate upserts cost a statement each.
+    // One statement for the whole record: separate upserts cost a statement each.
     std::vector<TRegistryValue> values;
     values.reserve(kConnectionValueCount);
     for (const auto& value : kRecordValues) {

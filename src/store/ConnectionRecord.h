@@ -7,14 +7,16 @@
 
 namespace orlith {
 
-inline constexpr int kConnectionValueCount = 34;
+inline constexpr int kConnectionValueCount = 36;
 
 // Writes every value of a connection's key, the password scrambled; an unreadable one
 // stays as it is stored.
 void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::string& scramblingKey);
 
 // Reads a connection's key into record. False when the record must not be loaded: a
-// required value missing or of the wrong type, an empty name, an icon out of range.
+// required value missing or of the wrong type, an empty name, an icon out of range, a TLS
+// mode this version does not know (read as off, it would send in clear what was to be
+// protected). The TLS values may be missing: a record stored before them reads as off.
 bool ReadConnectionRecord(const TRegistryValues& values, TDb& record,
                           const std::string& scramblingKey);
 

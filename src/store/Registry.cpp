@@ -429,6 +429,13 @@ const TRegistryValue* TRegistryValues::Find(std::string_view name, TRegType type
     return nullptr;
 }
 
+bool TRegistryValues::Contains(std::string_view name) const {
+    for (const auto& value : Values) {
+        if (SameName(value.Name, name)) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> TRegistryValues::ReadString(std::string_view name) const {
     const auto* value = Find(name, TRegType::String);
     return value ? std::optional(value->Data) : std::nullopt;

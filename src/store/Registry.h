@@ -147,6 +147,8 @@ public:
     std::optional<std::string> ReadString(std::string_view name) const;
     std::optional<std::int32_t> ReadInteger(std::string_view name) const;
     std::optional<std::string> ReadBinary(std::string_view name) const;
+    // Whether a value of that name is there, of whatever type.
+    bool Contains(std::string_view name) const;
 
 private:
     const TRegistryValue* Find(std::string_view name, TRegType type) const;

@@ -128,8 +128,8 @@ TEST_F(TrayTest, ACheckThatFindsAnAdditionShowsABalloonAtTheIcon) {
     EXPECT_TRUE(WaitForIcon("ORLITH: Idle", kMessageEndMs));
     const auto [listed, list] = Ctl({"list"});
     EXPECT_EQ(listed, 0);
-    // Added, modified and deleted counts, then the listing method.
-    EXPECT_NE(list.find("\t1\t0\t0\tauto\n"), std::string::npos) << list;
+    // Added, modified and deleted counts, then the listing method and the TLS columns.
+    EXPECT_NE(list.find("\t1\t0\t0\tauto\toff\t\n"), std::string::npos) << list;
 }
 
 // Started before any tray host, the program shows its window; the icon docks as soon as

@@ -187,7 +187,7 @@ TEST(OrlithctlCheckTest, ServerTextReachesTheTerminalEscaped) {
     ASSERT_EQ(Split(check.Out).size(), 1U);
     EXPECT_EQ(Split(check.Out)[0].size(), 4U);
     ASSERT_EQ(Split(list.Out).size(), 1U);
-    EXPECT_EQ(Split(list.Out)[0].size(), 11U);
+    EXPECT_EQ(Split(list.Out)[0].size(), 13U);
 }
 
 // With the Sound switch on and no audio server to play on, standard error holds the

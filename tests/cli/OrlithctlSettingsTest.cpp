@@ -87,6 +87,39 @@ TEST_F(OrlithctlSettingsTest, SetLeavesTheNotificationsAsThePanelsEnablingRuleDo
     }
 }
 
+TEST_F(OrlithctlSettingsTest, SetChangesTheTlsModeAndTheTrustedFingerprint) {
+    std::string canonical;
+    for (int i = 0; i < 32; ++i) canonical += (i ? ":" : "") + std::string("0A");
+    ASSERT_EQ(Ctl({"set", "site", "TLSMode=explicit",
+                   "TLSFingerprint=" + std::string(32, '0') + std::string(32, 'a')})
+                  .Exit,
+              kExitOk);
+    const TStoreEngine store(Home);
+    const TDb& db = store.Named("site");
+    EXPECT_EQ(db.TLSMode, tmExplicit);
+    // Put into the canonical form: upper case, the pairs separated by colons.
+    std::string expected;
+    for (int i = 0; i < 32; ++i) expected += std::string(i ? ":" : "") + (i < 16 ? "00" : "AA");
+    EXPECT_EQ(db.TLSFingerprint, expected);
+    ASSERT_EQ(Ctl({"set", "site", "TLSMode=IMPLICIT", "TLSFingerprint=" + canonical}).Exit,
+              kExitOk);
+    EXPECT_EQ(TStoreEngine(Home).Named("site").TLSMode, tmImplicit);
+    EXPECT_EQ(TStoreEngine(Home).Named("site").TLSFingerprint, canonical);
+    const Rows rows = Split(Ctl({"list"}).Out);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 12u);
+    EXPECT_EQ(rows[0][10], "implicit");
+    EXPECT_EQ(rows[0][11], canonical);
+    ASSERT_EQ(Ctl({"set", "site", "TLSMode=off", "TLSFingerprint="}).Exit, kExitOk);
+    EXPECT_EQ(TStoreEngine(Home).Named("site").TLSMode, tmOff);
+    EXPECT_EQ(TStoreEngine(Home).Named("site").TLSFingerprint, "");
+
+    ExpectRefusals({{{"set", "site", "TLSMode=ssl"}, "TLSMode takes off, explicit or implicit."},
+                    {{"set", "site", "TLSMode=explicit", "TLSFingerprint=AB:CD"},
+                     "TLSFingerprint takes the 64 hexadecimal digits"}},
+                   kExitRefused);
+}
+
 TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
     ExpectRefusals(
         {

@@ -144,9 +144,9 @@ TEST_F(OrlithctlTest, AddedConnectionsListOneTabSeparatedLineEach) {
     EXPECT_NE(firstID, secondID);
 
     EXPECT_EQ(List(), (Rows{{firstID, "alpha", "my-ftp_1.example.org:2121", "/pub", "0", "0",
-                             kNotCheckedText, "0", "0", "0", "auto"},
+                             kNotCheckedText, "0", "0", "0", "auto", "off", ""},
                             {secondID, twentyCharacters, "ftp.example.org", "/", "0", "0",
-                             kNotCheckedText, "0", "0", "0", "walk"}}));
+                             kNotCheckedText, "0", "0", "0", "walk", "off", ""}}));
 
     TStoreEngine store(Home);
     const TDb& alpha = store.Named("alpha");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <optional>
 
 #include "core/ConnectionFields.h"
 
@@ -109,6 +111,68 @@ TEST(NormalizeRemoteDirectory, GivesOneLeadingAndNoTrailingSlash) {
         {"a//", "/a/"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NormalizeRemoteDirectory(in), out) << in;
+}
+
+}  // namespace
+}  // namespace orlith
+
+namespace orlith {
+namespace {
+
+TEST(ParseTlsMode, TakesTheWordsInAnyCaseAndTheStoredNumbers) {
+    const std::pair<std::string, std::optional<std::uint8_t>> cases[] = {
+        {"off", tmOff},
+        {"explicit", tmExplicit},
+        {"IMPLICIT", tmImplicit},
+        {"Explicit", tmExplicit},
+        {"0", tmOff},
+        {"1", tmExplicit},
+        {"2", tmImplicit},
+        {"3", std::nullopt},
+        {"", std::nullopt},
+        {" explicit", std::nullopt},
+        {"tls", std::nullopt},
+        {"explicitly", std::nullopt},
+    };
+    for (const auto& [text, mode] : cases) EXPECT_EQ(ParseTlsMode(text), mode) << text;
+    EXPECT_STREQ(TlsModeName(tmOff), "off");
+    EXPECT_STREQ(TlsModeName(tmExplicit), "explicit");
+    EXPECT_STREQ(TlsModeName(tmImplicit), "implicit");
+    EXPECT_STREQ(TlsModeName(7), "unknown");
+}
+
+TEST(NormalizeTlsFingerprint, GivesUpperCasePairsSeparatedByColons) {
+    std::string bare;
+    std::string colons;
+    for (int i = 0; i < 32; ++i) {
+        const std::string pair = i % 2 ? "a0" : "9F";
+        bare += pair;
+        colons += (i ? ":" : "") + pair;
+    }
+    std::string canonical = colons;
+    for (char& c : canonical) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(NormalizeTlsFingerprint(bare), canonical);
+    EXPECT_EQ(NormalizeTlsFingerprint(colons), canonical);
+    EXPECT_EQ(NormalizeTlsFingerprint("  " + colons + "\t"), canonical);
+    EXPECT_EQ(NormalizeTlsFingerprint(""), std::string());
+    EXPECT_EQ(NormalizeTlsFingerprint("   "), std::string());
+    for (const std::string& refused :
+         {bare.substr(2), bare + "00", colons.substr(0, 94), "G" + bare.substr(1),
+          colons.substr(0, 2) + "-" + colons.substr(3), bare.substr(0, 2) + ":" + bare.substr(2),
+          std::string("SHA256:") + colons, colons.substr(0, 47) + " " + colons.substr(48)})
+        EXPECT_EQ(NormalizeTlsFingerprint(refused), std::nullopt) << refused;
+
+    TLastMessage dialog;
+    std::string field = bare;
+    EXPECT_EQ(ValidateTlsFingerprint(field, true, dialog), "");
+    EXPECT_EQ(field, canonical);
+    field = "AB:CD";
+    EXPECT_EQ(ValidateTlsFingerprint(field, false, dialog),
+              "Trusted fingerprint is not a SHA-256 fingerprint.");
+    EXPECT_EQ(field, "AB:CD");
+    EXPECT_EQ(dialog.Caption, "Invalid Data");
+    EXPECT_EQ(ValidateTlsMode(tmImplicit, true, dialog), "");
+    EXPECT_EQ(ValidateTlsMode(3, true, dialog), "TLS mode must be off, explicit or implicit.");
 }
 
 }  // namespace

@@ -177,8 +177,12 @@ TEST_F(ConnectionSettingsTest, ApplyWaitsForACheckBeingPreparedBeforeStoring) {
 TEST_F(ConnectionSettingsTest, DefaultAlertSettingsTouchOnlyTheirFields) {
     TDb& db = TOrlithTestAccess::Table(*F.Engine).Dbs[0];
     db = test::SampleConnection("sample");
+    db.TLSMode = tmExplicit;
+    db.TLSFingerprint = "AB";
     SetDefaultAlertSettings(TOrlithTestAccess::Table(*F.Engine), F.View, 0);
     TDb expected = test::SampleConnection("sample");
+    expected.TLSMode = tmExplicit;
+    expected.TLSFingerprint = "AB";
     expected.AlertOnModified = expected.AlertOnDeleted = expected.AlertOnAdded = true;
     expected.AlertOnErrorRaising = expected.AlertOnErrorFixing = true;
     expected.FilterDirItems = expected.FilterLinkItems = true;
@@ -216,6 +220,15 @@ TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {
         {"FileFilter", std::string(65536, 'x'), "FileFilter is longer than 65535 characters."},
         {"DirectoryFilter", "/caf\xE9", "DirectoryFilter may hold only UTF-8 text."},
         {"ConnectionName", "x", "Unknown setting ConnectionName."},
+        {"TLSMode", "explicit", ""},
+        {"TLSMode", "Implicit", ""},
+        {"TLSMode", "off", ""},
+        {"TLSMode", "starttls", "TLSMode takes off, explicit or implicit."},
+        {"TLSFingerprint", "", ""},
+        {"TLSFingerprint", std::string(64, 'f'), ""},
+        {"TLSFingerprint", "ab:cd",
+         "TLSFingerprint takes the 64 hexadecimal digits of a SHA-256 fingerprint, in pairs "
+         "separated by colons or not at all, or nothing."},
     };
     for (const auto& c : cases) {
         TConnectionSettings settings;
@@ -225,10 +238,14 @@ TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {
     SetConnectionSettingsField(settings, "AlertOnErrorFixing", "1");
     SetConnectionSettingsField(settings, "FileFilterMode", "1");
     SetConnectionSettingsField(settings, "DirectoryFilter", "/a\n/b");
+    SetConnectionSettingsField(settings, "TLSMode", "2");
+    SetConnectionSettingsField(settings, "TLSFingerprint", std::string(64, 'f'));
     TConnectionSettings expected;
     expected.AlertOnErrorFixing = true;
     expected.FileFilterMode = 1;
     expected.DirectoryFilter = "/a\n/b";
+    expected.TLSMode = tmImplicit;
+    for (int i = 0; i < 32; ++i) expected.TLSFingerprint += (i ? ":FF" : "FF");
     EXPECT_EQ(settings, expected);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -90,7 +91,7 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
         ImportLine("delta", {{14, "1"}, {15, "missing.wav"}, {18, "1"}, {20, "nodirs.txt"}}),
         /* 9 */ ImportLine("gamma", {{4, "pw gamma"}, {21, "0"}}),
         /* 10 */ ImportLine("epsilon", {{2, "host:abc"}}),
-        /* 11 */ ImportLine("zeta") + "\twalk\textra",
+        /* 11 */ ImportLine("zeta") + "\t\texplicit\t\textra",  // 27 fields
         /* 12 */ ImportLine("eta") + "\tfast",
         /* 13 */ ImportLine("theta") + "\t Walk ",
     };
@@ -209,6 +210,13 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
          "File \"../dirs.txt\" lies outside the import file's folder.\r"},
         {"only listed types, list given", ImportLine("b", {{18, "1"}, {19, "types.txt"}}), ""},
         {"other case is another name", ImportLine("A"), ""},
+        {"TLS mode unknown", ImportLine("b") + "\t\tstarttls",
+         "TLS mode must be off, explicit or implicit.\r"},
+        {"TLS mode as a number out of range", ImportLine("b") + "\t\t3",
+         "TLS mode must be off, explicit or implicit.\r"},
+        {"fingerprint cut short", ImportLine("b") + "\t\texplicit\tAB:CD",
+         "Trusted fingerprint is not a SHA-256 fingerprint.\r"},
+        {"fingerprint without a mode", ImportLine("b") + "\t\t\t" + std::string(64, 'a'), ""},
         {"same name", ImportLine("a"), "Connection Name already in use.\r"},
     };
     AddExisting("a");
@@ -226,6 +234,31 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
         EXPECT_EQ(F.View.Rows.size(), 1u) << c.Label;
     }
     EXPECT_EQ(F.Dialog.Shown.size(), 0u);  // quiet
+}
+
+// Fields 24 (the listing method, not stored yet), 25 (the TLS mode) and 26 (the trusted
+// fingerprint) may each be left off the end of a line.
+TEST_F(ImportConnectionsTest, TheOptionalFieldsMayBeLeftOff) {
+    std::string colons;
+    for (int i = 0; i < 32; ++i) colons += (i ? ":" : "") + std::string("c3");
+    std::string canonical = colons;
+    for (char& c : canonical) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const TImportResult result =
+        Import(ImportLine("twenty-three") + "\n" + ImportLine("twenty-four") + "\tlisting\n" +
+               ImportLine("twenty-five") + "\t\t Implicit \n" + ImportLine("twenty-six") +
+               "\t\texplicit\t" + colons + "\n" + ImportLine("empty fields") + "\t\t\t\n" +
+               ImportLine("twenty-two").substr(0, ImportLine("twenty-two").rfind('\t')) + "\n");
+    EXPECT_EQ(result.Counts.Imported, 5);
+    EXPECT_EQ(result.Counts.Rejected, 1);
+    F.Restart();
+    ASSERT_EQ(F.Engine->Table().ConnectionCount(), 5);
+    const std::pair<std::uint8_t, std::string> expected[] = {
+        {tmOff, ""}, {tmOff, ""}, {tmImplicit, ""}, {tmExplicit, canonical}, {tmOff, ""}};
+    for (std::int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(Db(i).ConnectionName);
+        EXPECT_EQ(Db(i).TLSMode, expected[i].first);
+        EXPECT_EQ(Db(i).TLSFingerprint, expected[i].second);
+    }
 }
 
 TEST_F(ImportConnectionsTest, EmptyLinesOnlyImportNothingSuccessfully) {

@@ -170,6 +170,31 @@ TEST(ImportLine, StoresEachFieldWhereItBelongs) {
     EXPECT_EQ(db, expected);
 }
 
+TEST(ImportLine, StoresTheOptionalTlsFieldsAndSkipsTheListingMethod) {
+    std::vector<std::string> fields(23, "");
+    fields[0] = "n";
+    fields.insert(fields.end(), {"any listing method", " explicit ", "ab:cd"});
+    TDb db;
+    ASSERT_EQ(ParseImportLine(Line(fields), db), 26);
+    EXPECT_EQ(db.TLSMode, tmExplicit);
+    EXPECT_EQ(db.TLSFingerprint, "ab:cd");  // as written; the candidate's check normalises it
+    TDb listingOnly;
+    fields.resize(24);
+    ASSERT_EQ(ParseImportLine(Line(fields), listingOnly), 24);
+    EXPECT_EQ(listingOnly.TLSMode, tmOff);
+    EXPECT_EQ(listingOnly.TLSFingerprint, "");
+    for (int count = 22; count <= 27; ++count)
+        EXPECT_EQ(IsImportFieldCount(count), count >= 23 && count <= 26) << count;
+    const std::pair<const char*, std::uint8_t> modes[] = {{"", tmOff},
+                                                          {"  ", tmOff},
+                                                          {"off", tmOff},
+                                                          {"IMPLICIT", tmImplicit},
+                                                          {"1", tmExplicit},
+                                                          {"tls", kUnknownImportTlsMode},
+                                                          {"4", kUnknownImportTlsMode}};
+    for (const auto& [text, mode] : modes) EXPECT_EQ(ImportTlsMode(text), mode) << text;
+}
+
 TEST(ImportLine, FlagsAndHosts) {
     const std::pair<const char*, bool> flags[] = {{"1", true},  {"", true},   {"yes", true},
                                                   {"00", true}, {"0", false}, {" 0 ", false}};

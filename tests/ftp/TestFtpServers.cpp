@@ -61,6 +61,27 @@ print(server.address[1], flush=True)
 server.serve_forever()
 )";
 
+// pyftpdlib's TLS handler (it needs python3-openssl): TLS required on both connections.
+constexpr const char* kPyftpdlibTlsScript = R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+root, low, high, cert, key = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+authorizer = DummyAuthorizer()
+authorizer.add_user("tester", "secret", root, perm="elr")
+authorizer.add_anonymous(root)
+TLS_FTPHandler.authorizer = authorizer
+TLS_FTPHandler.passive_ports = range(low, high + 1)
+TLS_FTPHandler.certfile = cert
+TLS_FTPHandler.keyfile = key
+TLS_FTPHandler.tls_control_required = True
+TLS_FTPHandler.tls_data_required = True
+server = FTPServer(("127.0.0.1", 0), TLS_FTPHandler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)";
+
 // Undoes bash's printf %q, which env.sh's values went through.
 std::string Unquote(const std::string& text) {
     std::string out;
@@ -352,6 +373,22 @@ std::string VsftpdConfig(const fs::path& dir, int port, const fs::path& root, in
     });
 }
 
+// Anonymous sessions over TLS only, data connections reusing the control session; the
+// anonymous password is asked for, so a test can look for it on the wire.
+std::string VsftpdTlsConfig(const TServerTls& tls) {
+    return Lines({
+        "ssl_enable=YES",
+        "allow_anon_ssl=YES",
+        "force_anon_logins_ssl=YES",
+        "force_anon_data_ssl=YES",
+        "require_ssl_reuse=YES",
+        "no_anon_password=NO",
+        std::string("implicit_ssl=") + (tls.Implicit ? "YES" : "NO"),
+        "rsa_cert_file=" + tls.Certificate.string(),
+        "rsa_private_key_file=" + tls.Key.string(),
+    });
+}
+
 std::string ProftpdConfig(const fs::path& dir, int port, const fs::path& root, int passive,
                           const TRunUser& run) {
     const std::string user = kRunUser;
@@ -580,6 +617,24 @@ std::string TTestFtpServer::WhyUnavailable(TServerKind kind) {
     return {};
 }
 
+std::string TTestFtpServer::WhyTlsUnavailable(TServerKind kind) {
+    if (kind != TServerKind::Pyftpdlib && kind != TServerKind::Vsftpd)
+        return KindName(kind) + " is not started with TLS by the tests";
+    if (std::string reason = WhyUnavailable(kind); !reason.empty()) return reason;
+    if (kind == TServerKind::Pyftpdlib) {
+        static const std::string reason = [] {
+            TTempDir dir;
+            const int status =
+                RunToEnd({kPython, "-c", "import OpenSSL"}, "", (dir.Path() / "log").string());
+            return status == 0 ? std::string()
+                               : "python3-openssl (pyftpdlib's TLS handler) is not importable by " +
+                                     std::string(kPython);
+        }();
+        return reason;
+    }
+    return {};
+}
+
 std::unique_ptr<TTestFtpServer> TTestFtpServer::Start(TServerKind kind, const fs::path& root,
                                                       std::string& error, TServerOptions options) {
     if (const std::string reason = WhyUnavailable(kind); !reason.empty()) {
@@ -590,14 +645,34 @@ std::unique_ptr<TTestFtpServer> TTestFtpServer::Start(TServerKind kind, const fs
     // A port found free can be taken before the server binds it: then try another.
     for (int attempt = 1; attempt <= kLaunchAttempts; ++attempt) {
         std::unique_ptr<TTestFtpServer> server(new TTestFtpServer);
-        if (server->Launch(kind, root, error, options)) return server;
+        if (server->Launch(kind, root, nullptr, error, options)) return server;
     }
     error = KindName(kind) + ": " + error;
     return nullptr;
 }
 
-bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string& error,
-                            const TServerOptions& options) {
+std::unique_ptr<TTestFtpServer> TTestFtpServer::StartTls(TServerKind kind, const fs::path& root,
+                                                         const TServerTls& tls,
+                                                         std::string& error) {
+    if (const std::string reason = WhyTlsUnavailable(kind); !reason.empty()) {
+        error = reason;
+        return nullptr;
+    }
+    if (tls.Implicit && kind != TServerKind::Vsftpd) {
+        error = KindName(kind) + " is not started with implicit TLS by the tests";
+        return nullptr;
+    }
+    MakeReadableByAll(root);
+    for (int attempt = 1; attempt <= kLaunchAttempts; ++attempt) {
+        std::unique_ptr<TTestFtpServer> server(new TTestFtpServer);
+        if (server->Launch(kind, root, &tls, error)) return server;
+    }
+    error = KindName(kind) + " with TLS: " + error;
+    return nullptr;
+}
+
+bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, const TServerTls* tls,
+                            std::string& error, const TServerOptions& options) {
     const fs::path& dir = Dir.Path();
     const int passive = FreePassiveRange();
     if (passive < 0) {
@@ -605,10 +680,14 @@ bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string&
         return false;
     }
     if (kind == TServerKind::Pyftpdlib) {
-        return Spawn({kPython, "-c", kPyftpdlibScript, root.string(), std::to_string(passive),
-                      std::to_string(passive + kPassivePorts - 1)},
-                     "", true, error) &&
-               ReadPortLine(error);
+        std::vector<std::string> argv = {kPython,
+                                         "-c",
+                                         tls ? kPyftpdlibTlsScript : kPyftpdlibScript,
+                                         root.string(),
+                                         std::to_string(passive),
+                                         std::to_string(passive + kPassivePorts - 1)};
+        if (tls) argv.insert(argv.end(), {tls->Certificate.string(), tls->Key.string()});
+        return Spawn(argv, "", true, error) && ReadPortLine(error);
     }
     TRunUser run;
     FindRunUser(run);
@@ -624,7 +703,8 @@ bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string&
             fs::create_directory(dir / "empty");
             ::chmod((dir / "empty").c_str(), 0755);
             if (!WriteFile(dir / "vsftpd.conf",
-                           VsftpdConfig(dir, ServerPort, root, passive, options.VsftpdRecursion)))
+                           VsftpdConfig(dir, ServerPort, root, passive, options.VsftpdRecursion) +
+                               (tls ? VsftpdTlsConfig(*tls) : "")))
                 break;
             argv = {BinaryOf(kind), (dir / "vsftpd.conf").string()};
             break;
@@ -690,11 +770,17 @@ bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, std::string&
 std::unique_ptr<TScriptedFtpServer> TScriptedFtpServer::Start(const std::string& scenario,
                                                               std::string& error,
                                                               const std::string& listingFile,
-                                                              const std::string& recordFile) {
+                                                              const std::string& recordFile,
+                                                              const TServerTls* tls) {
     std::vector<std::string> argv = {
         kPython, ORLITH_SCRIPTED_FTP_SERVER, "--port", "0", "--scenario", scenario};
     if (!listingFile.empty()) argv.insert(argv.end(), {"--listing-file", listingFile});
     if (!recordFile.empty()) argv.insert(argv.end(), {"--record", recordFile});
+    if (tls) {
+        argv.insert(argv.end(),
+                    {"--tls-cert", tls->Certificate.string(), "--tls-key", tls->Key.string()});
+        if (tls->Implicit) argv.push_back("--implicit");
+    }
     std::unique_ptr<TScriptedFtpServer> server(new TScriptedFtpServer);
     // It prints its port once it listens.
     if (!server->Spawn(argv, "", true, error) || !server->ReadPortLine(error)) {

@@ -65,6 +65,15 @@ struct TServerOptions {
     bool VsftpdRecursion = true;
 };
 
+// How a server started with TLS protects its sessions: with this certificate and key,
+// explicit (AUTH TLS) unless Implicit. Both require TLS on the control and the data
+// connections; vsftpd also requires the data connections to reuse the control session.
+struct TServerTls {
+    std::filesystem::path Certificate;
+    std::filesystem::path Key;
+    bool Implicit = false;  // vsftpd only
+};
+
 std::string KindName(TServerKind kind);
 
 // One of Debian's FTP servers serving a folder read-only on 127.0.0.1, anonymous
@@ -74,15 +83,22 @@ public:
     static std::unique_ptr<TTestFtpServer> Start(TServerKind kind,
                                                  const std::filesystem::path& root,
                                                  std::string& error, TServerOptions options = {});
+    // The same with TLS, for pyftpdlib (explicit only, its TLS handler) and vsftpd. vsftpd
+    // then asks anonymous logins for a password too.
+    static std::unique_ptr<TTestFtpServer> StartTls(TServerKind kind,
+                                                    const std::filesystem::path& root,
+                                                    const TServerTls& tls, std::string& error);
     static bool Available(TServerKind kind) { return WhyUnavailable(kind).empty(); }
     // Empty when the server can run here, else the reason it cannot.
     static std::string WhyUnavailable(TServerKind kind);
+    // The same for the server with TLS.
+    static std::string WhyTlsUnavailable(TServerKind kind);
     static bool HasUser(TServerKind kind) { return kind != TServerKind::Vsftpd; }
 
 private:
     TTestFtpServer() = default;
-    bool Launch(TServerKind kind, const std::filesystem::path& root, std::string& error,
-                const TServerOptions& options);
+    bool Launch(TServerKind kind, const std::filesystem::path& root, const TServerTls* tls,
+                std::string& error, const TServerOptions& options = {});
 };
 
 // True when the environment variable CI is set: there a real server that cannot run fails
@@ -97,13 +113,22 @@ bool RealServersRequired();
         GTEST_SKIP() << whyNot;                                                          \
     }
 
-// tests/ftp/scripted_ftp_server.py playing one scenario.
+#define ORLITH_REQUIRE_TLS_TEST_SERVER(kind)                                                \
+    if (const std::string whyNot = ::orlith::test::TTestFtpServer::WhyTlsUnavailable(kind); \
+        !whyNot.empty()) {                                                                  \
+        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";      \
+        GTEST_SKIP() << whyNot;                                                             \
+    }
+
+// tests/ftp/scripted_ftp_server.py playing one scenario; with tls, it answers AUTH TLS (or
+// speaks TLS from the first byte when tls->Implicit) with that certificate.
 class TScriptedFtpServer : public TServerProcess {
 public:
     static std::unique_ptr<TScriptedFtpServer> Start(const std::string& scenario,
                                                      std::string& error,
                                                      const std::string& listingFile = "",
-                                                     const std::string& recordFile = "");
+                                                     const std::string& recordFile = "",
+                                                     const TServerTls* tls = nullptr);
 
 private:
     TScriptedFtpServer() = default;

@@ -2,6 +2,7 @@
 """An FTP server that misbehaves on purpose, in the ways real servers rarely do.
 
 Usage: scripted_ftp_server.py --port 0 --scenario NAME [--listing-file F] [--record F]
+                               [--tls-cert F --tls-key F [--implicit]]
 
 Listens on 127.0.0.1, prints the port as its first line and serves until killed,
 one thread per connection. Each scenario changes one thing about the default
@@ -9,11 +10,15 @@ exchange. With --record every command line received is appended to a file. The
 listing file is read again for every LIST, so a test can change it between checks.
 In the scenario "tree" it is a JSON object from absolute directory paths to their
 listings: CWD enters only those, LIST lists the current one and refuses -R with 550.
+With a TLS certificate it answers AUTH TLS (or, with --implicit, speaks TLS from the
+first byte), and after PROT P protects the data connections; the tls-* scenarios
+misbehave in the handshakes.
 """
 import argparse
 import json
 import posixpath
 import socket
+import ssl
 import socketserver
 import threading
 import time
@@ -24,6 +29,10 @@ SCENARIOS = {
     "multiline-greeting", "pasv-other-address", "close-mid-reply", "list-huge",
     "login-injection-probe", "login-reply-oversized", "greeting-endless", "greeting-endless-line",
     "greeting-trickle", "list-trickle", "login-refused-control-text", "tree",
+    # TLS: the handshake never answered, or cut; a line smuggled in behind the 234;
+    # PBSZ or PROT refused; a data connection whose handshake never comes.
+    "tls-handshake-stall", "tls-handshake-close", "tls-injection", "tls-prot-refused",
+    "tls-data-stall",
 }
 
 # Under the client's cap for one line, over its cap for a whole reply within a few lines.
@@ -53,7 +62,10 @@ class Session(socketserver.StreamRequestHandler):
         self.passive = None
         self.data = None  # a data connection left open on purpose
         self.cwd = "/"
+        self.protected = False  # PROT P: the data connections speak TLS
         try:
+            if self.server.implicit and not self.start_tls():
+                return
             if self.greet():
                 self.serve()
         except OSError:
@@ -89,7 +101,11 @@ class Session(socketserver.StreamRequestHandler):
         return True
 
     def serve(self):
-        for raw in self.rfile:
+        # Read through self.rfile each time: AUTH TLS replaces it.
+        while True:
+            raw = self.rfile.readline()
+            if not raw:
+                return
             line = raw.decode("latin-1").rstrip("\r\n")
             self.server.record(line)
             verb, _, argument = line.partition(" ")
@@ -98,6 +114,37 @@ class Session(socketserver.StreamRequestHandler):
                 self.reply("502 Command not implemented")
             elif handler(argument) is False:
                 return
+
+    def start_tls(self):
+        """The server's side of the handshake on the control connection; False to hang up."""
+        if self.scenario == "tls-handshake-stall":
+            threading.Event().wait()
+        if self.scenario == "tls-handshake-close":
+            return False
+        self.connection = self.server.tls.wrap_socket(self.connection, server_side=True)
+        self.rfile = self.connection.makefile("rb")
+        self.wfile = self.connection.makefile("wb", buffering=0)
+        return True
+
+    def ftp_AUTH(self, mechanism):
+        if self.server.tls is None or mechanism.upper() != "TLS":
+            self.reply("502 Command not implemented")
+            return None
+        if self.scenario == "tls-injection":
+            self.reply("234 Proceed", "230 Logged in")
+        else:
+            self.reply("234 Proceed with negotiation")
+        return self.start_tls()
+
+    def ftp_PBSZ(self, _):
+        self.reply("200 PBSZ=0")
+
+    def ftp_PROT(self, level):
+        if self.scenario == "tls-prot-refused":
+            self.reply("536 Requested PROT level not supported")
+        else:
+            self.protected = level.upper() == "P"
+            self.reply("200 Protection level set")
 
     def ftp_USER(self, name):
         self.user = name
@@ -173,6 +220,15 @@ class Session(socketserver.StreamRequestHandler):
         finally:
             passive.close()
         self.reply("150 Opening ASCII mode data connection for file list")
+        if self.protected:
+            if self.scenario == "tls-data-stall":
+                self.data = data
+                return
+            try:
+                data = self.server.tls.wrap_socket(data, server_side=True)
+            except (OSError, ssl.SSLError):
+                self.reply("425 TLS failed on the data connection")
+                return
         if self.scenario == "tree":
             listing = self.server.read_tree().get(self.cwd, "").encode("latin-1")
         else:
@@ -192,6 +248,11 @@ class Session(socketserver.StreamRequestHandler):
             threading.Thread(target=trickle, args=(data, listing), daemon=True).start()
         else:
             data.sendall(listing)
+            if isinstance(data, ssl.SSLSocket):
+                try:
+                    data = data.unwrap()
+                except (OSError, ssl.SSLError):
+                    pass
             data.close()
             self.reply("226 Transfer complete")
 
@@ -232,12 +293,14 @@ class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, port, scenario, listing_file, record_file):
+    def __init__(self, port, scenario, listing_file, record_file, tls=None, implicit=False):
         super().__init__(("127.0.0.1", port), Session)
         self.scenario = scenario
         self.listing_file = listing_file
         self.record_file = record_file
         self.record_lock = threading.Lock()
+        self.tls = tls
+        self.implicit = implicit
 
     def read_listing(self):
         if not self.listing_file:
@@ -261,8 +324,15 @@ def main():
     parser.add_argument("--scenario", default="default", choices=sorted(SCENARIOS))
     parser.add_argument("--listing-file")
     parser.add_argument("--record")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
+    parser.add_argument("--implicit", action="store_true")
     args = parser.parse_args()
-    server = Server(args.port, args.scenario, args.listing_file, args.record)
+    tls = None
+    if args.tls_cert:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(args.tls_cert, args.tls_key)
+    server = Server(args.port, args.scenario, args.listing_file, args.record, tls, args.implicit)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

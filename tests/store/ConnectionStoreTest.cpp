@@ -37,6 +37,8 @@ const char* const kValueNames[] = {
     "Alert On Error Fixing",
     "Filter Dir Items",
     "Filter Link Items",
+    "TLS Mode",
+    "TLS Fingerprint",
     "Notify Popup Checked",
     "Notify Sound Checked",
     "Notify Sound",
@@ -140,25 +142,49 @@ TEST_F(ConnectionStoreTest, SavedRecordLoadsBackIdentical) {
     EXPECT_EQ(F.View.Rows, (std::vector<std::string>{"first", "second", "zeroes"}));
 }
 
-// Values that later versions added: a record stored before them loads with their defaults.
-bool IsOptionalValue(const std::string& name) {
-    return name == "Monitored Connection" || name == "Listing Method";
+TEST_F(ConnectionStoreTest, TheTlsValuesLoadBack) {
+    TDb sample = test::SampleConnection("tls");
+    sample.TLSMode = tmImplicit;
+    sample.TLSFingerprint = std::string(31 * 3, 'A') + "BC";
+    TDb off = test::SampleConnection("off");
+    off.TLSMode = tmExplicit;
+    SaveAll({sample, off});
+    EXPECT_EQ(*KeyOf(0).ReadInteger("TLS Mode"), tmImplicit);
+    EXPECT_EQ(*KeyOf(0).ReadString("TLS Fingerprint"), sample.TLSFingerprint);
+    F.Restart();
+    ASSERT_EQ(F.Engine->Table().ConnectionCount(), 2);
+    EXPECT_EQ(F.Engine->Table().Dbs[0], sample);
+    EXPECT_EQ(F.Engine->Table().Dbs[1], off);
 }
 
+// Values that later versions added: a record stored before them loads with their defaults.
 TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
+    const std::vector<std::string> optional = {"Monitored Connection", "Listing Method", "TLS Mode",
+                                               "TLS Fingerprint"};
     for (const char* name : kValueNames) {
         SCOPED_TRACE(name);
         test::TEngineFixture f;
-        SaveAll(f, {test::SampleConnection("a"), test::SampleConnection("b")});
+        TDb first = test::SampleConnection("a");
+        first.TLSMode = tmExplicit;
+        first.TLSFingerprint = "AB";
+        SaveAll(f, {first, test::SampleConnection("b")});
         KeyOf(f, 0).DeleteValue(name);
         f.Restart();
-        const bool optional = IsOptionalValue(name);
-        ASSERT_EQ(f.Engine->Table().ConnectionCount(), optional ? 2 : 1);
-        EXPECT_EQ(f.Engine->Table().Dbs[0].ConnectionName, optional ? "a" : "b");
-        if (std::string(name) == "Monitored Connection") {
-            EXPECT_FALSE(f.Engine->Table().Dbs[0].MonitoredConnection);
-        } else if (optional) {
-            EXPECT_EQ(f.Engine->Table().Dbs[0].ListingMethod, TListingMethod::Automatic);
+        const bool isOptional = std::ranges::find(optional, name) != optional.end();
+        ASSERT_EQ(f.Engine->Table().ConnectionCount(), isOptional ? 2 : 1);
+        EXPECT_EQ(f.Engine->Table().Dbs[0].ConnectionName, isOptional ? "a" : "b");
+        if (isOptional) {
+            const TDb& loaded = f.Engine->Table().Dbs[0];
+            // A record stored before the TLS values reads as off, trusting nothing more.
+            if (std::string(name) == "Monitored Connection") {
+                EXPECT_FALSE(loaded.MonitoredConnection);
+            } else if (std::string(name) == "Listing Method") {
+                EXPECT_EQ(loaded.ListingMethod, TListingMethod::Automatic);
+            } else if (std::string(name) == "TLS Mode") {
+                EXPECT_EQ(loaded.TLSMode, tmOff);
+            } else {
+                EXPECT_EQ(loaded.TLSFingerprint, "");
+            }
         }
     }
 }
@@ -203,6 +229,14 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
          [](auto& db) { EXPECT_EQ(db.ListingMethod, TListingMethod::Automatic); }},
         {"listing method as string", [](auto& k) { k.WriteString("Listing Method", "1"); }, true,
          [](auto& db) { EXPECT_EQ(db.ListingMethod, TListingMethod::Automatic); }},
+        {"TLS mode 2", [](auto& k) { k.WriteInteger("TLS Mode", 2); }, true,
+         [](auto& db) { EXPECT_EQ(db.TLSMode, tmImplicit); }},
+        // Unknown or unreadable, it must not read as off and send in clear.
+        {"TLS mode 3", [](auto& k) { k.WriteInteger("TLS Mode", 3); }, false, nullptr},
+        {"TLS mode -1", [](auto& k) { k.WriteInteger("TLS Mode", -1); }, false, nullptr},
+        {"TLS mode as string", [](auto& k) { k.WriteString("TLS Mode", "1"); }, false, nullptr},
+        {"TLS fingerprint as integer", [](auto& k) { k.WriteInteger("TLS Fingerprint", 1); }, false,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

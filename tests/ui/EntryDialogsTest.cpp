@@ -180,6 +180,44 @@ private slots:
         QVERIFY(db.ListingMethod == TListingMethod::Walk);
     }
 
+    // The TLS mode is one of three boxes, off on every show; the fingerprint is handed over
+    // in its canonical form, and one that is none is refused with the focus on it.
+    void TheTlsModeAndFingerprintGoWithTheConnection() {
+        TDialogs d;
+        QVERIFY(ShowActive(d.NewConnection));
+        QVERIFY(d.Box("ckbTlsOff").Checked() && !d.Box("ckbTlsExplicit").Checked());
+        QTest::keyClicks(&d.Edit("edConnectionName"), "secure");
+        QTest::keyClicks(&d.Edit("edFTPServer"), "ftps.example.org:990");
+        QTest::keyClicks(&d.Edit("edFTPUsername"), "walter");
+        QTest::mouseClick(&d.Box("ckbTlsImplicit"), Qt::LeftButton);
+        QVERIFY(!d.Box("ckbTlsOff").Checked() && d.Box("ckbTlsImplicit").Checked());
+        QTest::keyClicks(&d.Edit("edTLSFingerprint"), "AB:CD");
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(d.NewConnection.isVisible());
+        QCOMPARE(d.F.Dialog.Shown.back().Text.substr(0, 49),
+                 std::string("Trusted fingerprint is not a SHA-256 fingerprint."));
+        QVERIFY(QTest::qWaitFor([&] { return d.Edit("edTLSFingerprint").hasFocus(); }, 2000));
+
+        d.Edit("edTLSFingerprint").setText(QString(64, QChar('d')));
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(!d.NewConnection.isVisible());
+        const TNewConnectionFields fields = d.NewConnection.Accepted().value();
+        QCOMPARE(fields.TLSMode, std::uint8_t{tmImplicit});
+        std::string canonical;
+        for (int i = 0; i < 32; ++i) canonical += (i ? ":DD" : "DD");
+        QCOMPARE(fields.TLSFingerprint, canonical);
+        d.Engine().NewConnection(fields);
+
+        QVERIFY(ShowActive(d.NewConnection));
+        QVERIFY(d.Box("ckbTlsOff").Checked() && !d.Box("ckbTlsImplicit").Checked());
+        QCOMPARE(d.Edit("edTLSFingerprint").text(), QString());
+        QTest::mouseClick(&d.NewConnection.CancelButton(), Qt::LeftButton);
+
+        d.F.Restart();
+        QCOMPARE(d.F.Engine->Table().Dbs.at(0).TLSMode, std::uint8_t{tmImplicit});
+        QCOMPARE(d.F.Engine->Table().Dbs.at(0).TLSFingerprint, canonical);
+    }
+
     void RefusedCharactersNeverReachNameOrHost_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");

@@ -159,6 +159,43 @@ private slots:
         QVERIFY(page.LaunchField().isEnabled() == stored.NotifyLaunchAppChecked);
     }
 
+    // The TLS mode is one of three boxes; the trusted fingerprint is stored in its canonical
+    // form, and one that is not a fingerprint is refused with the focus on it.
+    void TheTlsModeAndTheTrustedFingerprintApply() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        QVERIFY(page.Box(TBox::bxTlsOff).Checked());
+        QVERIFY(!page.Box(TBox::bxTlsExplicit).Checked() &&
+                !page.Box(TBox::bxTlsImplicit).Checked());
+        QCOMPARE(page.FingerprintField().text(), QString());
+        w.Click(TBox::bxTlsExplicit);
+        QVERIFY(page.Dirty());
+        QVERIFY(!page.Box(TBox::bxTlsOff).Checked() && page.Box(TBox::bxTlsExplicit).Checked());
+        page.FingerprintField().setText(QString(64, QChar('e')));
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Db().TLSMode, std::uint8_t{tmExplicit});
+        std::string canonical;
+        for (int i = 0; i < 32; ++i) canonical += (i ? ":EE" : "EE");
+        QCOMPARE(w.Db().TLSFingerprint, canonical);
+        QCOMPARE(page.FingerprintField().text(), QString::fromStdString(canonical));
+        QVERIFY(!page.Dirty());
+
+        w.Click(TBox::bxTlsImplicit);
+        page.FingerprintField().setText("AB:CD");
+        page.FileTypes().setFocus();
+        QVERIFY(!page.ApplyConnectionChanges());
+        QCOMPARE(QString::fromStdString(w.F.Dialog.Shown.back().Text),
+                 QString("Trusted fingerprint is not a SHA-256 fingerprint.\rPlease enter its 64 "
+                         "hexadecimal digits, in pairs separated by colons or not at all, or clear "
+                         "the field."));
+        QVERIFY(QTest::qWaitFor([&] { return page.FingerprintField().hasFocus(); }, 2000));
+        QCOMPARE(w.Db().TLSMode, std::uint8_t{tmExplicit});
+        QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
+        QVERIFY(page.Box(TBox::bxTlsExplicit).Checked() &&
+                !page.Box(TBox::bxTlsImplicit).Checked());
+        QCOMPARE(page.FingerprintField().text(), QString::fromStdString(canonical));
+    }
+
     // Focus takes the placeholder away and leaving the field empty brings it back; neither
     // is an edit. With no default sound the play button has nothing to play.
     void TheSoundFieldsPlaceholderIsNoEdit() {
@@ -220,6 +257,10 @@ private slots:
         w.Click(TBox::bxLaunchApp);
         w.Page().LaunchField().setText("/usr/bin/notify-send");
         w.Page().IgnoredDirectories().setPlainText("/pub/old\n/tmp");
+        w.Click(TBox::bxTlsExplicit);
+        w.Page().FingerprintField().setText(
+            "3F:A9:12:6B:C0:44:E1:7D:95:08:B2:5E:CA:71:0D:F6:28:9B:43:E0:5A:D7:16:8C:B4:2F:69:"
+            "E3:01:7A:C5:9D");
         QApplication::processEvents();
         QVERIFY(w.Window.grab().save(folder + "/window-settings-edited.png"));
 

@@ -18,6 +18,10 @@ QString HintOf(TTextField field) {
             return QStringLiteral("Password for the FTP Server");
         case TTextField::RemoteDirectory:
             return QStringLiteral("Remote Directory for monitoring");
+        case TTextField::TLSFingerprint:
+            return QStringLiteral(
+                "SHA-256 fingerprint of the one server certificate trusted beyond the system's "
+                "authorities; empty trusts none");
         default:
             return {};
     }

@@ -15,7 +15,7 @@
 namespace orlith {
 namespace {
 
-constexpr QSize kClientSize{365, 243};
+constexpr QSize kClientSize{365, 283};
 constexpr int kLabelLeft = 45;
 constexpr int kFieldLeft = 160;
 constexpr int kFieldWidth = 190;
@@ -27,6 +27,9 @@ constexpr int kAnonymousRow = 2;
 constexpr int kRecursiveRow = 6;
 constexpr int kListingRow = 7;
 constexpr int kInitialAddRow = 8;
+constexpr int kTlsRow = 9;
+constexpr int kFingerprintRow = 10;
+constexpr int kTlsBoxWidth = 64;
 
 struct TEditRow {
     const char* ObjectName;
@@ -120,10 +123,47 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
                                                  "\"Added\""),
                                   kInitialAddRow);
     InitialAdd->SetChecked(true);
+
+    auto* tls = new QLabel(QStringLiteral("FTP over TLS:"), this);
+    tls->setGeometry(kLabelLeft, RowTop(kTlsRow), kFieldLeft - kLabelLeft, kRowHeight);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+    } modes[] = {
+        {"ckbTlsOff", "Off", "Plain FTP: the password and the listings cross the network in clear"},
+        {"ckbTlsExplicit", "Explicit",
+         "AUTH TLS after the greeting, on the usual port; a server without TLS fails the check"},
+        {"ckbTlsImplicit", "Implicit", "TLS from the first byte, usually on port 990"},
+    };
+    for (std::size_t i = 0; i < TlsModes.size(); ++i) {
+        auto* box = new TBitCheckBox(this);
+        box->setObjectName(QString::fromLatin1(modes[i].Name));
+        box->SetCaption(QString::fromLatin1(modes[i].Caption));
+        box->setToolTip(QString::fromLatin1(modes[i].Hint));
+        box->setGeometry(kFieldLeft + static_cast<int>(i) * kTlsBoxWidth, RowTop(kTlsRow),
+                         kTlsBoxWidth, kRowHeight);
+        connect(box, &TBitCheckBox::Clicked, this,
+                [this, i] { SetTlsMode(static_cast<std::uint8_t>(i)); });
+        TlsModes[i] = box;
+    }
+    SetTlsMode(tmOff);
+    auto* trusted = new QLabel(QStringLiteral("Fingerprint:"), this);
+    trusted->setGeometry(kLabelLeft, RowTop(kFingerprintRow), kFieldLeft - kLabelLeft, kRowHeight);
+    Fingerprint = new TFramedEdit(this);
+    Fingerprint->setObjectName(QStringLiteral("edTLSFingerprint"));
+    Fingerprint->setGeometry(kFieldLeft, RowTop(kFingerprintRow), kFieldWidth, kRowHeight);
+    ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
+    UseTextEditMenu(Fingerprint->Edit());
     PlaceButtons(kClientSize.height() - 42);
 }
 
+void TNewConnectionDialog::SetTlsMode(std::uint8_t mode) {
+    for (std::size_t i = 0; i < TlsModes.size(); ++i) TlsModes[i]->SetChecked(i == mode);
+}
+
 TFramedEdit& TNewConnectionDialog::FieldOf(TTextField field) const {
+    if (field == TTextField::TLSFingerprint) return *Fingerprint;
     return *Edits[static_cast<std::size_t>(field)];
 }
 
@@ -163,6 +203,8 @@ void TNewConnectionDialog::Reset() {
     Recursive->SetChecked(false);
     Listing->setCurrentIndex(static_cast<int>(TListingMethod::Automatic));
     Listing->setEnabled(false);
+    SetTlsMode(tmOff);
+    Fingerprint->Edit().clear();
     FieldOf(TTextField::ConnectionName).Edit().setFocus();
 }
 
@@ -202,6 +244,8 @@ void TNewConnectionDialog::TypeIn(const TNewConnectionFields& fields) {
     Listing->setCurrentIndex(static_cast<int>(fields.ListingMethod));
     Listing->setEnabled(fields.ScanRecursive);
     InitialAdd->SetChecked(fields.InitialAdd);
+    SetTlsMode(fields.TLSMode);
+    Fingerprint->Edit().setText(QString::fromStdString(fields.TLSFingerprint));
 }
 
 TNewConnectionFields TNewConnectionDialog::Typed() const {
@@ -216,6 +260,10 @@ TNewConnectionFields TNewConnectionDialog::Typed() const {
     fields.ListingMethod = static_cast<TListingMethod>(
         std::clamp(Listing->currentIndex(), 0, static_cast<int>(kLastListingMethod)));
     fields.InitialAdd = InitialAdd->Checked();
+    fields.TLSMode = TlsModes[tmImplicit]->Checked()   ? tmImplicit
+                     : TlsModes[tmExplicit]->Checked() ? tmExplicit
+                                                       : tmOff;
+    fields.TLSFingerprint = Text(*Fingerprint).toStdString();
     return fields;
 }
 
@@ -229,6 +277,7 @@ void TNewConnectionDialog::Confirm() {
         {TTextField::FTPHost, &fields.FTPHost},
         {TTextField::FTPUsername, &fields.FTPUsername},
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
+        {TTextField::TLSFingerprint, &fields.TLSFingerprint},
     };
     for (const auto& [field, text] : shown)
         FieldOf(field).Edit().setText(QString::fromStdString(*text));

@@ -16,11 +16,11 @@ class TBitCheckBox;
 class TFramedEdit;
 
 // Asks for the essentials of a new connection: name, host with optional port, login,
-// remote directory, whether subdirectories count and how they are listed, and whether
-// the first check reports what is already there. OK holds the fields to the engine's
-// checks; a refusal keeps the dialog open with the focus in the offending field. "Get
-// initial content:" keeps the user's last choice; everything else starts empty on every
-// show.
+// remote directory, whether subdirectories count and how they are listed, whether the
+// first check reports what is already there, the TLS mode and a trusted certificate's
+// fingerprint. OK holds the fields to the engine's checks; a refusal keeps the dialog open
+// with the focus in the offending field. "Get initial content:" keeps the user's last
+// choice; everything else starts empty on every show.
 class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
@@ -45,6 +45,7 @@ protected:
 private:
     void Reset();
     void ApplyAnonymousRule(bool clearTexts);
+    void SetTlsMode(std::uint8_t mode);
     void TypeIn(const TNewConnectionFields& fields);
     TNewConnectionFields Typed() const;
     TFramedEdit& FieldOf(TTextField field) const;
@@ -57,6 +58,9 @@ private:
     // Items in TListingMethod's order; enabled while Recursive is checked.
     QComboBox* Listing = nullptr;
     TBitCheckBox* InitialAdd = nullptr;
+    // Off, explicit, implicit: one of them checked.
+    std::array<TBitCheckBox*, 3> TlsModes{};
+    TFramedEdit* Fingerprint = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;
 };

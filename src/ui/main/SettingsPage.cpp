@@ -120,6 +120,7 @@ TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
     left->addWidget(BuildAlertEvents());
     left->addWidget(BuildNotification());
     left->addWidget(BuildListing());
+    left->addWidget(BuildSecurity());
     left->addStretch(1);
     columns->addLayout(left, 1);
     columns->addWidget(BuildFilters(), 1);
@@ -221,6 +222,57 @@ QWidget* TSettingsPage::BuildNotification() {
     connect(LaunchApp, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
     connect(BrowseProgram, &TImageButton::Clicked, this, &TSettingsPage::BrowseForProgram);
     return group;
+}
+
+QWidget* TSettingsPage::BuildSecurity() {
+    auto* group = Group(tr("Security (FTP over TLS)"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(3);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(
+        NewBox(bxTlsOff, tr("Off"),
+               tr("Plain FTP: the password and the listings cross the network in clear")),
+        0, 0);
+    grid->addWidget(NewBox(bxTlsExplicit, tr("Explicit (AUTH TLS)"),
+                           tr("TLS after the greeting, on the usual port; a server that does not "
+                              "offer it fails the check")),
+                    0, 1);
+    grid->addWidget(
+        NewBox(bxTlsImplicit, tr("Implicit"), tr("TLS from the first byte, usually on port 990")),
+        0, 2);
+    const std::pair<TBox, std::uint8_t> modes[] = {
+        {bxTlsOff, tmOff}, {bxTlsExplicit, tmExplicit}, {bxTlsImplicit, tmImplicit}};
+    for (const auto& entry : modes) {
+        const std::uint8_t mode = entry.second;
+        connect(Boxes[entry.first], &TBitCheckBox::Clicked, this, [this, mode] {
+            MarkDirty();
+            SetTlsMode(mode);
+        });
+    }
+    auto* label = new QLabel(tr("Trusted certificate (SHA-256 fingerprint):"), group);
+    grid->addWidget(label, 1, 0, 1, 3);
+    Fingerprint = new TValidatorEdit(group);
+    ApplyFieldRule(*Fingerprint, TTextField::TLSFingerprint);
+    Fingerprint->setObjectName(QStringLiteral("edTLSFingerprint"));
+    Fingerprint->setToolTip(
+        tr("A certificate the system does not trust, such as a self-signed one, is accepted when "
+           "it has exactly this fingerprint. A refused check names the fingerprint; make sure it "
+           "is the server's before you trust it."));
+    Fingerprint->setStatusTip(
+        tr("The SHA-256 fingerprint of the one server certificate trusted beyond the system's"));
+    UseTextEditMenu(*Fingerprint);
+    auto* frame = Framed(Fingerprint, group);
+    SetFrameEnabled(*frame, true);
+    grid->addWidget(frame, 2, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    connect(Fingerprint, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
+    return group;
+}
+
+void TSettingsPage::SetTlsMode(std::uint8_t mode) {
+    Boxes[bxTlsOff]->SetChecked(mode == tmOff);
+    Boxes[bxTlsExplicit]->SetChecked(mode == tmExplicit);
+    Boxes[bxTlsImplicit]->SetChecked(mode == tmImplicit);
 }
 
 QWidget* TSettingsPage::BuildFilters() {
@@ -343,6 +395,8 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
     ListingMethod->setCurrentIndex(static_cast<int>(settings.ListingMethod));
     ListingMethod->setEnabled(db.ScanRecursive);
+    SetTlsMode(settings.TLSMode);
+    Fingerprint->setText(Text(settings.TLSFingerprint));
     ClearDirty();
     Loading = false;
 }
@@ -522,6 +576,10 @@ TConnectionSettings TSettingsPage::Settings() const {
     settings.FilterLinkItems = Boxes[bxFilterLinkItems]->Checked();
     settings.ListingMethod = static_cast<TListingMethod>(
         std::clamp(ListingMethod->currentIndex(), 0, static_cast<int>(kLastListingMethod)));
+    settings.TLSMode = Boxes[bxTlsImplicit]->Checked()   ? tmImplicit
+                       : Boxes[bxTlsExplicit]->Checked() ? tmExplicit
+                                                         : tmOff;
+    settings.TLSFingerprint = Text(Fingerprint->text());
     return settings;
 }
 
@@ -535,6 +593,7 @@ bool TSettingsPage::ApplyConnectionChanges() {
     SoundFile->setText(Text(settings.NotifySound));
     FileTypesMemo->setPlainText(Text(settings.FileFilter));
     IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
+    Fingerprint->setText(Text(settings.TLSFingerprint));
     Loading = wasLoading;
     switch (outcome) {
         case TApplyOutcome::Applied:
@@ -545,6 +604,9 @@ bool TSettingsPage::ApplyConnectionChanges() {
             return false;
         case TApplyOutcome::FileTypesRefused:
             FileTypesMemo->setFocus();
+            return false;
+        case TApplyOutcome::FingerprintRefused:
+            Fingerprint->setFocus();
             return false;
         case TApplyOutcome::NothingSelected:
         default:

@@ -19,8 +19,8 @@ class TImageButtonRegistry;
 class TTestSound;
 class TValidatorEdit;
 
-// The settings page: the selected connection's fixed data, and its alert, notification
-// and filter options edited in the page and written to the connection only by Apply.
+// The settings page: the selected connection's fixed data, and its alert, notification,
+// TLS and filter options edited in the page and written to the connection only by Apply.
 // While it holds unapplied edits the rest of the window waits (DirtyChanged).
 class TSettingsPage : public QWidget {
     Q_OBJECT
@@ -58,11 +58,15 @@ public:
         bxModeOnly,
         bxFilterDirItems,
         bxFilterLinkItems,
+        bxTlsOff,
+        bxTlsExplicit,
+        bxTlsImplicit,
         kBoxes
     };
     TBitCheckBox& Box(TBox box) const { return *Boxes[box]; }
     TValidatorEdit& SoundField() const { return *SoundFile; }
     TValidatorEdit& LaunchField() const { return *LaunchApp; }
+    TValidatorEdit& FingerprintField() const { return *Fingerprint; }
     QPlainTextEdit& FileTypes() const { return *FileTypesMemo; }
     QPlainTextEdit& IgnoredDirectories() const { return *IgnoreMemo; }
     TImageButton& ApplyButton() const { return *Apply; }
@@ -84,6 +88,8 @@ private:
     QWidget* BuildNotification();
     QWidget* BuildFilters();
     QWidget* BuildListing();
+    QWidget* BuildSecurity();
+    void SetTlsMode(std::uint8_t mode);
     TBitCheckBox* NewBox(TBox box, const QString& caption, const QString& hint);
     void MarkDirty();
     void ClearDirty();
@@ -115,6 +121,7 @@ private:
     std::array<TBitCheckBox*, kBoxes> Boxes{};
     TValidatorEdit* SoundFile = nullptr;
     TValidatorEdit* LaunchApp = nullptr;
+    TValidatorEdit* Fingerprint = nullptr;
     QFrame* SoundFrame = nullptr;
     QFrame* LaunchFrame = nullptr;
     QPlainTextEdit* FileTypesMemo = nullptr;
