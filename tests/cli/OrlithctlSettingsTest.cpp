@@ -107,9 +107,9 @@ TEST_F(OrlithctlSettingsTest, SetChangesTheTlsModeAndTheTrustedFingerprint) {
     EXPECT_EQ(TStoreEngine(Home).Named("site").TLSFingerprint, canonical);
     const Rows rows = Split(Ctl({"list"}).Out);
     ASSERT_EQ(rows.size(), 1u);
-    ASSERT_EQ(rows[0].size(), 12u);
-    EXPECT_EQ(rows[0][10], "implicit");
-    EXPECT_EQ(rows[0][11], canonical);
+    ASSERT_EQ(rows[0].size(), 13u);
+    EXPECT_EQ(rows[0][11], "implicit");
+    EXPECT_EQ(rows[0][12], canonical);
     ASSERT_EQ(Ctl({"set", "site", "TLSMode=off", "TLSFingerprint="}).Exit, kExitOk);
     EXPECT_EQ(TStoreEngine(Home).Named("site").TLSMode, tmOff);
     EXPECT_EQ(TStoreEngine(Home).Named("site").TLSFingerprint, "");

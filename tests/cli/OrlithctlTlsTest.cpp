@@ -36,11 +36,11 @@ TEST_F(OrlithctlTlsTest, AddTakesTheModeAndListShowsIt) {
     ASSERT_EQ(rows.size(), 3u);
     std::string canonical;
     for (int i = 0; i < 32; ++i) canonical += (i ? ":BB" : "BB");
-    EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 10, rows[0].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 11, rows[0].end()),
               (std::vector<std::string>{"off", ""}));
-    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 10, rows[1].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 11, rows[1].end()),
               (std::vector<std::string>{"explicit", ""}));
-    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + 10, rows[2].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[2].begin() + 11, rows[2].end()),
               (std::vector<std::string>{"implicit", canonical}));
 
     const auto before = StoreDump(Home);

@@ -236,15 +236,15 @@ TEST_F(ImportConnectionsTest, OneLineAtATime) {
     EXPECT_EQ(F.Dialog.Shown.size(), 0u);  // quiet
 }
 
-// Fields 24 (the listing method, not stored yet), 25 (the TLS mode) and 26 (the trusted
-// fingerprint) may each be left off the end of a line.
+// Fields 24 (the listing method), 25 (the TLS mode) and 26 (the trusted fingerprint) may
+// each be left off the end of a line.
 TEST_F(ImportConnectionsTest, TheOptionalFieldsMayBeLeftOff) {
     std::string colons;
     for (int i = 0; i < 32; ++i) colons += (i ? ":" : "") + std::string("c3");
     std::string canonical = colons;
     for (char& c : canonical) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const TImportResult result =
-        Import(ImportLine("twenty-three") + "\n" + ImportLine("twenty-four") + "\tlisting\n" +
+        Import(ImportLine("twenty-three") + "\n" + ImportLine("twenty-four") + "\twalk\n" +
                ImportLine("twenty-five") + "\t\t Implicit \n" + ImportLine("twenty-six") +
                "\t\texplicit\t" + colons + "\n" + ImportLine("empty fields") + "\t\t\t\n" +
                ImportLine("twenty-two").substr(0, ImportLine("twenty-two").rfind('\t')) + "\n");
