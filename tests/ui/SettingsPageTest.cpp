@@ -1,6 +1,9 @@
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "engine/ConnectionSettings.h"
@@ -196,6 +199,38 @@ private slots:
         QCOMPARE(page.FingerprintField().text(), QString::fromStdString(canonical));
     }
 
+    // At the default size the two columns stand side by side with nothing to scroll; in the
+    // smallest window the filters go below the alert options, every group keeps the height it
+    // needs and the page scrolls, also to the field Apply refused.
+    void ASmallWindowScrollsThePageRatherThanSqueezingIt() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        const auto* scroller = page.findChild<QScrollArea*>();
+        const auto groupsWhole = [&] {
+            for (const QGroupBox* group : page.findChildren<QGroupBox*>())
+                if (group->height() < group->minimumSizeHint().height()) return false;
+            return true;
+        };
+        const auto top = [&](const QWidget& widget) { return widget.mapTo(&page, QPoint()); };
+        w.Window.resize(1000, 640);
+        QApplication::processEvents();
+        QVERIFY(groupsWhole());
+        QCOMPARE(scroller->verticalScrollBar()->maximum(), 0);
+        QVERIFY(top(page.FileTypes()).x() > top(page.FingerprintField()).x());
+
+        w.Window.resize(w.Window.minimumSize());
+        QApplication::processEvents();
+        QVERIFY(groupsWhole());
+        QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        QVERIFY(top(page.FileTypes()).y() > top(page.FingerprintField()).y());
+
+        page.FingerprintField().setText("AB:CD");
+        QVERIFY(!page.ApplyConnectionChanges());
+        const QRect shown(QPoint(), scroller->viewport()->size());
+        const QWidget& field = page.FingerprintField();
+        QVERIFY(shown.contains(QRect(field.mapTo(scroller->viewport(), QPoint()), field.size())));
+    }
+
     // Focus takes the placeholder away and leaving the field empty brings it back; neither
     // is an edit. With no default sound the play button has nothing to play.
     void TheSoundFieldsPlaceholderIsNoEdit() {
@@ -263,6 +298,10 @@ private slots:
             "E3:01:7A:C5:9D");
         QApplication::processEvents();
         QVERIFY(w.Window.grab().save(folder + "/window-settings-edited.png"));
+        w.Window.resize(w.Window.minimumSize());
+        QApplication::processEvents();
+        QVERIFY(w.Window.grab().save(folder + "/window-settings-smallest.png"));
+        w.Window.resize(1000, 640);
 
         w.Click(TBox::bxModeOnly);
         TImageButtonRegistry buttons;

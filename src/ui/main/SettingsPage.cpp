@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +29,9 @@
 
 namespace orlith {
 namespace {
+
+// Between the groups of a column: the page's groups just fit the window's default size.
+constexpr int kGroupSpacing = 5;
 
 const QString kPlaceholder = QString::fromLatin1(kUseDefaultSound);
 
@@ -73,12 +79,6 @@ QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
     return memo;
 }
 
-QLabel* WrappedLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 QGroupBox* Group(const QString& caption, QWidget* parent) {
     auto* group = new QGroupBox(caption, parent);
     return group;
@@ -114,17 +114,30 @@ TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
     }
     layout->addLayout(facts);
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(8);
-    auto* left = new QVBoxLayout;
-    left->addWidget(BuildAlertEvents());
-    left->addWidget(BuildNotification());
-    left->addWidget(BuildListing());
-    left->addWidget(BuildSecurity());
-    left->addStretch(1);
-    columns->addLayout(left, 1);
-    columns->addWidget(BuildFilters(), 1);
-    layout->addLayout(columns, 1);
+    // The groups scroll, rather than squeeze, in a window made smaller than they need.
+    Scroller = new QScrollArea(this);
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setWidgetResizable(true);
+    Scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(Scroller);
+    Columns = new QBoxLayout(QBoxLayout::LeftToRight, body);
+    Columns->setContentsMargins(0, 0, 0, 0);
+    Columns->setSpacing(8);
+    LeftColumn = new QVBoxLayout;
+    LeftColumn->setSpacing(kGroupSpacing);
+    LeftColumn->addWidget(BuildAlertEvents());
+    LeftColumn->addWidget(BuildNotification());
+    LeftColumn->addWidget(BuildListing());
+    LeftColumn->addWidget(BuildSecurity());
+    LeftColumn->addStretch(1);
+    Columns->addLayout(LeftColumn, 1);
+    RightColumn = BuildFilters();
+    Columns->addWidget(RightColumn, 1);
+    Scroller->setWidget(body);
+    // The page's own background shows through.
+    Scroller->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    layout->addWidget(Scroller, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -140,6 +153,23 @@ TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
     ClearDirty();
 }
 
+void TSettingsPage::resizeEvent(QResizeEvent* event) {
+    // Too narrow for the two columns side by side: the filters go below the alert options.
+    const int sideBySide = LeftColumn->minimumSize().width() + Columns->spacing() +
+                           RightColumn->minimumSizeHint().width() +
+                           Scroller->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int available = event->size().width() - margins.left() - margins.right();
+    Columns->setDirection(available >= sideBySide ? QBoxLayout::LeftToRight
+                                                  : QBoxLayout::TopToBottom);
+    QWidget::resizeEvent(event);
+}
+
+void TSettingsPage::FocusRefused(QWidget& field) {
+    field.setFocus();
+    Scroller->ensureWidgetVisible(&field);
+}
+
 TBitCheckBox* TSettingsPage::NewBox(TBox box, const QString& caption, const QString& hint) {
     auto* check = new TBitCheckBox(this);
     check->SetCaption(caption);
@@ -153,7 +183,7 @@ QWidget* TSettingsPage::BuildAlertEvents() {
     auto* group = Group(tr("Alert Events"), this);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(3);
-    grid->addWidget(WrappedLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
+    grid->addWidget(new QLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
                     1, 3);
     grid->addWidget(NewBox(bxDeletion, tr("Deletion"), tr("Alert on deleteion of directory items")),
                     1, 0);
@@ -162,8 +192,7 @@ QWidget* TSettingsPage::BuildAlertEvents() {
         1, 1);
     grid->addWidget(NewBox(bxAddition, tr("Addition"), tr("Alert on addition of directory items")),
                     1, 2);
-    grid->addWidget(WrappedLabel(tr("Alert on the following connection error events:")), 2, 0, 1,
-                    3);
+    grid->addWidget(new QLabel(tr("Alert on the following connection error events:")), 2, 0, 1, 3);
     grid->addWidget(NewBox(bxErrorRaising, tr("Error raising"), tr("Alert on error raising")), 3,
                     0);
     grid->addWidget(NewBox(bxErrorFixing, tr("Error fixing"), tr("Alert on error fixing")), 3, 1);
@@ -279,6 +308,7 @@ QWidget* TSettingsPage::BuildFilters() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kGroupSpacing);
 
     auto* extensions = Group(tr("File/Directory Extensions Filter"), column);
     auto* extensionLayout = new QVBoxLayout(extensions);
@@ -600,13 +630,13 @@ bool TSettingsPage::ApplyConnectionChanges() {
             ClearDirty();
             return true;
         case TApplyOutcome::SoundFileRefused:
-            SoundFile->setFocus();
+            FocusRefused(*SoundFile);
             return false;
         case TApplyOutcome::FileTypesRefused:
-            FileTypesMemo->setFocus();
+            FocusRefused(*FileTypesMemo);
             return false;
         case TApplyOutcome::FingerprintRefused:
-            Fingerprint->setFocus();
+            FocusRefused(*Fingerprint);
             return false;
         case TApplyOutcome::NothingSelected:
         default:

@@ -6,10 +6,13 @@
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QFrame;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace orlith {
 
@@ -82,6 +85,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* BuildAlertEvents();
@@ -90,6 +94,8 @@ private:
     QWidget* BuildListing();
     QWidget* BuildSecurity();
     void SetTlsMode(std::uint8_t mode);
+    // The focus on a field Apply refused, scrolled into view.
+    void FocusRefused(QWidget& field);
     TBitCheckBox* NewBox(TBox box, const QString& caption, const QString& hint);
     void MarkDirty();
     void ClearDirty();
@@ -116,6 +122,10 @@ private:
     QString LastSoundFolder;
 
     QLabel* Title = nullptr;
+    QScrollArea* Scroller = nullptr;
+    QBoxLayout* Columns = nullptr;
+    QVBoxLayout* LeftColumn = nullptr;
+    QWidget* RightColumn = nullptr;
     std::array<QLabel*, 4> Facts{};
     QLabel* OnAlert = nullptr;
     std::array<TBitCheckBox*, kBoxes> Boxes{};
