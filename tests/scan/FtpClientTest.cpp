@@ -4,10 +4,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <thread>
 
+#include "ftp/FtpClientCalls.h"
 #include "ftp/TestFtpServers.h"
 #include "scan/FtpClient.h"
 
@@ -16,71 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Only for tests that would otherwise hang when the client is broken.
-constexpr auto kBound = 10s;
-
-TFtpLogin LoginTo(int port, const std::string& user = "anonymous",
-                  const std::string& password = "guest@example.com") {
-    TFtpLogin login;
-    login.Host = "127.0.0.1";
-    login.Port = port;
-    login.Username = user;
-    login.Password = password;
-    return login;
-}
-
-// A long listing line names its entry last.
-bool Lists(const std::vector<std::string>& lines, const std::string& name) {
-    return std::any_of(lines.begin(), lines.end(), [&name](const std::string& line) {
-        return line.size() > name.size() &&
-               line.compare(line.size() - name.size(), name.size(), name) == 0 &&
-               line[line.size() - name.size() - 1] == ' ';
-    });
-}
-
-// client.List with the lines as strings, which compare and print well.
-bool List(TFtpClient& client, const std::string& option, std::vector<std::string>& lines) {
-    TTextLines listing;
-    const bool listed = client.List(option, listing);
-    lines.clear();
-    for (std::size_t i = 0; i < listing.Count(); ++i) lines.emplace_back(listing[i]);
-    return listed;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
-
-std::vector<std::string> ReadLines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Polls a server's record of commands, at most for kBound.
-bool Recorded(const fs::path& file, const std::string& command) {
-    for (const auto deadline = std::chrono::steady_clock::now() + kBound;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-        const auto lines = ReadLines(file);
-        if (std::find(lines.begin(), lines.end(), command) != lines.end()) return true;
-    }
-    return false;
-}
-
-// Runs call on a thread of its own; a call still blocked after bound is aborted, so a
-// broken client fails the test instead of hanging it.
-bool ReturnsWithin(TFtpClient& client, std::chrono::seconds bound,
-                   const std::function<void()>& call) {
-    auto done = std::async(std::launch::async, call);
-    if (done.wait_for(bound) == std::future_status::ready) return true;
-    client.Abort();
-    done.wait();
-    return false;
-}
 
 // ---- Debian's servers ----
 
@@ -472,17 +407,10 @@ TEST_P(HostileServerTest, EndsAtItsBoundWithAReasonOfItsOwn) {
     TFtpClient client(c.Limits);
     client.SetLogin(LoginTo(server->Port()));
     client.SetLastReplyCode(200);
-    bool connected = false;
-    bool listed = false;
-    ASSERT_TRUE(ReturnsWithin(client, kBound, [&] {
-        connected = client.Connect();
-        if (connected) {
-            TTextLines lines;
-            listed = client.List("-la", lines);
-        }
-    }));
-    EXPECT_EQ(connected, c.Connected);
-    EXPECT_FALSE(listed);
+    const TSessionRun run = ConnectAndList(client);
+    ASSERT_TRUE(run.Returned);
+    EXPECT_EQ(run.Connected, c.Connected);
+    EXPECT_FALSE(run.Listed);
     EXPECT_EQ(client.LastReplyCode(), 0);
     EXPECT_EQ(client.LastReply().Text(), c.Text);
 }

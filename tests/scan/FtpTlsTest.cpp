@@ -5,10 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <thread>
 
+#include "ftp/FtpClientCalls.h"
 #include "ftp/RecordingRelay.h"
 #include "ftp/TestCertificates.h"
 #include "ftp/TestFtpServers.h"
@@ -20,56 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr auto kBound = 10s;
-
-TFtpLogin LoginTo(int port, TTlsMode tls, const std::string& user = "anonymous",
-                  const std::string& password = "guest@example.com") {
-    TFtpLogin login;
-    login.Host = "127.0.0.1";
-    login.Port = port;
-    login.Username = user;
-    login.Password = password;
-    login.Tls = tls;
-    return login;
-}
-
-std::vector<std::string> Listed(TFtpClient& client, const std::string& option, bool& listed) {
-    TTextLines listing;
-    listed = client.List(option, listing);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < listing.Count(); ++i) lines.emplace_back(listing[i]);
-    return lines;
-}
-
-bool NamesEntry(const std::vector<std::string>& lines, const std::string& name) {
-    return std::any_of(lines.begin(), lines.end(), [&name](const std::string& line) {
-        return line.size() > name.size() && line.ends_with(" " + name);
-    });
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
-
-std::vector<std::string> ReadLines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Runs call on a thread of its own; a call still blocked after bound is aborted.
-bool ReturnsWithin(TFtpClient& client, std::chrono::seconds bound,
-                   const std::function<void()>& call) {
-    auto done = std::async(std::launch::async, call);
-    if (done.wait_for(bound) == std::future_status::ready) return true;
-    client.Abort();
-    done.wait();
-    return false;
-}
 
 // Certificates made for the test, and the test authority as the only trust store.
 class TlsFixture {
@@ -118,8 +68,8 @@ protected:
         if (!client.Connect() || !client.ChangeDir("/")) return {};
         // pyftpdlib takes "-laR" for a path; the recursive listing is vsftpd's.
         const bool recursive = GetParam() == TServerKind::Vsftpd;
-        const auto lines = Listed(client, recursive ? "-laR" : "-la", ok);
-        ok = ok && client.LastReplyCode() == 226;
+        std::vector<std::string> lines;
+        ok = List(client, recursive ? "-laR" : "-la", lines) && client.LastReplyCode() == 226;
         return lines;
     }
 
@@ -135,9 +85,9 @@ TEST_P(RealTlsServerTest, ACertificateOfTheTrustedAuthorityChecksOk) {
     const auto lines = Check(client, ok);
     ASSERT_TRUE(ok) << client.LastReplyCode() << " " << client.LastReply().Text() << "\n"
                     << Server->Output();
-    EXPECT_TRUE(NamesEntry(lines, "plain.txt")) << Joined(lines);
+    EXPECT_TRUE(Lists(lines, "plain.txt")) << Joined(lines);
     if (GetParam() == TServerKind::Vsftpd) {
-        EXPECT_TRUE(NamesEntry(lines, "inner.txt")) << Joined(lines);
+        EXPECT_TRUE(Lists(lines, "inner.txt")) << Joined(lines);
         // vsftpd refuses a data connection that does not reuse the control session.
         EXPECT_TRUE(client.ListingResumedSession());
     }
@@ -179,7 +129,7 @@ TEST_P(RealTlsServerTest, ASelfSignedCertificateIsRefusedWithItsFingerprintThenT
     client.SetLogin(login);
     const auto lines = Check(client, ok);
     EXPECT_TRUE(ok) << client.LastReply().Text() << "\n" << Server->Output();
-    EXPECT_TRUE(NamesEntry(lines, "plain.txt")) << Joined(lines);
+    EXPECT_TRUE(Lists(lines, "plain.txt")) << Joined(lines);
     EXPECT_EQ(client.RefusedCertificate(), "");
     client.Disconnect();
 }
@@ -313,10 +263,9 @@ TEST_F(VsftpdImplicitTlsTest, ChecksOkFromTheFirstByte) {
     client.SetLogin(LoginTo(relay.Port(), tmImplicit, "anonymous", "orlith-anon@example.org"));
     ASSERT_TRUE(client.Connect()) << client.LastReply().Text() << "\n" << server->Output();
     ASSERT_TRUE(client.ChangeDir("/"));
-    bool listed = false;
-    const auto lines = Listed(client, "-la", listed);
-    EXPECT_TRUE(listed) << client.LastReply().Text();
-    EXPECT_TRUE(NamesEntry(lines, "plain.txt")) << Joined(lines);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(List(client, "-la", lines)) << client.LastReply().Text();
+    EXPECT_TRUE(Lists(lines, "plain.txt")) << Joined(lines);
     EXPECT_TRUE(client.ListingResumedSession());
     client.Disconnect();
     // Not even the greeting in clear.
@@ -347,6 +296,14 @@ protected:
     TTempDir Dir;
 };
 
+// "scenario_name_explicit": a scripted case's name as a test's.
+template <typename TCase>
+std::string ScenarioName(const ::testing::TestParamInfo<TCase>& info) {
+    std::string name = info.param.Scenario;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + (info.param.Implicit ? "_implicit" : "_explicit");
+}
+
 struct TTlsFailureCase {
     const char* Scenario;
     bool Implicit;
@@ -374,19 +331,12 @@ TEST_P(ScriptedTlsFailureTest, EndsWithinItsTimeOutSayingWhy) {
     TFtpClient client(limits);
     client.SetLogin(LoginTo(server->Port(), c.Implicit ? tmImplicit : tmExplicit));
     client.SetLastReplyCode(200);
-    bool connected = false;
-    bool listed = false;
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(ReturnsWithin(client, kBound, [&] {
-        connected = client.Connect();
-        if (connected && client.ChangeDir("/")) {
-            TTextLines lines;
-            listed = client.List("-la", lines);
-        }
-    }));
+    const TSessionRun run = ConnectAndList(client, "/");
+    ASSERT_TRUE(run.Returned);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_EQ(connected, c.Connected);
-    EXPECT_FALSE(listed);
+    EXPECT_EQ(run.Connected, c.Connected);
+    EXPECT_FALSE(run.Listed);
     EXPECT_EQ(client.LastReplyCode(), 0);
     EXPECT_EQ(client.LastReply().Text(), c.Text);
     client.Disconnect();
@@ -419,11 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTlsFailureCase{"tls-data-stall", true, true,
                         "The TLS handshake on the data connection did not finish within 2 "
                         "seconds."}),
-    [](const auto& instance) {
-        std::string name = instance.param.Scenario;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name + (instance.param.Implicit ? "_implicit" : "_explicit");
-    });
+    ScenarioName<TTlsFailureCase>);
 
 struct TTlsHostileCase {
     const char* Scenario;
@@ -453,17 +399,10 @@ TEST_P(ScriptedTlsHostileTest, EndsAtTheSameBoundsAsInClear) {
     TFtpClient client(limits);
     client.SetLogin(LoginTo(server->Port(), c.Implicit ? tmImplicit : tmExplicit));
     client.SetLastReplyCode(200);
-    bool connected = false;
-    bool listed = false;
-    ASSERT_TRUE(ReturnsWithin(client, kBound, [&] {
-        connected = client.Connect();
-        if (connected) {
-            TTextLines lines;
-            listed = client.List("-la", lines);
-        }
-    }));
-    EXPECT_EQ(connected, c.Connected);
-    EXPECT_FALSE(listed);
+    const TSessionRun run = ConnectAndList(client);
+    ASSERT_TRUE(run.Returned);
+    EXPECT_EQ(run.Connected, c.Connected);
+    EXPECT_FALSE(run.Listed);
     EXPECT_EQ(client.LastReplyCode(), 0);
     EXPECT_EQ(client.LastReply().Text(), c.Text);
 }
@@ -485,11 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TTlsHostileCase{"list-trickle", true, true,
                                       "The listing arrived at less than 1024 bytes in 2 seconds.",
                                       60'000, 2'000}),
-    [](const auto& instance) {
-        std::string name = instance.param.Scenario;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name + (instance.param.Implicit ? "_implicit" : "_explicit");
-    });
+    ScenarioName<TTlsHostileCase>);
 
 TEST_F(ScriptedTlsTest, TheDataConnectionGoesToTheControlPeerOverTls) {
     for (const bool implicit : {false, true}) {
@@ -500,9 +435,8 @@ TEST_F(ScriptedTlsTest, TheDataConnectionGoesToTheControlPeerOverTls) {
         client.SetLogin(LoginTo(server->Port(), implicit ? tmImplicit : tmExplicit));
         ASSERT_TRUE(client.Connect()) << client.LastReply().Text();
         ASSERT_TRUE(client.ChangeDir("/pub"));
-        bool listed = false;
-        const auto lines = Listed(client, "-la", listed);
-        EXPECT_TRUE(listed) << client.LastReply().Text();
+        std::vector<std::string> lines;
+        EXPECT_TRUE(List(client, "-la", lines)) << client.LastReply().Text();
         EXPECT_EQ(lines,
                   std::vector<std::string>{
                       "-rw-r--r--    1 ftp      ftp           120 Mar 05 10:15 read me.txt"});
@@ -525,12 +459,7 @@ TEST_F(ScriptedTlsTest, AbortCutsABlockedTlsListingShort) {
         TTextLines lines;
         listed = client.List("-la", lines);
     });
-    const auto deadline = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto lines = ReadLines(record);
-        if (std::find(lines.begin(), lines.end(), "LIST -la") != lines.end()) break;
-        std::this_thread::sleep_for(20ms);
-    }
+    Recorded(record, "LIST -la");
     std::this_thread::sleep_for(200ms);  // into the listing's wait
     client.Abort();
     EXPECT_TRUE(listing.wait_for(kBound) == std::future_status::ready)
