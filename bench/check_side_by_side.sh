@@ -49,80 +49,22 @@ done
 . "$root/scripts/lib/ftp-server-configs.sh"
 
 work=$(mktemp -d)
-server_pid='' timed_pid=''
-cleanup() {
-    if [[ -n $timed_pid ]]; then
-        kill "$timed_pid" 2>/dev/null || true
-        wait "$timed_pid" 2>/dev/null || true
-    fi
-    if [[ -n $server_pid ]]; then
-        # vsftpd forks a process per session; end any still open, then the listener.
-        local child
-        for child in $(ps -o pid= --ppid "$server_pid" 2>/dev/null); do
-            kill "$child" 2>/dev/null || true
-        done
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-    fi
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-# vsftpd drops to `daemon`, which must reach the tree through the temp dir.
-chmod 0755 "$work"
+# shellcheck source=lib/side-by-side.sh
+. "$here/lib/side-by-side.sh"
 
 # ---- 1. The tree: sparse files, so 100 000 of them cost inodes, not blocks ----
 tree=$work/tree
 log "generating $((top * sub * files)) files in $((top * sub)) directories"
 gen_start=$EPOCHREALTIME
-"$py" - "$tree" "$top" "$sub" "$files" <<'PY'
-import os, sys
-tree, top, sub, files = sys.argv[1], *map(int, sys.argv[2:])
-sizes = (0, 17, 512, 4096, 65536)   # a few sizes, so listing lines differ
-for t in range(top):
-    for s in range(sub):
-        d = os.path.join(tree, f"d{t:02}", f"s{s:03}")
-        os.makedirs(d)
-        for f in range(files):
-            fd = os.open(os.path.join(d, f"file{f:03}.dat"), os.O_WRONLY | os.O_CREAT, 0o644)
-            os.ftruncate(fd, sizes[(t + s + f) % len(sizes)])
-            os.close(fd)
-PY
-chmod -R a+rX "$tree"
+sparse_tree "$tree" "$top" "$sub" "$files"
 log "tree ready in $(awk -v a="$gen_start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
 
 # ---- 2. vsftpd on a free loopback port ----
-# free_ports N: the first of N free consecutive loopback ports
-free_ports() {
-    "$py" - "$1" <<'PY'
-import random, socket, sys
-n = int(sys.argv[1])
-for _ in range(200):
-    base = random.randrange(20000, 60000 - n)
-    socks = []
-    try:
-        for p in range(base, base + n):
-            s = socket.socket(); s.bind(("127.0.0.1", p)); socks.append(s)
-        print(base); sys.exit(0)
-    except OSError:
-        pass
-    finally:
-        for s in socks: s.close()
-sys.exit(1)
-PY
-}
-
 # lftp opens a data connection per directory; a wide passive range keeps it
 # from waiting on ports still in TIME_WAIT.
 port=$(free_ports 101) || die "no free loopback ports"
 write_vsftpd_conf "$work/vsftpd" "$port" "$tree" $((port + 1)) $((port + 100)) >/dev/null
-(
-    # env.sh only for the server: orlithctl and the clients keep this machine's libraries.
-    # shellcheck source=/dev/null
-    . "$servers/env.sh"
-    exec env LD_LIBRARY_PATH="$ORLITH_FTP_LD_LIBRARY_PATH" "$ORLITH_VSFTPD" "$work/vsftpd/vsftpd.conf"
-) </dev/null >"$work/vsftpd.out" 2>&1 &
-server_pid=$!
+start_vsftpd "$work/vsftpd/vsftpd.conf"
 
 # A bare client: log in, CWD /, one LIST -laR into a byte and line counter.
 # Prints "BYTES LINES".  The same steps as a check, minus parsing.
@@ -189,27 +131,6 @@ fi
 log "orlithctl check bench: $(tr '\t' ' ' <<<"$out")"
 
 # ---- 4. Timing, the cases taking turns so drift hits them alike ----
-# now_us: wall clock in microseconds (EPOCHREALTIME, whatever the decimal mark).
-now_us() { local t=$EPOCHREALTIME; printf '%s' "${t/[.,]/}"; }
-
-declare -A times=()
-# timed CASE CMD...: run CMD once (bounded), add its wall time to CASE.
-timed() {
-    local name=$1 start end
-    shift
-    start=$(now_us)
-    # In the background and waited for, so a signal need not wait for it to end.
-    timeout 600 "$@" </dev/null >"$work/last.out" 2>&1 &
-    timed_pid=$!
-    if ! wait "$timed_pid"; then
-        cat "$work/last.out" >&2
-        die "$name failed"
-    fi
-    end=$(now_us)
-    timed_pid=
-    times["$name"]+="$((end - start)) "
-}
-
 # The last case is no listing: what starting python3 and importing ftplib
 # alone cost, the part of "bare LIST -laR" that is not the server's.
 cases=("check, first" "check, unchanged" "bare LIST -laR" "lftp find -l" "python3 ftplib start")
@@ -223,31 +144,10 @@ for round in $(seq "$runs"); do
     timed "${cases[4]}" "$py" -c "import ftplib"
 done
 
-# stats CASE: "MEDIAN MIN MAX" in microseconds
-stats() {
-    local -a sorted
-    # shellcheck disable=SC2086 # the list is space-separated numbers
-    mapfile -t sorted < <(printf '%s\n' ${times["$1"]} | sort -n)
-    local n=${#sorted[@]} median
-    if (( n % 2 )); then median=${sorted[n / 2]}
-    else median=$(( (sorted[n / 2 - 1] + sorted[n / 2]) / 2 )); fi
-    printf '%s %s %s\n' "$median" "${sorted[0]}" "${sorted[n - 1]}"
-}
-
-seconds() { printf '%d.%03d' $(($1 / 1000000)) $(($1 % 1000000 / 1000)); }
-
-declare -A median=()
 printf '\n%s files in %s directories; LIST -laR: %s bytes, %s lines; %s runs each\n\n' \
     "$((top * sub * files))" "$((top * sub))" "$listing_bytes" "$listing_lines" "$runs"
-printf '| %-20s | %8s | %7s | %7s |\n' case "median s" "min s" "max s"
-printf '|%s|%s|%s|%s|\n' "----------------------" "---------:" "--------:" "--------:"
-for name in "${cases[@]}"; do
-    read -r med lo hi < <(stats "$name")
-    median["$name"]=$med
-    printf '| %-20s | %8s | %7s | %7s |\n' "$name" "$(seconds "$med")" "$(seconds "$lo")" "$(seconds "$hi")"
-done
+print_times "${cases[@]}"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '\nRatios of medians (target for check / bare LIST: 1.5 or less):\n\n'
 for name in "${cases[0]}" "${cases[1]}"; do
     printf -- '- %s / bare LIST -laR: %s\n' "$name" "$(ratio "${median["$name"]}" "${median[${cases[2]}]}")"
