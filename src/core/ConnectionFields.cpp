@@ -7,17 +7,6 @@
 namespace orlith {
 namespace {
 
-char LowerCase(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool SameWord(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (LowerCase(text[i]) != word[i]) return false;
-    return true;
-}
-
 constexpr const char* kTlsModeNames[] = {"off", "explicit", "implicit"};
 
 }  // namespace
@@ -77,8 +66,9 @@ std::string ValidateFieldText(TTextField field, std::string_view text, bool quie
 }
 
 std::optional<std::uint8_t> ParseTlsMode(std::string_view text) {
+    const std::string word = AsciiLower(text);
     for (std::uint8_t mode = 0; mode <= kLastTlsMode; ++mode) {
-        if (SameWord(text, kTlsModeNames[mode]) || text == std::to_string(mode)) return mode;
+        if (word == kTlsModeNames[mode] || word == std::to_string(mode)) return mode;
     }
     return std::nullopt;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "core/Text.h"
@@ -20,9 +19,7 @@ std::string_view ListingMethodWord(TListingMethod method) {
 }
 
 std::optional<TListingMethod> ParseListingMethod(std::string_view text) {
-    std::string word = Trim(text);
-    std::ranges::transform(word, word.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string word = AsciiLower(Trim(text));
     if (word.empty()) return TListingMethod::Automatic;
     const auto found = std::ranges::find(kWords, word);
     if (found == kWords.end()) return std::nullopt;

@@ -15,6 +15,13 @@ bool IsReplySpace(char c) {
 
 }  // namespace
 
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 std::string Trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();

@@ -10,6 +10,10 @@ namespace orlith {
 // Drops leading and trailing blanks and control characters.
 std::string Trim(std::string_view text);
 
+// The text with A-Z made a-z and every other byte kept: for keywords and extensions,
+// whatever the locale.
+std::string AsciiLower(std::string_view text);
+
 // A single-line form of a server reply: CR, LF and blank runs become one blank, leading
 // white space goes, a trailing run stays as one blank.
 std::string CollapseReplyText(std::string_view text);

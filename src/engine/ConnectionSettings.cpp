@@ -121,15 +121,14 @@ void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int3
     if (!table.IsValidIndex(index)) return;
     const TDb& db = table.Dbs[static_cast<std::size_t>(index)];
     TConnectionSettings defaults;
-    // Not an alert setting: the connection keeps its own.
+    // Not alert settings: the connection keeps the listing method and TLS it was made with.
+    defaults.ListingMethod = db.ListingMethod;
     defaults.TLSMode = db.TLSMode;
     defaults.TLSFingerprint = db.TLSFingerprint;
     defaults.AlertOnModified = defaults.AlertOnDeleted = defaults.AlertOnAdded = true;
     defaults.AlertOnErrorRaising = defaults.AlertOnErrorFixing = true;
     defaults.FilterDirItems = defaults.FilterLinkItems = true;
     defaults.NotifyPopupChecked = defaults.NotifySoundChecked = true;
-    // Not an alert setting: the new connection keeps the method it was made with.
-    defaults.ListingMethod = table.Dbs[static_cast<std::size_t>(index)].ListingMethod;
     StoreConnectionSettings(table, view, index, defaults);
 }
 

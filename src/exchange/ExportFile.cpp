@@ -1,8 +1,8 @@
 #include "exchange/ExportFile.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "core/Text.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 
@@ -14,9 +14,7 @@ std::string LowerCaseExtension(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
-    std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+    return AsciiLower(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
 }
 
 }  // namespace

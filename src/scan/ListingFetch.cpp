@@ -1,15 +1,12 @@
 #include "scan/ListingFetch.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/Text.h"
 
 namespace orlith {
 namespace {
 
-bool SaysTruncated(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find("truncated") != std::string::npos;
+bool SaysTruncated(const std::string& text) {
+    return AsciiLower(text).find("truncated") != std::string::npos;
 }
 
 TListingReport Walk(TFtpClient& client, const TCheckContext& context, const TWalkLimits& limits,
