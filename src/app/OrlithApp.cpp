@@ -104,8 +104,9 @@ bool TOrlithApp::Start() {
     AlertPlayer = std::make_unique<TQtMediaPlayer>();
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
-    NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons());
-    Options = std::make_unique<TProgramOptionsDialog>(engine, *TestSound, ProgramImageButtons());
+    NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons(), Dialog);
+    Options =
+        std::make_unique<TProgramOptionsDialog>(engine, *TestSound, ProgramImageButtons(), Dialog);
     Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;

@@ -58,7 +58,7 @@ private:
     // lives in it.
     TMainWindow MainWindow{Tray, ProgramImageButtons()};
     TMessageDialogWindow Dialog{ProgramImageButtons()};
-    TTextEntryDialog TextEntry{ProgramImageButtons()};
+    TTextEntryDialog TextEntry{ProgramImageButtons(), Dialog};
     TDateDialog DateQuestion{ProgramImageButtons(), Dialog};
     TAboutDialog About{ProgramImageButtons(), Dialog};
     // Made with the engine, whose checks it runs on OK.

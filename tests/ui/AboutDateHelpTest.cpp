@@ -11,6 +11,7 @@
 
 #include "core/MessageDialog.h"
 #include "platform/PhysicalMemory.h"
+#include "ui/OpenedPages.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/AboutDialog.h"
@@ -20,19 +21,6 @@
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
-
-// Takes the pages the help command hands to the desktop, instead of a browser.
-class TOpenedPages : public QObject {
-    Q_OBJECT
-
-public:
-    TOpenedPages() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~TOpenedPages() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> Pages;
-
-public slots:
-    void Open(const QUrl& url) { Pages.append(url); }
-};
 
 // The date dialog, the About box and the help as a user meets them. Dialogs are shown
 // without waiting where keys are pressed; a modal one is answered by a timer.

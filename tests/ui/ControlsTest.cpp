@@ -10,6 +10,7 @@
 
 #include "ui/controls/ArtPanel.h"
 #include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
@@ -296,9 +297,8 @@ private slots:
         QCOMPARE(beeps.count(), refused);
     }
 
-    // Backspace and the clipboard keys type control characters; an allowed set that does
-    // not hold them refuses them, while the context menu's Paste still works, filtered.
-    void ControlKeysCountAsCharacters() {
+    // Backspace types a control character: an allowed set without it refuses it.
+    void BackspaceCountsAsACharacter() {
         TValidatorEdit edit;
         edit.SetUseKeys(veUseKeysAllowed);
         edit.SetKeys("abc");
@@ -306,19 +306,62 @@ private slots:
         QTest::keyClicks(&edit, "abc");
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QCOMPARE(edit.text(), QString("abc"));
-        for (Qt::Key key : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X})
-            QTest::keyClick(&edit, key, Qt::ControlModifier);
-        QCOMPARE(edit.text(), QString("abc"));
-        QCOMPARE(beeps.count(), 5);
-
-        QGuiApplication::clipboard()->setText("c-a b!");
-        edit.paste();
-        QCOMPARE(edit.text(), QString("abccab"));
-
+        QCOMPARE(beeps.count(), 1);
         edit.SetKeys(QString("abc\b"));
         QTest::keyClick(&edit, Qt::Key_Backspace);
-        QCOMPARE(edit.text(), QString("abcca"));
-        QCOMPARE(beeps.count(), 5);
+        QCOMPARE(edit.text(), QString("ab"));
+        QCOMPARE(beeps.count(), 1);
+    }
+
+    // Select all, copy, cut, paste and undo work in every field whatever its set. A paste,
+    // by key or by the field's menu, keeps what the field accepts, in order, and beeps
+    // once when it drops something.
+    void EditKeysWorkInEveryField_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("beeps");
+        const QString fingerprint = QString("AB:").repeated(31) + "CD";
+        QTest::newRow("host") << int(TTextField::FTPHost) << "ftp.example.org:2121"
+                              << "ftp.example.org:2121" << 0;
+        QTest::newRow("host, refused characters") << int(TTextField::FTPHost) << "ftp example/org"
+                                                  << "ftpexampleorg" << 1;
+        QTest::newRow("fingerprint, the longest")
+            << int(TTextField::TLSFingerprint) << fingerprint << fingerprint << 0;
+        QTest::newRow("fingerprint, in words")
+            << int(TTextField::TLSFingerprint) << "SHA256 Fingerprint=AB:CD"
+            << "A256FeAB:CD" << 1;
+        QTest::newRow("e-mail") << int(TTextField::FTPAnonymousEmail) << "me@example.org"
+                                << "me@example.org" << 0;
+        QTest::newRow("proxy") << int(TTextField::ProxyServer) << " proxy:3128 "
+                               << "proxy:3128" << 1;
+        QTest::newRow("name") << int(TTextField::ConnectionName) << "a*b|c"
+                              << "abc" << 1;
+    }
+    void EditKeysWorkInEveryField() {
+        QFETCH(int, field);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, pasted);
+        QFETCH(int, beeps);
+        TValidatorEdit edit;
+        ApplyFieldRule(edit, static_cast<TTextField>(field));
+        QSignalSpy refused(&edit, &TValidatorEdit::Refused);
+        QClipboard& board = *QGuiApplication::clipboard();
+        board.setText(clipboard);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), pasted);
+        QCOMPARE(refused.count(), beeps);
+
+        board.clear();
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit.selectedText(), pasted);
+        QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(board.text(), pasted);
+        QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(edit.text(), QString());
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit.text(), pasted);
+        QCOMPARE(refused.count(), beeps);
     }
 
     // Assigned or pasted text loses its refused characters, keeps the rest in order, and

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -26,8 +27,8 @@ private:
     struct TDialogs {
         test::TEngineFixture F;
         TImageButtonRegistry Buttons;
-        TNewConnectionDialog NewConnection{*F.Engine, Buttons};
-        TTextEntryDialog TextEntry{Buttons};
+        TNewConnectionDialog NewConnection{*F.Engine, Buttons, F.Dialog};
+        TTextEntryDialog TextEntry{Buttons, F.Dialog};
 
         TOrlith& Engine() { return *F.Engine; }
         TFramedEdit& Field(const char* name) {
@@ -372,10 +373,12 @@ private slots:
         QVERIFY(ShowActive(d.TextEntry));
         QVERIFY(d.EntryEdit().hasFocus());
 
-        // The field keeps what it is given: letters type, Enter and Escape do nothing.
-        QTest::keyClick(&d.EntryEdit(), Qt::Key_Escape);
-        QTest::keyClick(&d.EntryEdit(), Qt::Key_Return);
+        // In the field, letters are typing: they answer nothing.
+        QTest::keyClick(&d.EntryEdit(), Qt::Key_O);
+        QTest::keyClick(&d.EntryEdit(), Qt::Key_C);
+        QVERIFY(d.EntryEdit().text().endsWith("oc"));
         QVERIFY(d.TextEntry.isVisible());
+        d.EntryEdit().setText("renamed");
         QVERIFY(!d.Buttons.IsPressed(d.TextEntry.OkButton()));
         QVERIFY(!d.Buttons.IsPressed(d.TextEntry.CancelButton()));
 
@@ -393,6 +396,68 @@ private slots:
         QCOMPARE(d.TextEntry.result() == QDialog::Accepted, accepted);
         QCOMPARE(d.Engine().Table().Dbs.at(0).ConnectionName,
                  std::string(accepted ? "renamed" : "site"));
+    }
+
+    // Every field turns yellow while it holds the focus and white again when it leaves,
+    // the masked password too.
+    void TheFocusedFieldTurnsYellow_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"edConnectionName", "edFTPServer", "edFTPUsername",
+                                  "edFTPPassword", "edFTPDirectory", "edTLSFingerprint"})
+            QTest::newRow(field) << field;
+        QTest::newRow("new password") << "edit1";
+    }
+    void TheFocusedFieldTurnsYellow() {
+        QFETCH(QString, field);
+        TDialogs d;
+        QDialog* dialog = &d.NewConnection;
+        if (field == "edit1") {
+            d.ChangePassword("secret");
+            dialog = &d.TextEntry;
+        }
+        QVERIFY(ShowActive(*dialog));
+        TValidatorEdit& edit = dialog->findChild<TFramedEdit*>(field)->Edit();
+        QTest::keyClicks(&edit, "pw");
+        const auto background = [&edit] {
+            return edit.grab().toImage().pixelColor(edit.width() - 3, edit.height() / 2);
+        };
+        edit.setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return background() == kFocusColour; }));
+        edit.clearFocus();
+        QVERIFY(QTest::qWaitFor([&] { return background() == QColor(Qt::white); }));
+    }
+
+    // The new-connection dialog is a form: a label and its control on each row, every
+    // label whole and clear of its control, the controls in one column, at the width
+    // designed for it.
+    void TheNewConnectionDialogIsOneForm() {
+        TDialogs d;
+        QVERIFY(ShowActive(d.NewConnection));
+        QCOMPARE(d.NewConnection.width(), 365);
+        QVERIFY(d.NewConnection.height() >= 223);
+        auto* form = d.NewConnection.findChild<QFormLayout*>();
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->rowCount(), 11);
+        std::optional<int> column;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const QRect field = form->itemAt(row, QFormLayout::FieldRole)->geometry();
+            QVERIFY(field.right() < d.NewConnection.width() - 4);
+            if (!column) column = field.left();
+            QCOMPARE(field.left(), *column);
+            const QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            if (label == nullptr) continue;
+            auto* caption = qobject_cast<QLabel*>(label->widget());
+            QVERIFY(caption->width() >= caption->sizeHint().width());
+            QVERIFY2(caption->geometry().right() + 4 < field.left(), qPrintable(caption->text()));
+            QVERIFY(caption->geometry().left() > TLogoDialog::kLogoWidth + 4);
+        }
+        for (const TBitCheckBox* box : d.NewConnection.findChildren<TBitCheckBox*>())
+            QVERIFY2(box->width() >= box->minimumSizeHint().width(), qPrintable(box->objectName()));
+        const QRect ok = d.NewConnection.OkButton().geometry();
+        const QRect cancel = d.NewConnection.CancelButton().geometry();
+        QCOMPARE(ok.top(), cancel.top());
+        QVERIFY(ok.top() > form->geometry().bottom());
+        QVERIFY(cancel.right() < d.NewConnection.width());
     }
 
     void RenameRefusesABlankOrTakenNameAndStoresAnyOther_data() {

@@ -113,6 +113,49 @@ private slots:
         QCOMPARE(int(dialog.Result()), int(mrYes));
     }
 
+    // A held key as the display sends it: "d" down, "u" up, "+" marks a repeat (a held key
+    // repeats as up and down pairs or as downs alone). A key that went down before the
+    // window showed, as when a question comes up under a held key, answers nothing.
+    void AHeldKeyAnswersOnlyWhenItWentDownHere_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("held here, repeating in pairs") << "d u+ d+ u+ d+ u" << true;
+        QTest::newRow("held here, repeating downs") << "d d+ d+ u" << true;
+        QTest::newRow("held before, repeating in pairs") << "d+ u+ d+ u" << false;
+        QTest::newRow("held before, repeating downs") << "d+ d+ u" << false;
+        QTest::newRow("held before, then pressed again") << "d+ u d u" << true;
+    }
+    void AHeldKeyAnswersOnlyWhenItWentDownHere() {
+        QFETCH(QString, steps);
+        QFETCH(bool, closes);
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
+        ShowFor(dialog, mkConfirm);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        const QStringList all = steps.split(' ');
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const QString& step = all[i];
+            const auto type = step.startsWith('d') ? QEvent::KeyPress : QEvent::KeyRelease;
+            QKeyEvent key(type, Qt::Key_Y, Qt::NoModifier, "y", step.endsWith('+'));
+            QApplication::sendEvent(&dialog, &key);
+            // Nothing answers before the last release.
+            if (i + 1 < all.size()) QVERIFY2(dialog.isVisible(), qPrintable(step));
+        }
+        QCOMPARE(finished.count(), closes ? 1 : 0);
+        QCOMPARE(int(dialog.Result()), int(closes ? mrYes : mrCancel));
+    }
+
+    // A letter held with Ctrl, Alt or Meta is a shortcut, not an answer.
+    void ModifiedLettersAnswerNothing() {
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow dialog(buttons);
+        ShowFor(dialog, mkConfirmCancel);
+        for (const auto modifier : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+            for (const Qt::Key key : {Qt::Key_Y, Qt::Key_N, Qt::Key_C})
+                QTest::keyClick(&dialog, key, modifier);
+        QVERIFY(dialog.isVisible());
+    }
+
     // Before start-up completes nobody waits for a release: OK answers on key down.
     void DuringStartUpOkClosesOnKeyDown() {
         TImageButtonRegistry buttons;

@@ -42,7 +42,7 @@ struct TDialogFixture {
     }
 
     void MakeDialog() {
-        Dialog = std::make_unique<TProgramOptionsDialog>(*F.Engine, TestSound, Registry);
+        Dialog = std::make_unique<TProgramOptionsDialog>(*F.Engine, TestSound, Registry, F.Dialog);
     }
     // Runs act once the dialog shows; act closes it, or else a failed check left it open
     // and it is cancelled.

@@ -46,10 +46,15 @@ TBitCheckBox::TBitCheckBox(QWidget* parent) : QWidget(parent) {
 }
 
 QSize TBitCheckBox::sizeHint() const {
+    const QSize needed = minimumSizeHint();
+    return {std::max(97, needed.width()), needed.height()};
+}
+
+QSize TBitCheckBox::minimumSizeHint() const {
     QString shown = Text;
     shown.remove(QLatin1Char('&'));
     const int needed = kGlyphHeight + 4 + fontMetrics().horizontalAdvance(shown) + 4;
-    return {std::max(97, needed), std::max(17, fontMetrics().height() + 3)};
+    return {needed, std::max(17, fontMetrics().height() + 3)};
 }
 
 void TBitCheckBox::SetState(TCheckBoxState state) {

@@ -38,6 +38,8 @@ public:
 
     // 97 x 17, or wider where the caption needs it.
     QSize sizeHint() const override;
+    // Glyph and caption, no narrower.
+    QSize minimumSizeHint() const override;
 
 signals:
     void Clicked();

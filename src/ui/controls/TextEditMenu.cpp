@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "ui/controls/ValidatorEdit.h"
+
 namespace orlith {
 namespace {
 
@@ -16,10 +18,17 @@ struct TFieldActions {
     std::function<void()> Cut, Copy, Paste, Delete;
 };
 
+// A filtering field pastes through its own rule.
+std::function<void()> PasteOf(QLineEdit* line) {
+    if (auto* filtered = qobject_cast<TValidatorEdit*>(line))
+        return [filtered] { filtered->Paste(); };
+    return [line] { line->paste(); };
+}
+
 TFieldActions ActionsOf(QWidget& field) {
     if (auto* line = qobject_cast<QLineEdit*>(&field))
-        return {line->hasSelectedText(),  !line->isReadOnly(),       [line] { line->cut(); },
-                [line] { line->copy(); }, [line] { line->paste(); }, [line] { line->del(); }};
+        return {line->hasSelectedText(),  !line->isReadOnly(), [line] { line->cut(); },
+                [line] { line->copy(); }, PasteOf(line),       [line] { line->del(); }};
     auto* memo = qobject_cast<QPlainTextEdit*>(&field);
     return {memo->textCursor().hasSelection(), !memo->isReadOnly(),
             [memo] { memo->cut(); },           [memo] { memo->copy(); },

@@ -1,10 +1,17 @@
 #include "ui/controls/ValidatorEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <algorithm>
+#include <array>
 
 namespace orlith {
 namespace {
+
+// Keys that edit rather than type: they work whatever the set holds.
+constexpr std::array kEditKeys = {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                  QKeySequence::Paste,     QKeySequence::Undo, QKeySequence::Redo};
 
 // The character a key types, control characters included (Ctrl+C types 3, Backspace 8);
 // a key that types nothing (arrows, Delete) gives a null character.
@@ -17,6 +24,11 @@ QChar TypedCharacter(const QKeyEvent& event) {
     if (control) return {};
     const QString text = event.text();
     return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
+}
+
+bool IsEditKey(const QKeyEvent& event) {
+    return std::any_of(kEditKeys.begin(), kEditKeys.end(),
+                       [&event](QKeySequence::StandardKey key) { return event.matches(key); });
 }
 
 }  // namespace
@@ -54,7 +66,27 @@ void TValidatorEdit::SetKeys(const QString& keys, TUseKeys mode) {
     RemoveRefused();
 }
 
+void TValidatorEdit::Paste() {
+    if (isReadOnly()) return;
+    const QString pasted = QGuiApplication::clipboard()->text();
+    const QString kept = Cleaned(pasted);
+    if (kept.size() != pasted.size()) {
+        QApplication::beep();
+        emit Refused();
+    }
+    insert(kept);
+}
+
 void TValidatorEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        Paste();
+        return;
+    }
+    if (IsEditKey(*event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const QChar typed = TypedCharacter(*event);
     if (!typed.isNull() && !Accepts(typed)) {
         event->accept();

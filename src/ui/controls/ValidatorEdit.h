@@ -9,8 +9,9 @@ enum TUseKeys { veUseKeysForbidden = 0, veUseKeysAllowed = 1 };
 
 // A one-line edit that filters characters: a refused key beeps and is dropped, and any
 // text that arrives another way (pasted, assigned) loses its refused characters before
-// Changed reports it. Control characters count too, so in an allowed set without them
-// Ctrl+C, Ctrl+V and Ctrl+X are refused while the context menu's Paste still works.
+// Changed reports it. Control characters count too (backspace only works where the set
+// allows it), but the edit keys (select all, copy, cut, paste, undo, redo) always work:
+// a paste beeps for the characters it drops and inserts the rest.
 class TValidatorEdit : public QLineEdit {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
     bool Accepts(QChar character) const;
     // The text without the characters this field refuses.
     QString Cleaned(const QString& text) const;
+    // Inserts the clipboard's text held to the set: refused characters beep and stay out.
+    void Paste();
 
 signals:
     // The text changed and holds no refused character.

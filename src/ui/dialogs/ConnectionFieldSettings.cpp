@@ -1,6 +1,7 @@
 #include "ui/dialogs/ConnectionFieldSettings.h"
 
 #include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/PasswordCharacterStyle.h"
 #include "ui/controls/ValidatorEdit.h"
 
 namespace orlith {
@@ -30,14 +31,9 @@ QString HintOf(TTextField field) {
 }  // namespace
 
 void ApplyConnectionFieldSettings(TValidatorEdit& edit, TTextField field) {
-    if (field == TTextField::FTPPassword) {
-        edit.setEchoMode(QLineEdit::Password);
-        // The style's own dot would not be the program's asterisk.
-        edit.setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int('*')));
-    } else {
-        edit.setEchoMode(QLineEdit::Normal);
-        edit.setStyleSheet({});
-    }
+    const bool password = field == TTextField::FTPPassword;
+    if (password) UseAsteriskPasswordCharacter(edit);
+    edit.setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     ApplyFieldRule(edit, field);
     const QString hint = HintOf(field);
     edit.setToolTip(hint);

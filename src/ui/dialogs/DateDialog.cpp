@@ -6,7 +6,6 @@
 #include <QTextCharFormat>
 
 #include "ui/controls/Palette.h"
-#include "ui/dialogs/Help.h"
 
 namespace orlith {
 namespace {
@@ -69,16 +68,15 @@ void Style(QCalendarWidget& calendar) {
 }  // namespace
 
 TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(registry, {}, {}, parent),
-      Messages(messages),
-      Days(new QCalendarWidget(this)) {
+    : TOkCancelDialog(registry, messages, {}, {}, parent), Days(new QCalendarWidget(this)) {
     setObjectName(QStringLiteral("frmSelectDate"));
     setFixedSize(kClientSize);
     Days->setObjectName(QStringLiteral("MonthCalendar1"));
     Days->setGeometry(kCalendarPlace);
     Style(*Days);
     // Enter on a day answers as on the window; the grid would only keep it for itself.
-    if (auto* grid = Days->findChild<QTableView*>()) grid->installEventFilter(this);
+    Grid = Days->findChild<QTableView*>();
+    if (Grid != nullptr) Grid->installEventFilter(this);
     PlaceButtons(kButtonTop);
 }
 
@@ -115,17 +113,9 @@ void TDateDialog::showEvent(QShowEvent* event) {
     setFocus();
 }
 
-void TDateDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        OpenHelp(HelpPageFor(objectName()), Messages);
-        return;
-    }
-    TOkCancelDialog::keyPressEvent(event);
-}
-
 bool TDateDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!key) return TOkCancelDialog::eventFilter(watched, event);
+    if (watched != Grid || !key) return TOkCancelDialog::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter) return false;
     if (event->type() == QEvent::KeyPress)

@@ -7,6 +7,7 @@
 #include "ui/dialogs/OkCancelDialog.h"
 
 class QCalendarWidget;
+class QTableView;
 
 namespace orlith {
 
@@ -35,12 +36,11 @@ public:
 protected:
     void Confirm() override { accept(); }
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMessageDialog& Messages;
     QCalendarWidget* Days;
+    QTableView* Grid = nullptr;
     std::deque<std::optional<QDate>> Scripted;
 };
 

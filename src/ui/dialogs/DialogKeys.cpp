@@ -29,9 +29,14 @@ bool TDialogKeys::AnyShownPressed() const {
                        [this](const auto& binding) { return Registry.IsPressed(*binding.second); });
 }
 
+// A repeat of a key that went down before the window had the keys (it asked while the
+// key was held) is not an answer; nor is a key held with Ctrl, Alt or Meta.
 TImageButton* TDialogKeys::Press(const QKeyEvent& event) {
     if (AnyShownPressed()) return nullptr;
+    if (event.isAutoRepeat() && event.key() != LastKey) return nullptr;
     LastKey = event.key();
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return nullptr;
     TImageButton* button = ButtonFor(LastKey);
     if (button != nullptr) Registry.SetShownPressed(*button, true);
     return button;

@@ -12,7 +12,8 @@ class TImageButtonRegistry;
 
 // The keys of the program's dialogs: a key shows its button pressed while it is down and
 // the button answers when the same key comes up. While a button shows pressed, other keys
-// and the repeats of a held key count for nothing, so a held key answers once.
+// and the repeats of a held key count for nothing, so a held key answers once; a key
+// already held when the window took the keys answers nothing.
 class TDialogKeys {
 public:
     explicit TDialogKeys(TImageButtonRegistry& registry) : Registry(registry) {}

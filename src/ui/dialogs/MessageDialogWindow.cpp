@@ -10,6 +10,7 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
+#include "ui/dialogs/Help.h"
 
 namespace orlith {
 namespace {
@@ -166,6 +167,10 @@ void TMessageDialogWindow::Choose(TButton button) {
 // that repeats answers once.
 void TMessageDialogWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OpenHelp(HelpPageFor(objectName()), *this);
+        return;
+    }
     const TImageButton* pressed = Keys.Press(*event);
     if (pressed == nullptr) return;
     const auto button = static_cast<std::size_t>(

@@ -1,8 +1,11 @@
 #include "ui/dialogs/NewConnectionDialog.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/controls/BitCheckBox.h"
@@ -15,97 +18,90 @@
 namespace orlith {
 namespace {
 
-constexpr QSize kClientSize{365, 283};
-constexpr int kLabelLeft = 45;
-constexpr int kFieldLeft = 160;
-constexpr int kFieldWidth = 190;
-constexpr int kTop = 10;
-constexpr int kRowPitch = 20;
-constexpr int kRowHeight = 19;
-constexpr int kGlyphWidth = 13;
-constexpr int kAnonymousRow = 2;
-constexpr int kRecursiveRow = 6;
-constexpr int kListingRow = 7;
-constexpr int kInitialAddRow = 8;
-constexpr int kTlsRow = 9;
-constexpr int kFingerprintRow = 10;
-constexpr int kTlsBoxWidth = 64;
+constexpr int kClientWidth = 365;
+constexpr int kLeastClientHeight = 223;
+constexpr int kLabelGap = 10;
+constexpr int kRowGap = 3;
+constexpr int kPageMargin = 12;
+constexpr int kButtonsGap = 10;
+// The listing choices stay whole in the open list; the closed box may shorten them.
+constexpr int kListingShownCharacters = 12;
 
 struct TEditRow {
     const char* ObjectName;
     const char* Label;
     TTextField Field;
-    int Row;
 };
-// One row each, top to bottom; the check boxes' rows lie between.
 constexpr std::array<TEditRow, 5> kEditRows = {{
-    {"edConnectionName", "Connection Name:", TTextField::ConnectionName, 0},
-    {"edFTPServer", "FTP Host [:Port]:", TTextField::FTPHost, 1},
-    {"edFTPUsername", "FTP Username:", TTextField::FTPUsername, 3},
-    {"edFTPPassword", "FTP Password:", TTextField::FTPPassword, 4},
-    {"edFTPDirectory", "Remote Directory:", TTextField::RemoteDirectory, 5},
+    {"edConnectionName", "Connection Name:", TTextField::ConnectionName},
+    {"edFTPServer", "FTP Host [:Port]:", TTextField::FTPHost},
+    {"edFTPUsername", "FTP Username:", TTextField::FTPUsername},
+    {"edFTPPassword", "FTP Password:", TTextField::FTPPassword},
+    {"edFTPDirectory", "Remote Directory:", TTextField::RemoteDirectory},
 }};
-
-int RowTop(int row) {
-    return kTop + row * kRowPitch;
-}
 
 QString Text(const TFramedEdit& edit) {
     return edit.Edit().text();
 }
 
-// A check box named like a field: its caption in the label column, its glyph at the
-// left edge of the field column.
-TBitCheckBox* LabelledCheckBox(QWidget* parent, const char* name, const QString& caption,
-                               const QString& hint, int row) {
+TBitCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption,
+                          const QString& hint) {
     auto* box = new TBitCheckBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->SetCaption(caption);
-    box->SetGlyphSide(TGlyphSide::Right);
     box->setToolTip(hint);
-    // The box draws its caption one pixel in; this lines it up with the labels.
-    box->setGeometry(kLabelLeft - 1, RowTop(row), kFieldLeft - kLabelLeft + 1 + kGlyphWidth,
-                     kRowHeight);
+    return box;
+}
+
+// A check box named by the label in front of it: the glyph stands in the field column.
+TBitCheckBox* AddCheckBoxRow(QFormLayout& form, const char* name, const QString& label,
+                             const QString& hint) {
+    QWidget* parent = form.parentWidget();
+    TBitCheckBox* box = NewCheckBox(parent, name, {}, hint);
+    box->setAccessibleName(QString(label).remove(QLatin1Char(':')));
+    auto* caption = new QLabel(label, parent);
+    caption->setBuddy(box);
+    form.addRow(caption, box);
     return box;
 }
 
 }  // namespace
 
 TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry& registry,
-                                           QWidget* parent)
-    : TOkCancelDialog(registry, QStringLiteral("Create new connection"),
+                                           TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(registry, messages, QStringLiteral("Create new connection"),
                       QStringLiteral("Cancel new connection"), parent),
       Engine(engine) {
     setObjectName(QStringLiteral("FrmNewServer"));
     setWindowTitle(QStringLiteral("Enter new conection FTP server settings"));
-    setFixedSize(kClientSize);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(kLogoWidth + kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setHorizontalSpacing(kLabelGap);
+    form->setVerticalSpacing(kRowGap);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    page->addLayout(form);
+    page->addStretch(1);
+    page->addSpacing(kButtonsGap);
+    page->addLayout(NewButtonRow());
 
-    // Created in the order the Tab key walks.
+    // Rows in the order the Tab key walks.
     for (const TEditRow& row : kEditRows) {
-        auto* label = new QLabel(QString::fromLatin1(row.Label), this);
-        label->setGeometry(kLabelLeft, RowTop(row.Row), kFieldLeft - kLabelLeft, kRowHeight);
         if (row.Field == TTextField::FTPUsername) {
-            Anonymous = LabelledCheckBox(
-                this, "ckbFTPAnonymous", QStringLiteral("Anonymous:"),
+            Anonymous = AddCheckBoxRow(
+                *form, "ckbFTPAnonymous", QStringLiteral("Anonymous:"),
                 QStringLiteral("Login as anonymous user and use the default email adress as "
-                               "password"),
-                kAnonymousRow);
+                               "password"));
             connect(Anonymous, &TBitCheckBox::Clicked, this, [this] { ApplyAnonymousRule(true); });
         }
-        auto* edit = new TFramedEdit(this);
-        edit->setObjectName(QString::fromLatin1(row.ObjectName));
-        edit->setGeometry(kFieldLeft, RowTop(row.Row), kFieldWidth, kRowHeight);
+        TFramedEdit* edit = AddEditRow(*form, row.ObjectName, QString::fromLatin1(row.Label));
         ApplyConnectionFieldSettings(edit->Edit(), row.Field);
-        UseTextEditMenu(edit->Edit());
         Edits[static_cast<std::size_t>(row.Field)] = edit;
     }
-    Recursive = new TBitCheckBox(this);
-    Recursive->setObjectName(QStringLiteral("ckbFTPRecursive"));
-    Recursive->SetCaption(QStringLiteral("Recursive"));
-    Recursive->setToolTip(QStringLiteral("Monitor remote directory recursively"));
-    Recursive->setGeometry(kFieldLeft, RowTop(kRecursiveRow), kFieldWidth, kRowHeight);
-    auto* listingLabel = new QLabel(QStringLiteral("Subdirectories:"), this);
-    listingLabel->setGeometry(kLabelLeft, RowTop(kListingRow), kFieldLeft - kLabelLeft, kRowHeight);
+    Recursive = NewCheckBox(this, "ckbFTPRecursive", QStringLiteral("Recursive"),
+                            QStringLiteral("Monitor remote directory recursively"));
+    form->addRow(QString(), Recursive);
     Listing = new QComboBox(this);
     Listing->setObjectName(QStringLiteral("cbListingMethod"));
     Listing->addItems({QStringLiteral("Automatic"), QStringLiteral("One recursive listing"),
@@ -113,19 +109,36 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
     Listing->setToolTip(
         QStringLiteral("Automatic: one recursive listing, each directory on its own where the "
                        "server refuses, ignores or cuts short the recursive one"));
-    Listing->setGeometry(kFieldLeft, RowTop(kListingRow), kFieldWidth, kRowHeight);
-    listingLabel->setBuddy(Listing);
+    Listing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Listing->setMinimumContentsLength(kListingShownCharacters);
+    form->addRow(QStringLiteral("Subdirectories:"), Listing);
     connect(Recursive, &TBitCheckBox::Clicked, this,
             [this] { Listing->setEnabled(Recursive->Checked()); });
-    InitialAdd = LabelledCheckBox(this, "ckbInitialAdd", QStringLiteral("Get initial content:"),
-                                  QStringLiteral("Get initial directory content on first check "
-                                                 "and assume all existing directory items as "
-                                                 "\"Added\""),
-                                  kInitialAddRow);
+    InitialAdd = AddCheckBoxRow(*form, "ckbInitialAdd", QStringLiteral("Get initial content:"),
+                                QStringLiteral("Get initial directory content on first check "
+                                               "and assume all existing directory items as "
+                                               "\"Added\""));
     InitialAdd->SetChecked(true);
+    form->addRow(QStringLiteral("FTP over TLS:"), NewTlsModes());
+    Fingerprint = AddEditRow(*form, "edTLSFingerprint", QStringLiteral("Fingerprint:"));
+    ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
+    setFixedSize(QSize(kClientWidth, kLeastClientHeight).expandedTo(minimumSizeHint()));
+}
 
-    auto* tls = new QLabel(QStringLiteral("FTP over TLS:"), this);
-    tls->setGeometry(kLabelLeft, RowTop(kTlsRow), kFieldLeft - kLabelLeft, kRowHeight);
+TFramedEdit* TNewConnectionDialog::AddEditRow(QFormLayout& form, const char* name,
+                                              const QString& label) {
+    auto* edit = new TFramedEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedHeight(edit->Edit().sizeHint().height() + 2);
+    UseTextEditMenu(edit->Edit());
+    form.addRow(label, edit);
+    return edit;
+}
+
+QWidget* TNewConnectionDialog::NewTlsModes() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
     const struct {
         const char* Name;
         const char* Caption;
@@ -137,25 +150,18 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry
         {"ckbTlsImplicit", "Implicit", "TLS from the first byte, usually on port 990"},
     };
     for (std::size_t i = 0; i < TlsModes.size(); ++i) {
-        auto* box = new TBitCheckBox(this);
-        box->setObjectName(QString::fromLatin1(modes[i].Name));
-        box->SetCaption(QString::fromLatin1(modes[i].Caption));
-        box->setToolTip(QString::fromLatin1(modes[i].Hint));
-        box->setGeometry(kFieldLeft + static_cast<int>(i) * kTlsBoxWidth, RowTop(kTlsRow),
-                         kTlsBoxWidth, kRowHeight);
+        TBitCheckBox* box = NewCheckBox(row, modes[i].Name, QString::fromLatin1(modes[i].Caption),
+                                        QString::fromLatin1(modes[i].Hint));
+        // Three in a row fit the field column only at their captions' width.
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        layout->addWidget(box);
         connect(box, &TBitCheckBox::Clicked, this,
                 [this, i] { SetTlsMode(static_cast<std::uint8_t>(i)); });
         TlsModes[i] = box;
     }
+    layout->addStretch(1);
     SetTlsMode(tmOff);
-    auto* trusted = new QLabel(QStringLiteral("Fingerprint:"), this);
-    trusted->setGeometry(kLabelLeft, RowTop(kFingerprintRow), kFieldLeft - kLabelLeft, kRowHeight);
-    Fingerprint = new TFramedEdit(this);
-    Fingerprint->setObjectName(QStringLiteral("edTLSFingerprint"));
-    Fingerprint->setGeometry(kFieldLeft, RowTop(kFingerprintRow), kFieldWidth, kRowHeight);
-    ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
-    UseTextEditMenu(Fingerprint->Edit());
-    PlaceButtons(kClientSize.height() - 42);
+    return row;
 }
 
 void TNewConnectionDialog::SetTlsMode(std::uint8_t mode) {

@@ -9,6 +9,7 @@
 #include "ui/dialogs/OkCancelDialog.h"
 
 class QComboBox;
+class QFormLayout;
 
 namespace orlith {
 
@@ -25,7 +26,7 @@ class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
-    TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry& registry,
+    TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry& registry, TMessageDialog& messages,
                          QWidget* parent = nullptr);
 
     // Shows the dialog modally: the fields as the engine accepted them, nothing on Cancel.
@@ -43,6 +44,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TFramedEdit* AddEditRow(QFormLayout& form, const char* name, const QString& label);
+    QWidget* NewTlsModes();
     void Reset();
     void ApplyAnonymousRule(bool clearTexts);
     void SetTlsMode(std::uint8_t mode);

@@ -90,9 +90,10 @@ bool IsFile(const QString& name) {
 }  // namespace
 
 TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
-                                             TImageButtonRegistry& registry, QWidget* parent)
-    : TOkCancelDialog(registry, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
-                      parent),
+                                             TImageButtonRegistry& registry,
+                                             TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(registry, messages, QStringLiteral("Apply changes"),
+                      QStringLiteral("Cancel changes"), parent),
       Engine(engine),
       TestSound(testSound),
       Registry(registry) {

@@ -39,7 +39,7 @@ public:
     };
 
     TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound, TImageButtonRegistry& registry,
-                          QWidget* parent = nullptr);
+                          TMessageDialog& messages, QWidget* parent = nullptr);
 
     // Fills the dialog from the preferences and shows it modally. True when OK stored the
     // options; the caller then lets the settings page judge its sound controls again, and

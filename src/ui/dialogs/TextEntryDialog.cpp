@@ -20,9 +20,10 @@ constexpr int kFieldHeight = 21;
 
 }  // namespace
 
-TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, QWidget* parent)
-    : TOkCancelDialog(registry, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
-                      parent),
+TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+                                   QWidget* parent)
+    : TOkCancelDialog(registry, messages, QStringLiteral("Apply changes"),
+                      QStringLiteral("Cancel changes"), parent),
       Prompt(new QLabel(this)),
       Field(new TFramedEdit(this)) {
     setObjectName(QStringLiteral("FrmEditDialog"));

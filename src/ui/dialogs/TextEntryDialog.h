@@ -23,7 +23,8 @@ class TTextEntryDialog : public TOkCancelDialog {
 public:
     using TAccept = std::function<bool(const std::string&)>;
 
-    explicit TTextEntryDialog(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    TTextEntryDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+                     QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when accept took the text.
     bool Ask(const QString& caption, const QString& prompt, const QString& text, TTextField field,
