@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -204,6 +205,25 @@ private slots:
             QCOMPARE(box.Checked(), to == cbChecked);
             QCOMPARE(clicked.count(), 1);
         }
+    }
+
+    // A screen reader sees a check box by its caption, reads whether it is checked and
+    // toggles it as a click does.
+    void AScreenReaderSeesACheckBox() {
+        TBitCheckBox box;
+        box.SetCaption("&Recursive");
+        QSignalSpy clicked(&box, &TBitCheckBox::Clicked);
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(seen != nullptr);
+        QCOMPARE(seen->role(), QAccessible::CheckBox);
+        QCOMPARE(seen->text(QAccessible::Name), QString("Recursive"));
+        QVERIFY(!seen->state().checked);
+        seen->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(box.Checked());
+        QVERIFY(seen->state().checked);
+        QCOMPARE(clicked.count(), 1);
+        box.setAccessibleName("Anonymous");
+        QCOMPARE(seen->text(QAccessible::Name), QString("Anonymous"));
     }
 
     void AStateSetFromCodeRunsNoHandler() {

@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "ui/controls/BitCheckBoxAccessible.h"
+
 namespace orlith {
 namespace {
 
@@ -39,6 +41,7 @@ int CellsOf(const QPixmap& picture, int current) {
 }  // namespace
 
 TBitCheckBox::TBitCheckBox(QWidget* parent) : QWidget(parent) {
+    InstallBitCheckBoxAccessible();
     setFocusPolicy(Qt::StrongFocus);
     // Never squeezed below its caption by a crowded layout.
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -36,6 +36,8 @@ public:
     int NumGlyphs(TCheckBoxState state) const;
     void SetNumGlyphs(TCheckBoxState state, int cells);
 
+    // Toggles and reports Clicked, as a click does.
+    void Click() { Toggle(); }
     // 97 x 17, or wider where the caption needs it.
     QSize sizeHint() const override;
     // Glyph and caption, no narrower.

@@ -1,0 +1,60 @@
+#include "ui/controls/BitCheckBoxAccessible.h"
+
+#include <QAccessibleWidget>
+
+#include "ui/controls/BitCheckBox.h"
+
+namespace orlith {
+namespace {
+
+class TBitCheckBoxAccessible : public QAccessibleWidget {
+public:
+    explicit TBitCheckBoxAccessible(TBitCheckBox* box)
+        : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !own.isEmpty()) return own;
+        return Box().Caption().remove(QLatin1Char('&'));
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Box().State() == cbChecked;
+        state.checkStateMixed = Box().State() == cbGrayed;
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        names.prepend(toggleAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction())
+            Box().Click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TBitCheckBox& Box() const { return *static_cast<TBitCheckBox*>(widget()); }
+};
+
+QAccessibleInterface* BitCheckBoxAccessible(const QString& className, QObject* object) {
+    auto* box = qobject_cast<TBitCheckBox*>(object);
+    if (box == nullptr || className != QLatin1String(TBitCheckBox::staticMetaObject.className()))
+        return nullptr;
+    return new TBitCheckBoxAccessible(box);
+}
+
+}  // namespace
+
+void InstallBitCheckBoxAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(BitCheckBoxAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace orlith
