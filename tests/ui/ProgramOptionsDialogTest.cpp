@@ -302,22 +302,25 @@ private slots:
         QCOMPARE(d.StoredAfterRestart(), before);
     }
 
-    // Enter and O answer OK only while no field holds the focus.
-    void OkKeysActWhenNoFieldHasTheFocus() {
+    // Enter answers OK from a field as from anywhere; O is typing in a field and answers OK
+    // only off the fields.
+    void OkKeysActFromTheFieldsAndOffThem() {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_O}) {
             TDialogFixture d;
             TProgramOptionsDialog& dialog = *d.Dialog;
-            bool fieldKeptIt = false;
+            bool answeredFromTheField = false;
             QVERIFY(d.AskAndDo([&] {
                 TValidatorEdit& interval = dialog.Field(TProgramOptionsDialog::fdScanInterval);
                 interval.setFocus();
                 d.Type(TProgramOptionsDialog::fdScanInterval, "7");
                 QTest::keyClick(&interval, key);
-                fieldKeptIt = dialog.isVisible() && !d.Registry.IsPressed(dialog.OkButton());
+                answeredFromTheField = !dialog.isVisible();
+                if (answeredFromTheField) return;
+                QVERIFY(!d.Registry.IsPressed(dialog.OkButton()));
                 dialog.setFocus();
                 QTest::keyClick(&dialog, key);
             }));
-            QVERIFY(fieldKeptIt);
+            QCOMPARE(answeredFromTheField, key == Qt::Key_Return);
             QCOMPARE(d.StoredAfterRestart().ScanInterval, std::string("7"));
         }
     }
