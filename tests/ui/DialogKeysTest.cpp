@@ -140,9 +140,9 @@ private slots:
         shown.reject();
     }
 
-    // Enter in the calendar's year field answers like Enter anywhere else: no button is
-    // left drawn pressed with the keys dead.
-    void EnterInTheYearFieldLeavesNoButtonPressed() {
+    // Enter in the calendar's year field shows the year typed and answers nothing; no
+    // button is left drawn pressed, and the keys answer again.
+    void EnterInTheYearFieldShowsTheYearAndLeavesTheKeysAlive() {
         TDialogs d;
         TOkCancelDialog& date = d.Open("date");
         QVERIFY(QTest::qWaitForWindowActive(&date));
@@ -152,10 +152,15 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             return yearField->isAncestorOf(QApplication::focusWidget()) || yearField->hasFocus();
         }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "2021");
         Type(Qt::Key_Return);
+        QVERIFY(date.isVisible());
+        QCOMPARE(d.Date.Calendar().yearShown(), 2021);
         QVERIFY(!d.Buttons.IsPressed(date.OkButton()));
-        if (date.isVisible()) Type(Qt::Key_Escape);
+        Type(Qt::Key_Escape);
         QVERIFY(!date.isVisible());
+        QCOMPARE(date.result(), int(QDialog::Rejected));
     }
 
     void F1OpensTheDialogsPage_data() {

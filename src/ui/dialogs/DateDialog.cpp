@@ -76,7 +76,10 @@ TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& message
     Style(*Days);
     // Enter on a day answers as on the window; the grid would only keep it for itself.
     Grid = Days->findChild<QTableView*>();
-    if (Grid != nullptr) Grid->installEventFilter(this);
+    // Qt's calendar is made of these two; without them it would not be a calendar.
+    YearField = Days->findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    Grid->installEventFilter(this);
+    YearField->installEventFilter(this);
     PlaceButtons(kButtonTop);
 }
 
@@ -115,9 +118,18 @@ void TDateDialog::showEvent(QShowEvent* event) {
 
 bool TDateDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (watched != Grid || !key) return TOkCancelDialog::eventFilter(watched, event);
+    if ((watched != Grid && watched != YearField) || !key)
+        return TOkCancelDialog::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter) return false;
+    // Enter in the year field shows the year typed, which is not yet a day chosen: the
+    // field has it and passes it no further, and the days take the focus back.
+    if (watched == YearField) {
+        watched->event(event);
+        event->accept();
+        if (!YearField->isVisible()) Grid->setFocus();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress)
         keyPressEvent(keyEvent);
     else

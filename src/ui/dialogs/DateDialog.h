@@ -41,6 +41,7 @@ protected:
 private:
     QCalendarWidget* Days;
     QTableView* Grid = nullptr;
+    QWidget* YearField = nullptr;
     std::deque<std::optional<QDate>> Scripted;
 };
 
