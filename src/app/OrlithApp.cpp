@@ -5,7 +5,6 @@
 
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
-#include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/main/ResultsPage.h"
@@ -90,9 +89,7 @@ bool TOrlithApp::OpenStore() {
     return true;
 }
 
-bool TOrlithApp::Start() {
-    TSplashWindow splash(DesktopFadesWindows());
-    splash.Open();
+bool TOrlithApp::Start(TSplashWindow& splash) {
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();

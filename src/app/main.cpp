@@ -10,8 +10,10 @@
 #include "core/ProgramVersion.h"
 #include "platform/StopSignals.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/MessageDialogWindow.h"
+#include "ui/dialogs/SplashWindow.h"
 
 using namespace orlith;
 
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The splash before the windows are built: it is what a person waits for.
+    TSplashWindow splash(DesktopFadesWindows());
+    splash.Open();
     TOrlithApp app;
     QObject::connect(instance.get(), &TSingleInstance::ShowRequested, [&app] { app.Open(); });
     QObject::connect(instance.get(), &TSingleInstance::StopRequested, [&app] { app.Stop(); });
@@ -78,6 +83,6 @@ int main(int argc, char** argv) {
     // The session manager may end the program after this without another word.
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
                      [&app](QSessionManager&) { app.SaveState(); });
-    if (!app.Start()) return app.StopRequested() ? 0 : 1;
+    if (!app.Start(splash)) return app.StopRequested() ? 0 : 1;
     return QApplication::exec();
 }
