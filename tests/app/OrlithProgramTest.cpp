@@ -61,6 +61,13 @@ protected:
             },
             kStartMs);
     }
+    // The window's place as the last end of the program stored it.
+    std::optional<TWindowPlacement> StoredPlacement() const {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
+        return state ? state->Window : std::nullopt;
+    }
     // Runs orlith to its end; the exit code, -1 when it did not end in time.
     int Run(const QStringList& arguments, int timeoutMs = kStartMs) {
         QProcess& program = Start(arguments);
@@ -101,12 +108,6 @@ TEST_F(OrlithProgramTest, AKilledInstanceNeverBlocksTheNextStart) {
 // The window comes back where it was left: placed, shown after the splash, stopped,
 // started again.
 TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
-    const auto storedPlacement = [this] {
-        std::string error;
-        auto registry = OpenSettingsStore(Home.StoreFile(), error);
-        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
-        return state ? state->Window : std::nullopt;
-    };
     // Within the offscreen platform's 800 x 600 screen.
     const TWindowPlacement placed{20, 30, 760, 480};
     {
@@ -125,7 +126,7 @@ TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
         ASSERT_EQ(program.state(), QProcess::Running);
         EXPECT_EQ(Run({"/stop"}), 0);
         ASSERT_TRUE(program.waitForFinished(kStartMs));
-        EXPECT_EQ(storedPlacement(), placed);
+        EXPECT_EQ(StoredPlacement(), placed);
     }
 }
 
@@ -161,24 +162,18 @@ TEST_F(OrlithProgramTest, VersionIsTheAboutBoxsVersion) {
 // A logout, a service stop or a hang-up ends the program as an orderly exit does: the
 // state is stored and the exit is a success.
 TEST_F(OrlithProgramTest, EndOfSessionSignalsStoreTheStateAndSucceed) {
-    const auto storedPlacement = [this] {
-        std::string error;
-        auto registry = OpenSettingsStore(Home.StoreFile(), error);
-        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
-        return state ? state->Window : std::nullopt;
-    };
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         std::filesystem::remove_all(Home.ConfigHome() / "Orlith");
         QProcess& program = Start();
         ASSERT_TRUE(WaitUntilListening());
         std::this_thread::sleep_for(kPastTheSplash);
-        ASSERT_EQ(storedPlacement(), std::nullopt);
+        ASSERT_EQ(StoredPlacement(), std::nullopt);
         ::kill(static_cast<pid_t>(program.processId()), signal);
         ASSERT_TRUE(program.waitForFinished(kStartMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-        EXPECT_NE(storedPlacement(), std::nullopt);
+        EXPECT_NE(StoredPlacement(), std::nullopt);
     }
 }
 
