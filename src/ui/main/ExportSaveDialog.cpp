@@ -1,5 +1,6 @@
 #include "ui/main/ExportSaveDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <algorithm>
 #include <array>
@@ -23,7 +24,9 @@ constexpr std::array<TSaveType, 3> kSaveTypes = {{
 }  // namespace
 
 QString AskExportFile(QWidget* parent, const QString& folder, const QString& proposedName) {
-    QFileDialog save(parent, QObject::tr("Save as"), folder);
+    // A documents folder that is not there would leave the dialog wherever it was started.
+    QFileDialog save(parent, QObject::tr("Save as"),
+                     QDir(folder).exists() ? folder : QDir::homePath());
     QStringList filters;
     for (const TSaveType& type : kSaveTypes) filters << QObject::tr(type.Filter);
     save.setNameFilters(filters);
