@@ -595,7 +595,7 @@ bool TResultsPage::AskAbortExport() {
             "Confirmation Required", Export.Caption + " is in progress. Do you want to abort it?",
             mkConfirm) != mrYes)
         return false;
-    Export.AbortRequested = true;
+    AbortExport();
     return true;
 }
 

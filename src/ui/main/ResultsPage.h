@@ -56,6 +56,8 @@ public:
     void CopySelectionAsUrls();
     void SaveSelection();
     void SelectAll();
+    // An export that runs stops after its current row and delivers nothing.
+    void AbortExport() { Export.AbortRequested = true; }
     // The exit command's question while an export runs: Yes stops the export after its
     // current row (nothing is delivered) and lets the exit go on; No keeps both running.
     bool AskAbortExport();
