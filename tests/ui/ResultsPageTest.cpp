@@ -379,13 +379,18 @@ private slots:
         QVERIFY(!opened());
     }
 
-    // Ctrl+C copies the selected rows, not one cell; Ctrl+A selects every row.
+    // Ctrl+C copies the selected rows, not one cell, and the grid keeps the focus, so the
+    // key's release does not reach another control; Ctrl+A selects every row.
     void CtrlCCopiesTheRowsAndCtrlASelectsAll() {
         TResultsFixture w;
         w.CommitCheck(10);
+        w.Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
         w.Click(3);
         w.Click(4, Qt::ShiftModifier);
+        w.Grid().setFocus();
         QTest::keyClick(&w.Grid(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(w.Grid().hasFocus());
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].endsWith("\tAdded\tFile\t/pub/file3\t3\t" + lines[0].section('\t', 5)));

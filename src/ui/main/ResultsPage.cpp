@@ -563,10 +563,14 @@ void TResultsPage::RunExport(const std::string& caption, TRun run) {
     Export.ShowProgress = [this](int percent) {
         Selection->setText(QString::fromStdString(ExportProgressText(Export.Caption, percent)));
     };
+    // Disabling moves the focus on; it comes back, or the release of the key that started
+    // the export (Enter in the row menu) would reach the connection list and start a check.
+    const bool focused = Events->hasFocus();
     Events->setEnabled(false);
     for (TImageButton* button : Exports) Registry.SetEnabled(*button, false);
     run();
     Events->setEnabled(true);
+    if (focused) Events->setFocus();
     RefreshSelectionInfo();
 }
 
