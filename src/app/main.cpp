@@ -23,11 +23,14 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 
-// The overview help page in the desktop's browser; a missing page says so.
+// The overview help page in the desktop's browser or the program's own help window, open
+// until it is closed; a missing page says so.
 int OpenOverviewHelp() {
     TImageButtonRegistry buttons;
     TMessageDialogWindow messages(buttons);
-    return OpenHelp(HelpPageFor({}), messages) ? 0 : 1;
+    if (!OpenHelp(HelpPageFor({}), messages)) return 1;
+    while (HelpStillShowing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return 0;
 }
 
 }  // namespace
