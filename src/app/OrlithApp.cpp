@@ -28,6 +28,8 @@ TOrlithApp::TOrlithApp() {
     });
     MainWindow.ExitRequested = [this] { Exit(); };
     QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
+    QObject::connect(&MainWindow, &TMainWindow::HelpOverviewRequested,
+                     [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
     QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
     QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
     // The default sound may have changed: the settings page's play button is judged again.
@@ -131,7 +133,7 @@ bool TOrlithApp::Start(TSplashWindow& splash) {
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
+    if (!MainWindow.PrepareExit()) return;
     QCoreApplication::exit(0);
 }
 

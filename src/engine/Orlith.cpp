@@ -383,8 +383,7 @@ bool TOrlith::CheckConnection(std::int32_t index) {
 }
 
 TExportEnvironment TOrlith::ExportEnvironment() {
-    return {DataFolders, ScramblingKey, FormatSettings, CurrentPreferences.AnonymousPassword(),
-            BusyFlags,   Services.Pump, Services.Clock};
+    return {DataFolders, ScramblingKey, FormatSettings, BusyFlags, Services.Pump, Services.Clock};
 }
 
 }  // namespace orlith
