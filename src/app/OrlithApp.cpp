@@ -5,7 +5,6 @@
 
 #include "alerts/AlertCenter.h"
 #include "store/SettingsStore.h"
-#include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/main/ResultsPage.h"
@@ -29,6 +28,8 @@ TOrlithApp::TOrlithApp() {
     });
     MainWindow.ExitRequested = [this] { Exit(); };
     QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
+    QObject::connect(&MainWindow, &TMainWindow::HelpOverviewRequested,
+                     [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
     QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
     QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
     // The default sound may have changed: the settings page's play button is judged again.
@@ -47,13 +48,18 @@ TOrlithApp::TOrlithApp() {
 TOrlithApp::~TOrlithApp() {
     if (Engine && SettingsLoaded) {
         Engine->StopCheckCycle();
-        const TColumnWidths shown = MainWindow.Results().ColumnWidths();
-        std::array<std::int32_t, kResultColumnCount> widths{};
-        std::copy(shown.begin(), shown.end(), widths.begin());
-        Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
-        Engine->SaveProgramState();
+        SaveState();
     }
     Models.Attach(nullptr, nullptr);
+}
+
+void TOrlithApp::SaveState() {
+    if (!Engine || !SettingsLoaded) return;
+    const TColumnWidths shown = MainWindow.Results().ColumnWidths();
+    std::array<std::int32_t, kResultColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
+    Engine->SaveProgramState();
 }
 
 namespace {
@@ -85,9 +91,7 @@ bool TOrlithApp::OpenStore() {
     return true;
 }
 
-bool TOrlithApp::Start() {
-    TSplashWindow splash(DesktopFadesWindows());
-    splash.Open();
+bool TOrlithApp::Start(TSplashWindow& splash) {
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
@@ -130,7 +134,7 @@ bool TOrlithApp::Start() {
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
+    if (!MainWindow.PrepareExit()) return;
     QCoreApplication::exit(0);
 }
 
@@ -164,6 +168,13 @@ void TOrlithApp::Open() {
 void TOrlithApp::Stop() {
     Stopping = true;
     QCoreApplication::exit(0);
+}
+
+void TOrlithApp::EndSession() {
+    if (Engine && Engine->CheckRunning())
+        if (TCheckCycle* cycle = Engine->CheckCycle()) cycle->AbortCheck();
+    MainWindow.Results().AbortExport();
+    Stop();
 }
 
 }  // namespace orlith

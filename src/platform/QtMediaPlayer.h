@@ -28,10 +28,12 @@ public:
     bool IsPlaying() const override { return Playing; }
 
 private:
+    void MakePlayer();
     // Posts the end of the current playing to the event loop.
     void PlaybackEnded();
 
     QObject Anchor;  // receives the player's signals and the posted notices
+    // Made by the first Open.
     std::unique_ptr<QAudioOutput> Output;
     std::unique_ptr<QMediaPlayer> Player;
     bool Opened = false;
