@@ -72,15 +72,15 @@ class DesktopSession:
         self.processes = []
         self.orlith = None
         self.env = self._private_environment()
+        global pyatspi
         try:
             self._start_display()
             self._start_buses()
             self._start_window_manager()
-        except Exception:
+            import pyatspi  # noqa: F401  (after the buses: it connects on import)
+        except BaseException:
             self.close()
             raise
-        global pyatspi
-        import pyatspi  # noqa: F401  (after the buses: it connects on import)
 
     # --- set-up -------------------------------------------------------------------------
 
