@@ -134,7 +134,8 @@ void TCheckCycle::ShowStatusText() {
 
 void TCheckCycle::ParseAndCompare() {
     CompareOutcome = Env.Snapshot.ParseAndCompare(CheckContext, Env.Table.ScannedConnection,
-                                                  CheckStartTime, ListingBuffer, Counts);
+                                                  CheckStartTime, ListingBuffer, Listing.Unread,
+                                                  Counts);
 }
 
 void TCheckCycle::RecordOutcome() {
@@ -145,7 +146,7 @@ void TCheckCycle::RecordOutcome() {
                            ? Listing.BoundText
                            : OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(),
                                                CompareOutcome);
-    if (CheckResult == crOK) text = FallbackStatusText(text, Listing.Fallback);
+    if (CheckResult == crOK) text = FallbackStatusText(text, Listing);
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)

@@ -290,12 +290,18 @@ bool TFtpClient::OpenDataConnection(TTlsChannel& data) {
     if (!Command(extended ? "EPSV" : "PASV")) return false;
     if (Last.Code != (extended ? 229 : 227)) return false;
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
-    if (port <= 0) return false;
+    // Left as the last reply, the passive mode's own text would read as the outcome.
+    if (port <= 0) {
+        Refuse("The server's passive mode reply named no port.");
+        return false;
+    }
     std::string error;
     TTcpSocket socket;
     if (TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, socket,
-                            error) != TIoResult::Ok)
+                            error) != TIoResult::Ok) {
+        Refuse("The data connection could not be opened: " + error + ".");
         return false;
+    }
     data = TTlsChannel(std::move(socket));
     return true;
 }
@@ -338,10 +344,12 @@ bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t m
 bool TFtpClient::List(const std::string& option, TTextLines& lines, std::size_t maxBytes) {
     lines.Clear();
     HitByteLimit = false;
+    ListCommandAnswered = false;
     if (!IsConnected) return false;
     TTlsChannel data;
     if (!OpenDataConnection(data)) return false;
     if (!Command("LIST " + option)) return false;
+    ListCommandAnswered = true;
     if (Last.Code != 125 && Last.Code != 150 && Last.Code != 154) return false;
     // Servers take the data connection's handshake once they have answered LIST.
     if (Control.Secure()) {

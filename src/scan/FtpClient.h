@@ -71,6 +71,8 @@ public:
     bool List(const std::string& option, TTextLines& lines,
               std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     bool ListingCut() const { return HitByteLimit; }
+    // Whether the last List got as far as the server's answer to LIST itself.
+    bool ListAnswered() const { return ListCommandAnswered; }
     // Gives the next listing of the session the time the first one had to start.
     void RenewListingDeadline();
     void Disconnect();
@@ -121,6 +123,7 @@ private:
     std::atomic<bool> IsConnected{false};
     TFtpReply Last;
     bool HitByteLimit = false;
+    bool ListCommandAnswered = false;
 };
 
 }  // namespace orlith

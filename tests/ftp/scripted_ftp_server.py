@@ -10,6 +10,8 @@ exchange. With --record every command line received is appended to a file. The
 listing file is read again for every LIST, so a test can change it between checks.
 In the scenario "tree" it is a JSON object from absolute directory paths to their
 listings: CWD enters only those, LIST lists the current one and refuses -R with 550.
+Its key "refuse" maps "VERB /path" (CWD by the directory asked for, PASV and LIST by the
+current one) to the whole reply the server gives instead, e.g. "530 Not logged in.".
 With a TLS certificate it answers AUTH TLS (or, with --implicit, speaks TLS from the
 first byte), and after PROT P protects the data connections; the tls-* scenarios
 misbehave in the handshakes.
@@ -177,10 +179,19 @@ class Session(socketserver.StreamRequestHandler):
             return
         self.reply('257 "' + self.cwd.replace('"', '""') + '" is the current directory')
 
+    def scripted_refusal(self, verb, path):
+        """The reply the tree's "refuse" map gives verb on path; None when it has none."""
+        if self.scenario != "tree":
+            return None
+        return self.server.read_tree().get("refuse", {}).get(verb + " " + path)
+
     def ftp_CWD(self, path):
         if self.scenario == "tree":
             wanted = posixpath.normpath(posixpath.join(self.cwd, path))
-            if wanted in self.server.read_tree():
+            refusal = self.scripted_refusal("CWD", wanted)
+            if refusal:
+                self.reply(refusal)
+            elif wanted in self.server.read_tree():
                 self.cwd = wanted
                 self.reply("250 Directory changed")
             else:
@@ -193,6 +204,10 @@ class Session(socketserver.StreamRequestHandler):
             self.reply("250 Directory changed")
 
     def ftp_PASV(self, _):
+        refusal = self.scripted_refusal("PASV", self.cwd)
+        if refusal:
+            self.reply(refusal)
+            return
         if self.passive is not None:
             self.passive.close()
         self.passive = socket.create_server(("127.0.0.1", 0))
@@ -207,6 +222,11 @@ class Session(socketserver.StreamRequestHandler):
             self.reply("425 Use PASV first")
             return
         passive, self.passive = self.passive, None
+        refusal = self.scripted_refusal("LIST", self.cwd)
+        if refusal:
+            passive.close()
+            self.reply(refusal)
+            return
         refused = self.scenario == "tree" and argument.startswith("-") and "R" in argument.split()[0]
         if self.scenario == "list-550" or refused:
             passive.close()
