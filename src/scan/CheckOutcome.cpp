@@ -21,6 +21,7 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
         case coUnknownStructure:
             return crUnknownStructure;
         case coListingTooLarge:
+        case coStoredSnapshotTooLarge:
             return crListFailed;  // stored codes stay those earlier versions know
         case coChanged:
         case coUnchanged:
@@ -32,6 +33,9 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
 std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
                               const std::string& replyText, TCompareOutcome compared) {
     if (compared == coListingTooLarge) return ListingTooLargeText();
+    if (compared == coStoredSnapshotTooLarge)
+        return "The stored snapshot is larger than " +
+               std::to_string(kMaxSignatureFileBytes >> 20) + " MiB; it was not read.";
     switch (result) {
         case crOK:
             return storedErrorCode != crOK ? "No longer in error." : "OK.";

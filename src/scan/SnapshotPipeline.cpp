@@ -72,6 +72,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     const auto read = Ctx.Signatures.ReadSignatureFile(id, stored);
     // What stands where the snapshot belongs is the user's to look at, not to overwrite.
     if (read == TSignatureFile::TRead::Failed) return coIOError;
+    if (read == TSignatureFile::TRead::TooLarge) return coStoredSnapshotTooLarge;
     if (read == TSignatureFile::TRead::Read || context.InitialAdd) {
         // Stored as joined below: a name's own CR or LF never ends its line.
         const TTextLines oldSnapshot = TTextLines::SplitAt(std::move(stored), "\r\n");
