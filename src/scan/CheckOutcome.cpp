@@ -1,5 +1,7 @@
 #include "scan/CheckOutcome.h"
 
+#include <algorithm>
+
 #include "core/Text.h"
 #include "scan/ListingParser.h"
 
@@ -8,6 +10,15 @@ namespace orlith {
 std::string ListingTooLargeText() {
     return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
            " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
+}
+
+std::int32_t CheckTimeLimitMinutes(const TPreferences& preferences) {
+    return std::clamp(preferences.CheckTimeLimit, 1, kLongestCheckMinutes);
+}
+
+std::string CheckTimeLimitText(std::int32_t minutes) {
+    return "The check took longer than its limit of " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " and was ended.";
 }
 
 TCheckResult ResultOfComparison(TCompareOutcome outcome) {

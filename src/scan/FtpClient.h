@@ -40,7 +40,7 @@ struct TFtpLimits {
     int SessionDeadlineMs = 120'000;
     // The listing fails when fewer than MinListingBytes arrived in any window of this length.
     int ListingRateWindowMs = 60'000;
-    std::size_t MinListingBytes = 1'024;
+    std::size_t MinListingBytes = 4'096;
     std::size_t MaxListingBytes = std::size_t{1} << 30;
     std::size_t MaxReplyBytes = std::size_t{64} << 10;  // a whole reply, all its lines
     std::size_t MaxReplyLineBytes = std::size_t{64} << 10;

@@ -66,8 +66,8 @@ TEST_P(OrlithctlWalkRefusalTest, ARefusedReplyInventsNoEvent) {
     std::string error;
     const auto server = TScriptedFtpServer::Start("tree", error, tree.string());
     ASSERT_TRUE(server) << error;
-    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--recursive", "--dir",
-                   "/top", "--listing", c.Method})
+    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--recursive", "--dir", "/top",
+                   "--listing", c.Method})
                   .Exit,
               kExitOk);
     ASSERT_EQ(Ctl({"set", "site", "FilterDirItems=0"}).Exit, kExitOk);
@@ -92,9 +92,11 @@ TEST_P(OrlithctlWalkRefusalTest, ARefusedReplyInventsNoEvent) {
         << events.Err;
 }
 
-TRefusalCase Broken(const char* name, const char* command, const char* reply,
-                    const char* status) {
-    return {name, "walk", {{command, reply}}, std::string(status) + "\t0\t0\t0",
+TRefusalCase Broken(const char* name, const char* command, const char* reply, const char* status) {
+    return {name,
+            "walk",
+            {{command, reply}},
+            std::string(status) + "\t0\t0\t0",
             "No longer in error.\t1\t0\t0"};
 }
 
@@ -141,6 +143,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "No longer in error." + kRefusedR + "\t1\t0\t0"},
         TRefusalCase{"Vanished", "walk", {}, "OK.\t1\t0\t2", "OK.\t0\t0\t0", true}),
     [](const auto& test) { return std::string(test.param.Name); });
+
+}  // namespace
+}  // namespace orlith
+
+namespace orlith {
+namespace {
+
+// Every reply comes within its own bounds, each CWD after 20 seconds, so only the time
+// limit of the whole check (one minute here) ends the walk of four directories.
+TEST(OrlithctlCheckTimeLimit, ACheckLongerThanTheLimitIsEndedWithItsOwnText) {
+    TTempHome home;
+    TTempDir dir;
+    const fs::path tree = dir.Path() / "tree.json";
+    TTree slow = {{"/top", {}}};
+    for (const char* name : {"a", "b", "c", "d"}) {
+        slow["/top"].push_back(Entry('d', name));
+        slow["/top/" + std::string(name)] = {Entry('-', "file")};
+    }
+    WriteScriptedTree(tree, slow, {}, 20);
+    std::string error;
+    const auto server = TScriptedFtpServer::Start("tree", error, tree.string());
+    ASSERT_TRUE(server) << error;
+    ASSERT_EQ(Ctl({"add", "slow", server->HostPort(), "--anonymous", "--recursive", "--dir", "/top",
+                   "--listing", "walk"})
+                  .Exit,
+              kExitOk);
+    ASSERT_EQ(Ctl({"prefs", "CheckTimeLimit=1"}).Exit, kExitOk);
+    const TRun run = CtlProcess(home, {"check", "slow"});
+    EXPECT_EQ(run.Out, "The check took longer than its limit of 1 minute and was ended.\t0\t0\t0\n")
+        << run.Err;
+    EXPECT_EQ(run.Exit, kExitRefused);
+}
 
 }  // namespace
 }  // namespace orlith

@@ -461,9 +461,10 @@ std::string KindName(TServerKind kind) {
 
 void WriteScriptedTree(const fs::path& file,
                        const std::map<std::string, std::vector<std::string>>& tree,
-                       const std::map<std::string, std::string>& refusals) {
+                       const std::map<std::string, std::string>& refusals, int cwdDelaySeconds) {
     // Plain names and replies only: nothing in them needs a JSON escape.
-    std::string json = "{\"refuse\": {";
+    std::string json =
+        "{\"delay\": {\"CWD\": " + std::to_string(cwdDelaySeconds) + "}, \"refuse\": {";
     for (const auto& [command, reply] : refusals)
         json += (json.ends_with('{') ? "\"" : ",\"") + command + "\": \"" + reply + "\"";
     json += "}";

@@ -11,7 +11,8 @@ listing file is read again for every LIST, so a test can change it between check
 In the scenario "tree" it is a JSON object from absolute directory paths to their
 listings: CWD enters only those, LIST lists the current one and refuses -R with 550.
 Its key "refuse" maps "VERB /path" (CWD by the directory asked for, PASV and LIST by the
-current one) to the whole reply the server gives instead, e.g. "530 Not logged in.".
+current one) to the whole reply the server gives instead, e.g. "530 Not logged in.", and
+its key "delay" a verb to the seconds the server waits before each reply to it.
 With a TLS certificate it answers AUTH TLS (or, with --implicit, speaks TLS from the
 first byte), and after PROT P protects the data connections; the tls-* scenarios
 misbehave in the handshakes.
@@ -187,6 +188,7 @@ class Session(socketserver.StreamRequestHandler):
 
     def ftp_CWD(self, path):
         if self.scenario == "tree":
+            time.sleep(self.server.read_tree().get("delay", {}).get("CWD", 0))
             wanted = posixpath.normpath(posixpath.join(self.cwd, path))
             refusal = self.scripted_refusal("CWD", wanted)
             if refusal:
