@@ -64,6 +64,46 @@ TEST_F(ImportFileTest, LinesEndAtLfWithOrWithoutCr) {
     }
 }
 
+// Every read up to the end, a line too long as "<too long>".
+std::vector<std::string> ReadAll(const fs::path& path) {
+    TImportFileReader reader(kImportLineMaxBytes);
+    int errorNumber = 0;
+    EXPECT_TRUE(reader.Open(path.string(), errorNumber));
+    std::vector<std::string> reads;
+    std::string line;
+    for (int guard = 0; guard < 100; ++guard) {
+        const auto read = reader.ReadLine(line, errorNumber);
+        if (read == TImportFileReader::TRead::End || read == TImportFileReader::TRead::Failed)
+            break;
+        reads.push_back(read == TImportFileReader::TRead::TooLong ? "<too long>" : line);
+    }
+    return reads;
+}
+
+// A line too long is skipped to its end, whatever follows; its tail is never a line.
+TEST_F(ImportFileTest, ALineTooLongIsSkippedToItsEnd) {
+    const std::string over(kImportLineMaxBytes + 10, 'x');
+    const std::string tail = "\tghost\tevil.example";
+    const struct {
+        const char* Label;
+        std::string Bytes;
+        std::vector<std::string> Reads;
+    } cases[] = {
+        {"last, unterminated", "a\n" + over + tail, {"a", "<too long>"}},
+        {"last, far longer", "a\n" + over + over + over + tail, {"a", "<too long>"}},
+        // Dropped at the second chunk, its tail then read in with the third.
+        {"last, tail in the next chunk",
+         "a\n" + std::string(2 * 64 * 1024 + 100, 'x') + tail,
+         {"a", "<too long>"}},
+        {"followed by a line", over + tail + "\r\nb\n", {"<too long>", "b"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = Home.Root() / "long.txt";
+        WriteFile(file, c.Bytes);
+        EXPECT_EQ(ReadAll(file), c.Reads) << c.Label;
+    }
+}
+
 TEST_F(ImportFileTest, CrLfSplitAcrossChunksIsOneLineBreak) {
     // The CR is the last byte of the first 64 KiB chunk, its LF the first of the next.
     const std::string first(64 * 1024 - 1, 'a');
