@@ -125,10 +125,22 @@ bool TFtpClient::ProtectDataConnections() {
 }
 
 bool TFtpClient::Send(const std::string& command) {
-    if (Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal) == TIoResult::Ok)
-        return true;
-    Drop();
+    const TIoResult result = Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal);
+    if (result == TIoResult::Ok) return true;
+    LoseControlConnection(result);
     return false;
+}
+
+void TFtpClient::LoseControlConnection(TIoResult result) {
+    // In a session, the reply before would read as the outcome; before it, the caller
+    // tells a server that never answered from one that refused.
+    if (IsConnected && result == TIoResult::TimedOut) {
+        Refuse("The server stopped answering: nothing came for " +
+               std::to_string(Limits.ReadTimeoutMs / 1000) + " seconds.");
+    } else if (IsConnected && result != TIoResult::Aborted) {
+        Refuse("The server closed the connection.");
+    }
+    Drop();
 }
 
 void TFtpClient::SetReplyDeadline(int fromNowMs, std::string reason) {
@@ -185,7 +197,7 @@ bool TFtpClient::ReadReply() {
                                                  std::min(left, Limits.ReadTimeoutMs), AbortSignal);
         if (result == TIoResult::TimedOut && left <= Limits.ReadTimeoutMs) continue;
         if (result != TIoResult::Ok) {
-            Drop();
+            LoseControlConnection(result);
             return false;
         }
         Lines.Append(std::string_view(buffer, got));

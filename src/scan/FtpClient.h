@@ -106,6 +106,8 @@ private:
     // false, with the reason as the last reply, when it fails.
     bool StartTls(TTlsChannel& channel, const TTlsChannel* resume, int timeoutMs);
     void QuitAndDrop();
+    // Drops the control connection after a failed send or receive, saying why.
+    void LoseControlConnection(TIoResult result);
     void Refuse(const std::string& reason);
     void Drop();
 

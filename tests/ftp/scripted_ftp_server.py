@@ -36,6 +36,8 @@ SCENARIOS = {
     # PBSZ or PROT refused; a data connection whose handshake never comes.
     "tls-handshake-stall", "tls-handshake-close", "tls-injection", "tls-prot-refused",
     "tls-data-stall",
+    # The control connection closed, or left without an answer, where LIST is answered.
+    "drop-at-list", "silent-at-list",
 }
 
 # Under the client's cap for one line, over its cap for a whole reply within a few lines.
@@ -220,6 +222,10 @@ class Session(socketserver.StreamRequestHandler):
         self.reply(f"227 Entering Passive Mode ({host},{port // 256},{port % 256}).")
 
     def ftp_LIST(self, argument):
+        if self.scenario == "drop-at-list":
+            return False
+        if self.scenario == "silent-at-list":
+            threading.Event().wait()
         if self.passive is None:
             self.reply("425 Use PASV first")
             return
