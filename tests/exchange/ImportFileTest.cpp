@@ -396,7 +396,7 @@ TEST_F(ImportFileTest, ErrorFileIsNewOwnerOnlyAndNeverFollowsAPlantedLink) {
     const std::vector<std::string> entries = {"Line 2:\rIncorrect number of fields\r",
                                               "Line 5:\rConnection Name is blank.\rUsername is "
                                               "missing.\r"};
-    ASSERT_TRUE(WriteImportErrorFile(path, entries, errorNumber));
+    ASSERT_TRUE(WriteImportErrorFile(path, entries, 0, errorNumber));
     EXPECT_EQ(ReadFile(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(ReadFile(path),
@@ -407,7 +407,7 @@ TEST_F(ImportFileTest, ErrorFileIsNewOwnerOnlyAndNeverFollowsAPlantedLink) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A second import overwrites; nothing else is left in the folder.
-    ASSERT_TRUE(WriteImportErrorFile(path, {entries[0]}, errorNumber));
+    ASSERT_TRUE(WriteImportErrorFile(path, {entries[0]}, 0, errorNumber));
     EXPECT_EQ(ReadFile(path), "Line 2:\r\nIncorrect number of fields\r\n\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -416,11 +416,11 @@ TEST_F(ImportFileTest, UnwritableErrorFileReportsWhyAndLeavesNothing) {
     const fs::path folder = Home.Root() / "tmp";
     fs::create_directories(folder / "Orlith Import Errors.txt");  // a folder in its place
     int errorNumber = 0;
-    EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, errorNumber));
+    EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, 0, errorNumber));
     EXPECT_NE(errorNumber, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(Home.Root() / "no such folder"),
-                                      {"Line 1:\rx\r"}, errorNumber));
+                                      {"Line 1:\rx\r"}, 0, errorNumber));
     EXPECT_EQ(errorNumber, ENOENT);
 }
 
