@@ -17,7 +17,8 @@ struct TPreferences {
     // Minutes a whole check may take before it is ended.
     std::int32_t CheckTimeLimit = 15;
     std::string DefaultSoundFile;
-    bool RunOnWindowsStartup = true;
+    // Off until the user asks: a program joins the login only by consent.
+    bool RunOnWindowsStartup = false;
     bool StartMinimized = true;
     bool CloseButtonMinimize = true;
     bool ConfirmationOnExit = true;
