@@ -292,8 +292,8 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     if (!errorList.empty()) {
         result.ErrorFile = ImportErrorFilePath(
             options.TemporaryFolder.empty() ? SystemTemporaryFolder() : options.TemporaryFolder);
-        result.ErrorFileWritten = WriteImportErrorFile(result.ErrorFile, errorList, unlistedRejections,
-                                                       writeError);
+        result.ErrorFileWritten =
+            WriteImportErrorFile(result.ErrorFile, errorList, unlistedRejections, writeError);
         if (!result.ErrorFileWritten && writeError == 0) writeError = EIO;
     }
     TImportMessage summary =

@@ -11,8 +11,7 @@ std::string ImportErrorFilePath(const std::filesystem::path& temporaryFolder) {
     return folder + kImportErrorFileName;
 }
 
-std::string ImportErrorFileContent(const std::vector<std::string>& entries,
-                                   std::size_t unlisted) {
+std::string ImportErrorFileContent(const std::vector<std::string>& entries, std::size_t unlisted) {
     std::string content;
     for (const std::string& entry : entries) {
         for (std::size_t i = 0; i < entry.size(); ++i) {
@@ -29,8 +28,8 @@ std::string ImportErrorFileContent(const std::vector<std::string>& entries,
 bool WriteImportErrorFile(const std::string& path, const std::vector<std::string>& entries,
                           std::size_t unlisted, int& errorNumber) {
     TWriteStage stage = TWriteStage::None;
-    return WriteFileAtomically(path, ImportErrorFileContent(entries, unlisted),
-                               TBesideFile::Unique, stage, errorNumber);
+    return WriteFileAtomically(path, ImportErrorFileContent(entries, unlisted), TBesideFile::Unique,
+                               stage, errorNumber);
 }
 
 TImportMessage ImportSummary(std::int32_t imported, bool cancelled, bool rejected,

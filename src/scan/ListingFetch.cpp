@@ -52,16 +52,19 @@ std::string FallbackStatusText(const std::string& okText, const TListingReport& 
     std::string text = okText;
     switch (report.Fallback) {
         case TListingFallback::Refused:
-            text += " The server refused one recursive listing, so each directory was listed on "
-                    "its own.";
+            text +=
+                " The server refused one recursive listing, so each directory was listed on "
+                "its own.";
             break;
         case TListingFallback::Ignored:
-            text += " The server ignored the recursive listing, so each directory was listed on "
-                    "its own.";
+            text +=
+                " The server ignored the recursive listing, so each directory was listed on "
+                "its own.";
             break;
         case TListingFallback::Truncated:
-            text += " The server cut the recursive listing short, so each directory was listed "
-                    "on its own.";
+            text +=
+                " The server cut the recursive listing short, so each directory was listed "
+                "on its own.";
             break;
         case TListingFallback::None:
             break;

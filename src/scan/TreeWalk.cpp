@@ -90,8 +90,8 @@ TWalkEnd WalkTree(TFtpClient& client, const std::string& root, const TWalkLimits
         if (client.ListingCut()) return TWalkEnd::TooLarge;
         if (client.LastReplyCode() != 226) {
             // Only LIST's own answer speaks for the directory, not a failed PASV before it.
-            const bool refused = !relative.empty() && client.Connected() &&
-                                 client.ListAnswered() && RefusesDirectory(client.LastReplyCode());
+            const bool refused = !relative.empty() && client.Connected() && client.ListAnswered() &&
+                                 RefusesDirectory(client.LastReplyCode());
             if (!refused) return TWalkEnd::Failed;
             unread.push_back(relative);
             continue;

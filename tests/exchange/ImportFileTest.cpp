@@ -416,7 +416,8 @@ TEST_F(ImportFileTest, UnwritableErrorFileReportsWhyAndLeavesNothing) {
     const fs::path folder = Home.Root() / "tmp";
     fs::create_directories(folder / "Orlith Import Errors.txt");  // a folder in its place
     int errorNumber = 0;
-    EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, 0, errorNumber));
+    EXPECT_FALSE(
+        WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, 0, errorNumber));
     EXPECT_NE(errorNumber, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(Home.Root() / "no such folder"),
