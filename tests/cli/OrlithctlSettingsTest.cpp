@@ -234,6 +234,7 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
         {
             {{"prefs", "ScanInterval=0"}, "The monitoring interval is invalid."},
             {{"prefs", "ScanInterval=ten"}, "The monitoring interval is invalid."},
+            {{"prefs", "CheckTimeLimit=1441"}, "The check time limit is invalid."},
             {{"prefs", "UseProxy=1", "ProxyServer="}, "Proxy server is blank."},
             {{"prefs", "UseProxy=1", "ProxyServer=proxy:abc"}, "An invalid port"},
             {{"prefs", "ProxyServer=proxy/x"}, "ProxyServer may hold only"},
@@ -242,11 +243,12 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
             {{"prefs", "StartMinimized=true"}, "StartMinimized takes 0 or 1."},
         },
         kExitRefused);
-    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
-                    {{"prefs", "Skin=blue"},
-                     "unknown field Skin; the fields are ScanInterval, DefaultSoundFile,"},
-                    {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
-                   kExitUsage);
+    ExpectRefusals(
+        {{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
+         {{"prefs", "Skin=blue"},
+          "unknown field Skin; the fields are ScanInterval, CheckTimeLimit, DefaultSoundFile,"},
+         {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
+        kExitUsage);
     // The dialog's lines become one, after the program's name.
     EXPECT_EQ(Ctl({"prefs", "ScanInterval=0"}).Err,
               "orlithctl: The monitoring interval is invalid. Please enter a value from 1 to "
