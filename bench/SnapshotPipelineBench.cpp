@@ -89,7 +89,8 @@ void RunCheck(const std::string& folder, const std::string& listingFile, int rep
     TTextLines listing = TTextLines::Split(ReadFile(listingFile));
     const auto start = Clock::now();
     TCheckCounts counts;
-    const TCompareOutcome outcome = pipeline.ParseAndCompare(context, 0, 46372.4, listing, counts);
+    const TCompareOutcome outcome =
+        pipeline.ParseAndCompare(context, 0, 46372.4, listing, {}, counts);
     pipeline.CommitAfterCheck();
     const double seconds = Seconds(start);
     rusage usage{};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/Text.h"
 #include "scan/FtpClient.h"
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
         TFtpClient client;
         client.SetLogin(login);
         TTextLines listing;
+        std::vector<std::string> unread;
         const bool walked = client.Connect() && client.ChangeDir(directory) &&
-                            WalkTree(client, directory, {}, listing) == TWalkEnd::Listed;
+                            WalkTree(client, directory, {}, listing, unread) == TWalkEnd::Listed;
         client.Disconnect();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (!walked) {

@@ -104,6 +104,11 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
         err << MessageLine("The export did not finish.") << '\n';
         return 1;
     }
+    if (result.DayDamaged)
+        err << MessageLine("The events of " + FormatDateTime("%Y-%m-%d", day) +
+                           " are damaged after record " + std::to_string(result.DayRecords) +
+                           "; the records before it are shown.")
+            << '\n';
     if (toFile) return WriteExportFile(output, result.Text, engine.GetServices().Dialog) ? 0 : 1;
     out << WithLineFeeds(result.Text);
     return 0;

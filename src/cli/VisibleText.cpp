@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Text.h"
+
 namespace orlith {
 namespace {
 
@@ -17,9 +19,9 @@ std::string Hex(const char* format, unsigned value) {
 std::string VisibleText(std::string_view text) {
     std::string visible;
     visible.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0U;
+        const std::size_t control = ControlCharacterBytes(text, i);
         if (c == '\\') {
             visible += "\\\\";
         } else if (c == '\t') {
@@ -28,14 +30,18 @@ std::string VisibleText(std::string_view text) {
             visible += "\\n";
         } else if (c == '\r') {
             visible += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (control == 1) {
             visible += Hex("\\x%02x", c);
-        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            visible += Hex("\\u%04x", next);  // U+0080 to U+009F in UTF-8
-            ++i;
+        } else if (control == 2) {
+            visible += Hex("\\u%04x", static_cast<unsigned char>(text[i + 1]));
         } else {
-            visible += static_cast<char>(c);
+            // A whole character at once: its continuation bytes are no controls.
+            const std::size_t length = std::max<std::size_t>(1, Utf8CharacterBytes(text, i));
+            visible += text.substr(i, length);
+            i += length;
+            continue;
         }
+        i += std::max<std::size_t>(1, control);
     }
     return visible;
 }

@@ -13,6 +13,8 @@ enum TCompareOutcome : std::uint8_t {
     coIOError = 4,
     coUnknownStructure = 5,
     coListingTooLarge = 6,
+    // The stored snapshot is larger than any snapshot written within the bounds.
+    coStoredSnapshotTooLarge = 7,
 };
 
 // Error-state change that a check found.

@@ -42,7 +42,8 @@ std::string ValidateConnectionName(const TConnectionTable& table, bool importInP
 }
 
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog) {
-    if (host.empty())
+    // A port alone names no host.
+    if (Trim(host.substr(0, host.find(':'))).empty())
         return RefuseInvalidData("FTP Host is missing.", "\rPlease enter a FTP Host", quiet,
                                  dialog);
     if (!HasValidPort(host))

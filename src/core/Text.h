@@ -38,5 +38,11 @@ std::size_t CharacterCount(std::string_view text);
 // Well-formed UTF-8: no stray or missing continuation byte, no overlong form, no surrogate,
 // nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
+// The bytes of the well-formed UTF-8 character that starts at text[at], or 0.
+std::size_t Utf8CharacterBytes(std::string_view text, std::size_t at);
+// The bytes of the control character that starts at text[at], a character boundary: a C0
+// byte or DEL (1), a byte from 0x80 to 0x9F outside a UTF-8 character (1), or U+0080 to
+// U+009F in UTF-8 (2); 0 for anything else.
+std::size_t ControlCharacterBytes(std::string_view text, std::size_t at);
 
 }  // namespace orlith

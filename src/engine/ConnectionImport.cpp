@@ -202,6 +202,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     }
     TFlagGuard importing(engine.IsImportInProgress);
     std::vector<std::string> errorList;
+    std::size_t unlistedRejections = 0;
 
     TImportFileReader reader(kImportLineMaxBytes);
     int errorNumber = 0;
@@ -252,7 +253,11 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
                 ? "The line is longer than " + std::to_string(kImportLineMaxBytes) + " bytes."
                 : ImportLine(engine, table, line, listFolder, &names, &ids);
         if (!errors.empty()) {
-            errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
+            if (errorList.size() < kMaxListedRejections) {
+                errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
+            } else {
+                ++unlistedRejections;
+            }
             ++counts.Rejected;
             if (options.OnRejected) options.OnRejected(counts.LineNumber, errors);
         } else {
@@ -287,7 +292,8 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     if (!errorList.empty()) {
         result.ErrorFile = ImportErrorFilePath(
             options.TemporaryFolder.empty() ? SystemTemporaryFolder() : options.TemporaryFolder);
-        result.ErrorFileWritten = WriteImportErrorFile(result.ErrorFile, errorList, writeError);
+        result.ErrorFileWritten =
+            WriteImportErrorFile(result.ErrorFile, errorList, unlistedRejections, writeError);
         if (!result.ErrorFileWritten && writeError == 0) writeError = EIO;
     }
     TImportMessage summary =

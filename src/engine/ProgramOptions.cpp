@@ -8,16 +8,17 @@
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "engine/Orlith.h"
+#include "scan/CheckOutcome.h"
 
 namespace orlith {
 namespace {
 
-constexpr std::int32_t kShortestInterval = 1;
 constexpr std::int32_t kLongestInterval = 9999;
 constexpr std::int32_t kFallbackInterval = 10;
+constexpr std::int32_t kFallbackCheckTimeLimit = 15;
 
-// A text field with the rule it is checked by; the interval has none, since
-// ValidateScanInterval says what is wrong with any text in it.
+// A text field with the rule it is checked by; the interval and the time limit have none,
+// since their Validate functions say what is wrong with any text in them.
 struct TTextOption {
     std::string TProgramOptions::*Member;
     std::optional<TTextField> Rule;
@@ -31,6 +32,7 @@ struct TNamedField {
 
 const TNamedField kFields[] = {
     {"ScanInterval", TTextOption{&TProgramOptions::ScanInterval, std::nullopt}},
+    {"CheckTimeLimit", TTextOption{&TProgramOptions::CheckTimeLimit, std::nullopt}},
     {"DefaultSoundFile",
      TTextOption{&TProgramOptions::DefaultSoundFile, TTextField::DefaultSoundFile}},
     {"RunOnWindowsStartup", &TProgramOptions::RunOnWindowsStartup},
@@ -46,10 +48,20 @@ const TNamedField kFields[] = {
     {"ProxyServer", TTextOption{&TProgramOptions::ProxyServer, TTextField::ProxyServer}},
 };
 
+std::string ValidateMinutes(std::string_view text, std::int32_t longest, const std::string& what,
+                            bool quiet, TMessageDialog& dialog) {
+    const auto minutes = ParseInt32(text);
+    if (minutes && *minutes >= 1 && *minutes <= longest) return {};
+    return RefuseInvalidData("The " + what + " is invalid.",
+                             "\rPlease enter a value from 1 to " + std::to_string(longest) + ".",
+                             quiet, dialog);
+}
+
 }  // namespace
 
 TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
     return {.ScanInterval = std::to_string(preferences.ScanInterval),
+            .CheckTimeLimit = std::to_string(preferences.CheckTimeLimit),
             .DefaultSoundFile = preferences.DefaultSoundFile,
             .RunOnWindowsStartup = preferences.RunOnWindowsStartup,
             .StartMinimized = preferences.StartMinimized,
@@ -64,10 +76,11 @@ TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
 }
 
 std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog) {
-    const auto minutes = ParseInt32(text);
-    if (minutes && *minutes >= kShortestInterval && *minutes <= kLongestInterval) return {};
-    return RefuseInvalidData("The monitoring interval is invalid.",
-                             "\rPlease enter a value from 1 to 9999.", quiet, dialog);
+    return ValidateMinutes(text, kLongestInterval, "monitoring interval", quiet, dialog);
+}
+
+std::string ValidateCheckTimeLimit(std::string_view text, bool quiet, TMessageDialog& dialog) {
+    return ValidateMinutes(text, kLongestCheckMinutes, "check time limit", quiet, dialog);
 }
 
 std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
@@ -103,11 +116,14 @@ std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
 
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog) {
     options.ScanInterval = Trim(options.ScanInterval);
+    options.CheckTimeLimit = Trim(options.CheckTimeLimit);
     options.DefaultSoundFile = Trim(options.DefaultSoundFile);
     options.FTPAnonymousEmail = Trim(options.FTPAnonymousEmail);
     options.ProxyServer = Trim(options.ProxyServer);
     if (!ValidateScanInterval(options.ScanInterval, false, dialog).empty())
         return TOptionsOutcome::ScanIntervalRefused;
+    if (!ValidateCheckTimeLimit(options.CheckTimeLimit, false, dialog).empty())
+        return TOptionsOutcome::CheckTimeLimitRefused;
     if (!ValidateDefaultSoundFile(options.DefaultSoundFile, false, dialog).empty())
         return TOptionsOutcome::DefaultSoundFileRefused;
     if (options.UseProxy && !ValidateProxyServer(options.ProxyServer, false, dialog).empty())
@@ -120,6 +136,8 @@ bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
     preferences.ScanInterval = ParseInt32(options.ScanInterval).value_or(kFallbackInterval);
     if (TCheckCycle* cycle = engine.CheckCycle())
         cycle->ApplyScanInterval(preferences.ScanInterval);
+    preferences.CheckTimeLimit =
+        ParseInt32(options.CheckTimeLimit).value_or(kFallbackCheckTimeLimit);
     preferences.DefaultSoundFile = options.DefaultSoundFile;
     preferences.RunOnWindowsStartup = options.RunOnWindowsStartup;
     preferences.StartMinimized = options.StartMinimized;

@@ -14,9 +14,10 @@ class TOrlith;
 
 inline constexpr std::size_t kScanIntervalMaxLength = 4;
 
-// The program options dialog's fields, the interval as typed.
+// The program options dialog's fields, the interval and time limit as typed.
 struct TProgramOptions {
     std::string ScanInterval;
+    std::string CheckTimeLimit;
     std::string DefaultSoundFile;
     bool RunOnWindowsStartup = false;
     bool StartMinimized = false;
@@ -37,6 +38,7 @@ TProgramOptions LoadProgramOptions(const TPreferences& preferences);
 // Each returns its error text, empty when the value passes; unless quiet, a failure is
 // also shown as an "Invalid Data" warning.
 std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog);
+std::string ValidateCheckTimeLimit(std::string_view text, bool quiet, TMessageDialog& dialog);
 std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
 std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog);
 // Empty when start at login may be turned on (it was on already, or the program is
@@ -47,13 +49,14 @@ std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
 enum class TOptionsOutcome {
     Accepted,
     ScanIntervalRefused,
+    CheckTimeLimitRefused,
     DefaultSoundFileRefused,
     ProxyServerRefused,
     // Start at login was turned on for a program that is not installed.
     RunOnStartupRefused
 };
 
-// The dialog's OK: trims interval, sound file, e-mail address and proxy (written back)
+// The dialog's OK: trims interval, time limit, sound file, e-mail address and proxy (written back)
 // and checks them loudly, the proxy only while Use Proxy is set. A refusal names the
 // field to focus.
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog);

@@ -1,5 +1,6 @@
 #include "exchange/ExportColumns.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/Text.h"
@@ -70,6 +71,27 @@ std::string ExportDirectory(std::string_view remoteDirectory) {
     return directory;
 }
 
+void AppendExportName(std::string& out, std::string_view name) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < name.size();) {
+        if (const std::size_t control = ControlCharacterBytes(name, i); control > 0) {
+            for (std::size_t end = i + control; i < end; ++i) {
+                const auto c = static_cast<unsigned char>(name[i]);
+                out += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+            }
+            continue;
+        }
+        const bool escapeFollows =
+            i + 1 < name.size() &&
+            (name[i + 1] == '\\' || name[i + 1] == 'x' || ControlCharacterBytes(name, i + 1) > 0);
+        if (name[i] == '\\' && escapeFollows) out += '\\';
+        // A whole character at once: its continuation bytes are no controls.
+        const std::size_t length = std::max<std::size_t>(1, Utf8CharacterBytes(name, i));
+        out += name.substr(i, length);
+        i += length;
+    }
+}
+
 void AppendExportColumnText(std::string& out, TEventColumn column, const TEventTexts& texts,
                             std::string_view directory) {
     switch (column) {
@@ -83,8 +105,7 @@ void AppendExportColumnText(std::string& out, TEventColumn column, const TEventT
             out += texts.Kind;
             break;
         case ecFilename:
-            out += directory;
-            out += texts.Path;
+            AppendExportName(out, std::string(directory) + texts.Path);
             break;
         case ecFilesize:
             out += texts.Size;

@@ -51,7 +51,14 @@ std::optional<TExportColumns> ParseExportColumnList(std::string_view list);
 // already ends with one or is empty.
 std::string ExportDirectory(std::string_view remoteDirectory);
 
-// Appends the column's text of a parsed record; the file name is directory + path.
+// A name as the tab-delimited and HTML exports write it: each byte of a control
+// character (ControlCharacterBytes) as "\xHH" with two lower-case hex digits, and a
+// backslash doubled where "\", "x" or such an escape follows it; every other byte as it
+// is. Read back by taking "\\" as one backslash and "\xHH" as its byte.
+void AppendExportName(std::string& out, std::string_view name);
+
+// Appends the column's text of a parsed record; the file name is directory + path, its
+// control characters escaped by AppendExportName.
 void AppendExportColumnText(std::string& out, TEventColumn column, const TEventTexts& texts,
                             std::string_view directory);
 

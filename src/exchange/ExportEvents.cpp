@@ -118,6 +118,8 @@ TExportResult RunEventExport(const TExportEnvironment& env, const TExportRequest
         if (base.empty() || !snapshot.BeginExport(base)) {
             run.Result.Outcome = TExportOutcome::SnapshotFailed;
         } else {
+            run.Result.DayDamaged = snapshot.Damaged();
+            run.Result.DayRecords = snapshot.Count();
             run.ExportRows(snapshot);
             run.ShowProgress(100);
             snapshot.EndExport();

@@ -94,6 +94,9 @@ struct TExportResult {
     // Every line followed by its line end; empty unless Done.
     std::string Text;
     std::size_t Lines = 0;
+    // The day's files hold more than its records: they are damaged after the last.
+    bool DayDamaged = false;
+    std::uint32_t DayRecords = 0;
 };
 
 // Takes the day's snapshot, builds the lines of the selected records in the given form

@@ -92,7 +92,11 @@ TImportFileReader::TRead TImportFileReader::ReadLine(std::string& line, int& err
                 searched += Start;
                 continue;
             }
-            if (tooLong) return TRead::TooLong;
+            if (tooLong) {
+                // What came in after the drop is still that line's.
+                Start = Buffer.size();
+                return TRead::TooLong;
+            }
             if (Start == Buffer.size()) return TRead::End;
             end = Buffer.size();
         }

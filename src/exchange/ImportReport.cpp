@@ -11,7 +11,7 @@ std::string ImportErrorFilePath(const std::filesystem::path& temporaryFolder) {
     return folder + kImportErrorFileName;
 }
 
-std::string ImportErrorFileContent(const std::vector<std::string>& entries) {
+std::string ImportErrorFileContent(const std::vector<std::string>& entries, std::size_t unlisted) {
     std::string content;
     for (const std::string& entry : entries) {
         for (std::size_t i = 0; i < entry.size(); ++i) {
@@ -21,14 +21,15 @@ std::string ImportErrorFileContent(const std::vector<std::string>& entries) {
         }
         content += "\r\n";
     }
+    if (unlisted > 0) content += std::to_string(unlisted) + " more lines were rejected.\r\n";
     return content;
 }
 
 bool WriteImportErrorFile(const std::string& path, const std::vector<std::string>& entries,
-                          int& errorNumber) {
+                          std::size_t unlisted, int& errorNumber) {
     TWriteStage stage = TWriteStage::None;
-    return WriteFileAtomically(path, ImportErrorFileContent(entries), TBesideFile::Unique, stage,
-                               errorNumber);
+    return WriteFileAtomically(path, ImportErrorFileContent(entries, unlisted), TBesideFile::Unique,
+                               stage, errorNumber);
 }
 
 TImportMessage ImportSummary(std::int32_t imported, bool cancelled, bool rejected,

@@ -21,13 +21,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TFileAccess
 bool WriteWholeFile(TFileHandle& file, std::string_view bytes, TFlush flush, int& errorNumber);
 
 // The whole of a regular file, never through a link; false with errorNumber when it cannot
-// be opened (openFailed) or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& openFailed, int& errorNumber);
-
-// Appends the content of the regular file at path, as large as it was when opened, to
-// target from target's end on; a missing file adds nothing, a link or anything but a
-// regular file fails, and so does a stop request. copied says how many bytes were
-// appended.
-bool AppendWholeFile(TFileHandle& target, const std::string& path, std::uint64_t& copied);
+// be opened (openFailed) or read, or EFBIG when it holds more than maxBytes.
+bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& bytes,
+                   bool& openFailed, int& errorNumber);
 
 }  // namespace orlith

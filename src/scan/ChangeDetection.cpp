@@ -1,5 +1,8 @@
 #include "scan/ChangeDetection.h"
 
+#include <algorithm>
+
+#include "core/RecordEscape.h"
 #include "scan/ListingParser.h"
 
 namespace orlith {
@@ -29,7 +32,35 @@ void SkipExcluded(const TTextLines& lines, std::size_t& at, const TCheckContext&
     while (at < lines.Count() && ExcludedByFilters(context, lines[at])) ++at;
 }
 
+// Whether the path of a snapshot key lies below one of the sorted directories.
+bool InsideAny(std::string_view key, const std::vector<std::string>& directories) {
+    const std::string_view path = key.substr(std::min<std::size_t>(1, key.size()));
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+        if (std::ranges::binary_search(directories, path.substr(0, slash))) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool KeepUnreadDirectories(const TTextLines& oldSnapshot, std::vector<std::string> unread,
+                           TTextLines& newSnapshot) {
+    // Keys hold names in their stored form.
+    for (auto& directory : unread) {
+        std::string stored;
+        AppendRecordEscaped(stored, directory);
+        directory = std::move(stored);
+    }
+    std::ranges::sort(unread, std::less<>());
+    for (std::size_t i = 0; i < oldSnapshot.Count(); ++i) {
+        const std::string_view line = oldSnapshot[i];
+        if (!InsideAny(line.substr(0, line.find(kSizeSeparator)), unread)) continue;
+        if (!newSnapshot.Append(line) || newSnapshot.TextBytes() > kMaxSnapshotBytes) return false;
+    }
+    newSnapshot.SortOrdinal();
+    return true;
+}
 
 bool SplitSnapshotLine(std::string_view line, TSnapshotEntry& entry) {
     const std::size_t size = line.find(kSizeSeparator);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/TextLines.h"
 #include "scan/CheckContext.h"
@@ -31,6 +33,13 @@ enum class TMergeResult { NoneWritten, Written, MalformedLine, WriteFailure, Lim
 
 // Receives one change: status 'A', 'M' or 'D', the item's key, size and date texts.
 using TEmitEvent = std::function<TAppendResult(char status, const TSnapshotEntry& entry)>;
+
+// Adds to newSnapshot, then sorts it, the lines of oldSnapshot inside the unread
+// directories (paths relative to the check's directory, as the walk gives them), so that
+// what a directory held while it could not be read is neither reported gone nor new.
+// False when the snapshot would grow past its bound.
+bool KeepUnreadDirectories(const TTextLines& oldSnapshot, std::vector<std::string> unread,
+                           TTextLines& newSnapshot);
 
 // Walks both sorted snapshots side by side and emits every difference that the filters
 // and alert switches let through.

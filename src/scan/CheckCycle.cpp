@@ -16,6 +16,12 @@ TCheckCycle::TCheckCycle(TCheckEnvironment environment, TFtpLimits limits)
     QObject::connect(&Timer1, &QTimer::timeout, &Anchor, [this] { Timer1Timer(); });
     QObject::connect(&Timer2, &QTimer::timeout, &Anchor, [this] { Timer2Timer(); });
     QObject::connect(&Timer3, &QTimer::timeout, &Anchor, [this] { Timer3Timer(); });
+    CheckLimit.setSingleShot(true);
+    QObject::connect(&CheckLimit, &QTimer::timeout, &Anchor, [this] {
+        if (!Env.CheckRunning) return;
+        TimeLimitReached = true;
+        Client.Abort();
+    });
     ApplyScanInterval(Env.Preferences.ScanInterval);
     Worker = std::make_unique<TFTPThread>(*this);
 }
@@ -118,6 +124,8 @@ void TCheckCycle::StartCheck() {
     ResultAssigned = false;
     Listing = {};
     Client.ClearAbort();
+    TimeLimitReached = false;
+    CheckLimit.start(CheckTimeLimitMinutes(Env.Preferences) * 60'000);
     CheckStartTime = Env.Clock.Now();
     Worker->RequestCheck();
 }
@@ -133,8 +141,9 @@ void TCheckCycle::ShowStatusText() {
 }
 
 void TCheckCycle::ParseAndCompare() {
-    CompareOutcome = Env.Snapshot.ParseAndCompare(CheckContext, Env.Table.ScannedConnection,
-                                                  CheckStartTime, ListingBuffer, Counts);
+    CompareOutcome =
+        Env.Snapshot.ParseAndCompare(CheckContext, Env.Table.ScannedConnection, CheckStartTime,
+                                     ListingBuffer, Listing.Unread, Counts);
 }
 
 void TCheckCycle::RecordOutcome() {
@@ -145,7 +154,10 @@ void TCheckCycle::RecordOutcome() {
                            ? Listing.BoundText
                            : OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(),
                                                CompareOutcome);
-    if (CheckResult == crOK) text = FallbackStatusText(text, Listing.Fallback);
+    if (CheckResult == crOK) text = FallbackStatusText(text, Listing);
+    // Whatever broke off when the limit came, the limit is why.
+    if (CheckResult != crOK && TimeLimitReached)
+        text = CheckTimeLimitText(CheckTimeLimitMinutes(Env.Preferences));
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)
@@ -178,6 +190,7 @@ void TCheckCycle::ClearStatusText() {
 
 void TCheckCycle::FinishCheck() {
     const std::int32_t index = Env.Table.ScannedConnection;
+    CheckLimit.stop();
     ListingBuffer.Clear();
     Env.View.SetProgressActive(false);
     Env.Snapshot.CommitAfterCheck();

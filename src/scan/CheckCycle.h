@@ -103,6 +103,9 @@ private:
     TCheckEnvironment Env;
     QObject Anchor;  // the main thread's address for hand-overs
     QTimer Timer1, Timer2, Timer3;
+    // Ends a check that runs longer than the program's check time limit.
+    QTimer CheckLimit;
+    bool TimeLimitReached = false;
     bool IsMessageShown = false;
     int MessageMillisecondsLeft = 0;
     TBlink Blink;

@@ -1,5 +1,7 @@
 #include "scan/CheckOutcome.h"
 
+#include <algorithm>
+
 #include "core/Text.h"
 #include "scan/ListingParser.h"
 
@@ -8,6 +10,15 @@ namespace orlith {
 std::string ListingTooLargeText() {
     return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
            " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
+}
+
+std::int32_t CheckTimeLimitMinutes(const TPreferences& preferences) {
+    return std::clamp(preferences.CheckTimeLimit, 1, kLongestCheckMinutes);
+}
+
+std::string CheckTimeLimitText(std::int32_t minutes) {
+    return "The check took longer than its limit of " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " and was ended.";
 }
 
 TCheckResult ResultOfComparison(TCompareOutcome outcome) {
@@ -21,6 +32,7 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
         case coUnknownStructure:
             return crUnknownStructure;
         case coListingTooLarge:
+        case coStoredSnapshotTooLarge:
             return crListFailed;  // stored codes stay those earlier versions know
         case coChanged:
         case coUnchanged:
@@ -32,6 +44,9 @@ TCheckResult ResultOfComparison(TCompareOutcome outcome) {
 std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
                               const std::string& replyText, TCompareOutcome compared) {
     if (compared == coListingTooLarge) return ListingTooLargeText();
+    if (compared == coStoredSnapshotTooLarge)
+        return "The stored snapshot is larger than " +
+               std::to_string(kMaxSignatureFileBytes >> 20) + " MiB; it was not read.";
     switch (result) {
         case crOK:
             return storedErrorCode != crOK ? "No longer in error." : "OK.";

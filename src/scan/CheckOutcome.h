@@ -7,6 +7,7 @@
 #include "core/CheckTypes.h"
 #include "core/Connection.h"
 #include "scan/CheckContext.h"
+#include "store/Preferences.h"
 
 namespace orlith {
 
@@ -16,6 +17,12 @@ inline constexpr std::size_t kMaxReplyStatusBytes = 300;
 
 // The status text of a listing that holds a path or makes a snapshot beyond its bounds.
 std::string ListingTooLargeText();
+
+inline constexpr std::int32_t kLongestCheckMinutes = 1'440;
+// The preference's minutes within the range the option takes.
+std::int32_t CheckTimeLimitMinutes(const TPreferences& preferences);
+// The status text of a check ended by the time limit.
+std::string CheckTimeLimitText(std::int32_t minutes);
 
 // The check result a comparison outcome leaves; crOK stands for "unchanged".
 TCheckResult ResultOfComparison(TCompareOutcome outcome);

@@ -14,13 +14,16 @@
 namespace orlith {
 
 // The parse, compare and event-writing part of a check, and the commit of its events.
-// The listing may be consumed. The default treats every listing as unchanged.
+// The listing may be consumed; the unread directories (relative paths) keep what the
+// stored snapshot holds inside them. The default treats every listing as unchanged.
 class TSnapshotStep {
 public:
     virtual ~TSnapshotStep() = default;
     virtual TCompareOutcome ParseAndCompare(const TCheckContext& /*context*/,
                                             std::int32_t /*connection*/, TDateTime /*checkStart*/,
-                                            TTextLines& /*listing*/, TCheckCounts& /*counts*/) {
+                                            TTextLines& /*listing*/,
+                                            const std::vector<std::string>& /*unread*/,
+                                            TCheckCounts& /*counts*/) {
         return coUnchanged;
     }
     virtual void CommitAfterCheck() {}

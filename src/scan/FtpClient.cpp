@@ -125,10 +125,22 @@ bool TFtpClient::ProtectDataConnections() {
 }
 
 bool TFtpClient::Send(const std::string& command) {
-    if (Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal) == TIoResult::Ok)
-        return true;
-    Drop();
+    const TIoResult result = Control.SendAll(command + "\r\n", Limits.ReadTimeoutMs, AbortSignal);
+    if (result == TIoResult::Ok) return true;
+    LoseControlConnection(result);
     return false;
+}
+
+void TFtpClient::LoseControlConnection(TIoResult result) {
+    // In a session, the reply before would read as the outcome; before it, the caller
+    // tells a server that never answered from one that refused.
+    if (IsConnected && result == TIoResult::TimedOut) {
+        Refuse("The server stopped answering: nothing came for " +
+               std::to_string(Limits.ReadTimeoutMs / 1000) + " seconds.");
+    } else if (IsConnected && result != TIoResult::Aborted) {
+        Refuse("The server closed the connection.");
+    }
+    Drop();
 }
 
 void TFtpClient::SetReplyDeadline(int fromNowMs, std::string reason) {
@@ -185,7 +197,7 @@ bool TFtpClient::ReadReply() {
                                                  std::min(left, Limits.ReadTimeoutMs), AbortSignal);
         if (result == TIoResult::TimedOut && left <= Limits.ReadTimeoutMs) continue;
         if (result != TIoResult::Ok) {
-            Drop();
+            LoseControlConnection(result);
             return false;
         }
         Lines.Append(std::string_view(buffer, got));
@@ -290,12 +302,18 @@ bool TFtpClient::OpenDataConnection(TTlsChannel& data) {
     if (!Command(extended ? "EPSV" : "PASV")) return false;
     if (Last.Code != (extended ? 229 : 227)) return false;
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
-    if (port <= 0) return false;
+    // Left as the last reply, the passive mode's own text would read as the outcome.
+    if (port <= 0) {
+        Refuse("The server's passive mode reply named no port.");
+        return false;
+    }
     std::string error;
     TTcpSocket socket;
     if (TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, socket,
-                            error) != TIoResult::Ok)
+                            error) != TIoResult::Ok) {
+        Refuse("The data connection could not be opened: " + error + ".");
         return false;
+    }
     data = TTlsChannel(std::move(socket));
     return true;
 }
@@ -338,10 +356,12 @@ bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t m
 bool TFtpClient::List(const std::string& option, TTextLines& lines, std::size_t maxBytes) {
     lines.Clear();
     HitByteLimit = false;
+    ListCommandAnswered = false;
     if (!IsConnected) return false;
     TTlsChannel data;
     if (!OpenDataConnection(data)) return false;
     if (!Command("LIST " + option)) return false;
+    ListCommandAnswered = true;
     if (Last.Code != 125 && Last.Code != 150 && Last.Code != 154) return false;
     // Servers take the data connection's handshake once they have answered LIST.
     if (Control.Secure()) {

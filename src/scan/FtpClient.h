@@ -40,7 +40,7 @@ struct TFtpLimits {
     int SessionDeadlineMs = 120'000;
     // The listing fails when fewer than MinListingBytes arrived in any window of this length.
     int ListingRateWindowMs = 60'000;
-    std::size_t MinListingBytes = 1'024;
+    std::size_t MinListingBytes = 4'096;
     std::size_t MaxListingBytes = std::size_t{1} << 30;
     std::size_t MaxReplyBytes = std::size_t{64} << 10;  // a whole reply, all its lines
     std::size_t MaxReplyLineBytes = std::size_t{64} << 10;
@@ -71,6 +71,8 @@ public:
     bool List(const std::string& option, TTextLines& lines,
               std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     bool ListingCut() const { return HitByteLimit; }
+    // Whether the last List got as far as the server's answer to LIST itself.
+    bool ListAnswered() const { return ListCommandAnswered; }
     // Gives the next listing of the session the time the first one had to start.
     void RenewListingDeadline();
     void Disconnect();
@@ -104,6 +106,8 @@ private:
     // false, with the reason as the last reply, when it fails.
     bool StartTls(TTlsChannel& channel, const TTlsChannel* resume, int timeoutMs);
     void QuitAndDrop();
+    // Drops the control connection after a failed send or receive, saying why.
+    void LoseControlConnection(TIoResult result);
     void Refuse(const std::string& reason);
     void Drop();
 
@@ -121,6 +125,7 @@ private:
     std::atomic<bool> IsConnected{false};
     TFtpReply Last;
     bool HitByteLimit = false;
+    bool ListCommandAnswered = false;
 };
 
 }  // namespace orlith

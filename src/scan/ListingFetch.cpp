@@ -11,8 +11,10 @@ bool SaysTruncated(const std::string& text) {
 
 TListingReport Walk(TFtpClient& client, const TCheckContext& context, const TWalkLimits& limits,
                     TTextLines& listing, TListingFallback fallback) {
-    const TWalkEnd end = WalkTree(client, context.RemoteDirectory, limits, listing);
-    TListingReport report{end == TWalkEnd::Listed, fallback, WalkBoundText(end, limits)};
+    TListingReport report{false, fallback, {}, {}};
+    const TWalkEnd end = WalkTree(client, context.RemoteDirectory, limits, listing, report.Unread);
+    report.Listed = end == TWalkEnd::Listed;
+    report.BoundText = WalkBoundText(end, limits);
     // Nothing of a cut-short walk may reach the comparison.
     if (!report.Listed) listing.Clear();
     return report;
@@ -35,34 +37,46 @@ TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
     if (context.ScanRecursive && context.ListingMethod == TListingMethod::Walk)
         return Walk(client, context, limits, listing, TListingFallback::None);
     client.List(context.ScanRecursive ? "-laR" : "-la", listing);
+    // A failed PASV or data connection is the session's fault, not the option's.
     if (context.ScanRecursive && context.ListingMethod == TListingMethod::Automatic &&
-        client.Connected()) {
+        client.Connected() && client.ListAnswered()) {
         const TListingFallback fallback =
             JudgeRecursiveListing(client.LastReplyCode(), client.LastReply().Text(), listing);
         if (fallback != TListingFallback::None)
             return Walk(client, context, limits, listing, fallback);
     }
-    return {client.LastReplyCode() == 226, TListingFallback::None, {}};
+    return {client.LastReplyCode() == 226, TListingFallback::None, {}, {}};
 }
 
-std::string FallbackStatusText(const std::string& okText, TListingFallback fallback) {
-    switch (fallback) {
+std::string FallbackStatusText(const std::string& okText, const TListingReport& report) {
+    std::string text = okText;
+    switch (report.Fallback) {
         case TListingFallback::Refused:
-            return okText +
-                   " The server refused one recursive listing, so each directory was "
-                   "listed on its own.";
+            text +=
+                " The server refused one recursive listing, so each directory was listed on "
+                "its own.";
+            break;
         case TListingFallback::Ignored:
-            return okText +
-                   " The server ignored the recursive listing, so each directory was "
-                   "listed on its own.";
+            text +=
+                " The server ignored the recursive listing, so each directory was listed on "
+                "its own.";
+            break;
         case TListingFallback::Truncated:
-            return okText +
-                   " The server cut the recursive listing short, so each directory was "
-                   "listed on its own.";
+            text +=
+                " The server cut the recursive listing short, so each directory was listed "
+                "on its own.";
+            break;
         case TListingFallback::None:
             break;
     }
-    return okText;
+    const std::size_t unread = report.Unread.size();
+    if (unread == 1) {
+        text += " 1 directory could not be read; what it held was kept from the last check.";
+    } else if (unread > 1) {
+        text += " " + std::to_string(unread) +
+                " directories could not be read; what they held was kept from the last check.";
+    }
+    return text;
 }
 
 }  // namespace orlith

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/TextLines.h"
 #include "scan/CheckContext.h"
@@ -19,6 +20,9 @@ struct TListingReport {
     TListingFallback Fallback = TListingFallback::None;
     // The status text of a walk that reached a bound; it stands for the server's reply.
     std::string BoundText;
+    // The directories (relative to the check's) the walk could not enter or list: their
+    // entries are carried over from the stored snapshot.
+    std::vector<std::string> Unread;
 };
 
 // The listing of the check's directory (the current one) as the connection's method
@@ -31,7 +35,8 @@ TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
 TListingFallback JudgeRecursiveListing(int replyCode, const std::string& replyText,
                                        const TTextLines& listing);
 
-// What an OK status text says after a fallback, so that a longer check explains itself.
-std::string FallbackStatusText(const std::string& okText, TListingFallback fallback);
+// What an OK status text says after a fallback and about directories that could not be
+// read, so that a longer or partial check explains itself.
+std::string FallbackStatusText(const std::string& okText, const TListingReport& report);
 
 }  // namespace orlith

@@ -39,6 +39,9 @@ inline constexpr char kDateSeparator = '\x09';
 // stored file can hold: the bytes of one path (with a link's target), and of the whole.
 inline constexpr std::size_t kMaxSnapshotPathBytes = 4'096;
 inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{1} << 30;
+// A stored snapshot within the bound above, with its line ends (a line holds 20 bytes at
+// least, so ends add a tenth) and scrambling.
+inline constexpr std::size_t kMaxSignatureFileBytes = kMaxSnapshotBytes / 4 * 5;
 
 enum class TSnapshotBuild { Built, UnknownStructure, TooLarge };
 

@@ -1,11 +1,13 @@
 #include "scan/SignatureFile.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/Crypt32.h"
 #include "platform/DurableFile.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
+#include "scan/ListingParser.h"
 #include "store/ConnectionFiles.h"
 
 namespace orlith {
@@ -58,7 +60,8 @@ TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, s
     std::string bytes;
     bool openFailed = false;
     int errorNumber = 0;
-    if (!ReadWholeFile(path, bytes, openFailed, errorNumber)) {
+    if (!ReadWholeFile(path, kMaxSignatureFileBytes, bytes, openFailed, errorNumber)) {
+        if (errorNumber == EFBIG) return TRead::TooLarge;
         if (openFailed) {
             ShowFailure("Error: File open failed", "Cannot open file", path, errorNumber);
         } else {

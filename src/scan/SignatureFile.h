@@ -24,10 +24,10 @@ public:
     // into place; nullopt (with the message shown) when it could not be written.
     std::optional<TPendingSnapshot> WritePendingSignature(const std::string& id,
                                                           const std::string& text);
-    enum class TRead { Missing, Read, Failed };
+    enum class TRead { Missing, Read, Failed, TooLarge };
     // Read when a file was found and read, text empty when it does not verify; Failed
     // (with the message shown) when something is there that cannot be read, e.g. a folder,
-    // a link or a FIFO.
+    // a link or a FIFO; TooLarge when it is larger than any snapshot within the bounds.
     TRead ReadSignatureFile(const std::string& id, std::string& text);
     bool ReadSignature(const std::string& id, std::string& text) {
         return ReadSignatureFile(id, text) == TRead::Read;

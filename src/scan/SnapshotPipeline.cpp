@@ -50,7 +50,9 @@ TCompareOutcome CompareSnapshots(const TTextLines& oldSnapshot, const TTextLines
 
 TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
                                                    std::int32_t connection, TDateTime checkStart,
-                                                   TTextLines& listing, TCheckCounts& counts) {
+                                                   TTextLines& listing,
+                                                   const std::vector<std::string>& unread,
+                                                   TCheckCounts& counts) {
     PendingSnapshot.reset();
     SnapshotCarried = false;
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
@@ -70,9 +72,12 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     const auto read = Ctx.Signatures.ReadSignatureFile(id, stored);
     // What stands where the snapshot belongs is the user's to look at, not to overwrite.
     if (read == TSignatureFile::TRead::Failed) return coIOError;
+    if (read == TSignatureFile::TRead::TooLarge) return coStoredSnapshotTooLarge;
     if (read == TSignatureFile::TRead::Read || context.InitialAdd) {
         // Stored as joined below: a name's own CR or LF never ends its line.
         const TTextLines oldSnapshot = TTextLines::SplitAt(std::move(stored), "\r\n");
+        if (!unread.empty() && !KeepUnreadDirectories(oldSnapshot, unread, newSnapshot))
+            return coListingTooLarge;
         const auto writeSnapshot = [this, &id, &newSnapshot] {
             auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot.Joined("\r\n"));
             SnapshotCarried = snapshot.has_value();

@@ -44,6 +44,7 @@ public:
 
     TCompareOutcome ParseAndCompare(const TCheckContext& context, std::int32_t connection,
                                     TDateTime checkStart, TTextLines& listing,
+                                    const std::vector<std::string>& unread,
                                     TCheckCounts& counts) override;
     void CommitAfterCheck() override;
 

@@ -14,11 +14,6 @@ bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// A reply that says the directory is gone or closed to us, rather than that the session broke.
-bool RefusesDirectory(int code) {
-    return code == 450 || (code >= 500 && code < 600);
-}
-
 std::string JoinPath(const std::string& root, const std::string& relative) {
     return root.ends_with('/') ? root + relative : root + "/" + relative;
 }
@@ -35,6 +30,10 @@ bool AppendAll(TTextLines& into, const TTextLines& lines) {
 }
 
 }  // namespace
+
+bool RefusesDirectory(int code) {
+    return code == 450 || code == 550;
+}
 
 std::vector<std::string> SubdirectoryNames(const TTextLines& listing) {
     // Any date will do: only the name is wanted.
@@ -61,8 +60,9 @@ bool HoldsSectionHeader(const TTextLines& listing) {
 }
 
 TWalkEnd WalkTree(TFtpClient& client, const std::string& root, const TWalkLimits& limits,
-                  TTextLines& listing) {
+                  TTextLines& listing, std::vector<std::string>& unread) {
     listing.Clear();
+    unread.clear();
     // Subdirectories are entered by absolute path, which a relative root does not give.
     std::string base;
     if (!client.CurrentDir(base)) base = root;
@@ -79,18 +79,22 @@ TWalkEnd WalkTree(TFtpClient& client, const std::string& root, const TWalkLimits
         if (!relative.empty()) {
             if (HoldsLineBreak(relative)) return TWalkEnd::UnsendableName;
             if (!client.ChangeDir(JoinPath(base, relative))) {
-                if (client.Connected() && RefusesDirectory(client.LastReplyCode())) continue;
-                return TWalkEnd::Failed;
+                if (!client.Connected() || !RefusesDirectory(client.LastReplyCode()))
+                    return TWalkEnd::Failed;
+                unread.push_back(relative);
+                continue;
             }
         }
         const std::size_t budget = limits.MaxBytes - std::min(limits.MaxBytes, listing.TextBytes());
         client.List(std::string(kWalkOption), lines, budget);
         if (client.ListingCut()) return TWalkEnd::TooLarge;
         if (client.LastReplyCode() != 226) {
-            const bool vanished =
-                !relative.empty() && client.Connected() && RefusesDirectory(client.LastReplyCode());
-            if (vanished) continue;
-            return TWalkEnd::Failed;
+            // Only LIST's own answer speaks for the directory, not a failed PASV before it.
+            const bool refused = !relative.empty() && client.Connected() && client.ListAnswered() &&
+                                 RefusesDirectory(client.LastReplyCode());
+            if (!refused) return TWalkEnd::Failed;
+            unread.push_back(relative);
+            continue;
         }
         if (!relative.empty() &&
             !listing.AppendParts(std::string_view("./"), relative, std::string_view(":")))

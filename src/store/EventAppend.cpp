@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/FileEntries.h"
-#include "platform/WholeFile.h"
+#include "store/EventDayExtent.h"
 
 namespace orlith {
 namespace {
@@ -33,20 +33,18 @@ bool TEventAppend::Open(const TEventDayPaths& day) {
     IndexFill = 0;
     if (IndexBuffer.size() != kIndexBufferEntries) IndexBuffer.assign(kIndexBufferEntries, 0);
 
-    std::uint64_t indexBytes = 0;
-    std::uint64_t dataBytes = 0;
+    // The day as far as its index and data agree: a damaged one may be gigabytes.
+    TOpenEventDay committed;
+    if (!OpenEventDay(day, committed)) return false;
+    const TEventDayExtent& extent = committed.Extent;
     if (!Index.Create(PendingIndexPath, TFileAccess::OwnerOnly) ||
-        !AppendWholeFile(Index, day.Index, indexBytes))
+        !AppendFileStart(Index, committed.Index, std::uint64_t{extent.Records} * kIndexEntryBytes))
         return false;
     if (!Data.Create(PendingDataPath, TFileAccess::OwnerOnly) ||
-        !AppendWholeFile(Data, day.Data, dataBytes))
+        !AppendFileStart(Data, committed.Data, extent.DataBytes))
         return false;
-    // A torn last entry would shift every entry written after it.
-    if (indexBytes % kIndexEntryBytes != 0 &&
-        !Index.Truncate(indexBytes - indexBytes % kIndexEntryBytes))
-        return false;
-    EventsAtOpening = IndexWritten = indexBytes / kIndexEntryBytes;
-    NextOffset = DataWritten = dataBytes;
+    EventsAtOpening = IndexWritten = extent.Records;
+    NextOffset = DataWritten = extent.DataBytes;
     return true;
 }
 

@@ -11,6 +11,8 @@ namespace orlith {
 namespace {
 
 constexpr std::string_view kMarkerExtension = ".~ok";
+// Two paths and their line ends.
+constexpr std::uint64_t kMaxMarkerBytes = 64 << 10;
 
 bool DeletePendingPair(const TEventDayPaths& day) {
     const bool index = RemoveFile(day.PendingIndex);
@@ -32,7 +34,8 @@ bool ReadCommitMarker(const TEventDayPaths& day, std::optional<TPendingSnapshot>
     std::string content;
     bool openFailed = false;
     int errorNumber = 0;
-    if (!ReadWholeFile(day.CommitMarker, content, openFailed, errorNumber)) return false;
+    if (!ReadWholeFile(day.CommitMarker, kMaxMarkerBytes, content, openFailed, errorNumber))
+        return false;
     const std::size_t first = content.find('\n');
     // One damaged by hand still commits the events, which are complete.
     if (first == std::string::npos || content.back() != '\n' || first + 1 >= content.size() - 1)

@@ -10,7 +10,7 @@
 #include "core/Crypt32.h"
 #include "platform/FileEntries.h"
 #include "platform/ProcessIds.h"
-#include "platform/WholeFile.h"
+#include "store/EventDayExtent.h"
 #include "store/EventDayFiles.h"
 
 namespace orlith {
@@ -20,14 +20,12 @@ constexpr std::uint64_t kEntryBytes = 4;
 constexpr std::uint64_t kEntriesPerBlock = 65'536;
 constexpr std::uint64_t kDataBlockBytes = 1 << 20;
 
-// Unlike the pending pair, a copy needs its source: a day without files has nothing to
-// export. The copy is a new file, not an emptied one, since another program's export of
-// the same day may still be reading the old one.
-bool CopyDayFile(const std::string& from, const std::string& to) {
-    if (!FileExists(from) || !RemoveFile(to)) return false;
+// A copy is a new file, not an emptied one, since another program's export of the same
+// day may still be reading the old one.
+bool CopyFileStart(const TFileHandle& from, std::uint64_t bytes, const std::string& to) {
+    if (!RemoveFile(to)) return false;
     TFileHandle copy;
-    std::uint64_t copied = 0;
-    return copy.Create(to, TFileAccess::OwnerOnly) && AppendWholeFile(copy, from, copied);
+    return copy.Create(to, TFileAccess::OwnerOnly) && AppendFileStart(copy, from, bytes);
 }
 
 constexpr std::string_view kIndexCopyExtension = "._id";
@@ -59,12 +57,6 @@ void RemoveAbandonedCopies(const std::string& folder) {
     }
 }
 
-std::uint32_t EntryAt(const char* bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
 }  // namespace
 
 TEventExportSnapshot::TEventExportSnapshot(std::string eventsFolder, std::string scramblingKey,
@@ -75,7 +67,7 @@ TEventExportSnapshot::TEventExportSnapshot(std::string eventsFolder, std::string
 
 bool TEventExportSnapshot::BeginExport(const std::string& base) {
     EndExport();
-    const TEventDayPaths day = TEventDayPaths::Of(EventsFolder, base);
+    const TEventDayPaths paths = TEventDayPaths::Of(EventsFolder, base);
     std::string stem = EventsFolder + base;
     if (Copies == TSnapshotCopies::PerProcess) {
         RemoveAbandonedCopies(EventsFolder);
@@ -83,18 +75,21 @@ bool TEventExportSnapshot::BeginExport(const std::string& base) {
     }
     IndexCopy = stem + std::string(kIndexCopyExtension);
     DataCopy = stem + std::string(kDataCopyExtension);
-    std::uint64_t indexSize = 0;
-    Open = CopyDayFile(day.Index, IndexCopy) && CopyDayFile(day.Data, DataCopy) &&
-           Index.OpenForReading(IndexCopy) && Index.Size(indexSize) && indexSize >= kEntryBytes &&
-           Data.OpenForReading(DataCopy) && Data.Size(DataSize) && DataSize > 0;
+    // Only what the index and the data agree on is copied: a damaged day may be gigabytes.
+    TOpenEventDay day;
+    Open = OpenEventDay(paths, day) && day.Extent.Records > 0 &&
+           CopyFileStart(day.Index, std::uint64_t{day.Extent.Records} * kEntryBytes, IndexCopy) &&
+           CopyFileStart(day.Data, day.Extent.DataBytes, DataCopy) &&
+           Index.OpenForReading(IndexCopy) && Data.OpenForReading(DataCopy);
     if (!Open) {
         Reset();
         RemoveFile(IndexCopy);
         RemoveFile(DataCopy);
         return false;
     }
-    Records = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-        indexSize / kEntryBytes, std::numeric_limits<std::uint32_t>::max()));
+    Records = day.Extent.Records;
+    DataSize = day.Extent.DataBytes;
+    IsDamaged = day.Extent.Damaged;
     return true;
 }
 
@@ -149,7 +144,8 @@ bool TEventExportSnapshot::LoadEntries(std::uint32_t record) {
         return false;
     EntriesFirst = record;
     Entries.resize(count);
-    for (std::uint64_t i = 0; i < count; ++i) Entries[i] = EntryAt(bytes.data() + i * kEntryBytes);
+    for (std::uint64_t i = 0; i < count; ++i)
+        Entries[i] = IndexEntryAt(bytes.data() + i * kEntryBytes);
     return true;
 }
 
@@ -177,6 +173,7 @@ void TEventExportSnapshot::Reset() {
     Data.Close();
     Records = 0;
     DataSize = 0;
+    IsDamaged = false;
     AheadFirst = AheadEnd = 0;
     EntriesFirst = 0;
     Entries.clear();

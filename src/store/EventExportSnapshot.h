@@ -23,13 +23,14 @@ public:
     TEventExportSnapshot(const TEventExportSnapshot&) = delete;
     TEventExportSnapshot& operator=(const TEventExportSnapshot&) = delete;
 
-    // Copies base.idx over the index copy and, when that worked, base.evn over the data
-    // copy, then opens both. False when a day file is missing or empty, or a copy or open
-    // fails; no copy is left behind then. Per process, it first removes the copies of
-    // processes that ended without removing theirs.
+    // Copies of base.idx and base.evn, as far as they agree, opened. False when a day file
+    // is missing or holds no record, or a copy or open fails; no copy is left behind then. Per
+    // process, it first removes the copies of processes that ended without removing theirs.
     bool BeginExport(const std::string& base);
     bool IsOpen() const { return Open; }
     std::uint32_t Count() const { return Records; }
+    // The day's files hold more than its records: they are damaged after them.
+    bool Damaged() const { return IsDamaged; }
 
     // The records from first up to end (exclusive) are about to be read in order: they
     // are then read in large blocks, and nothing beyond them is. Without this, each
@@ -60,6 +61,7 @@ private:
     bool Open = false;
     std::uint32_t Records = 0;
     std::uint64_t DataSize = 0;
+    bool IsDamaged = false;
 
     std::uint32_t AheadFirst = 0;
     std::uint32_t AheadEnd = 0;

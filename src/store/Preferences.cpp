@@ -15,6 +15,7 @@ struct TPreferenceField {
 
 const TPreferenceField kFields[] = {
     {"Scan Interval", &TPreferences::ScanInterval},
+    {"Check Time Limit", &TPreferences::CheckTimeLimit},
     {"Default Sound File", nullptr, nullptr, &TPreferences::DefaultSoundFile},
     {"Run On Windows Startup", nullptr, &TPreferences::RunOnWindowsStartup},
     {"Start Minimized", nullptr, &TPreferences::StartMinimized},

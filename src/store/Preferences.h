@@ -14,6 +14,8 @@ inline constexpr const char* kDefaultAnonymousEmail = "anonymous@example.com";
 // The user's program options.
 struct TPreferences {
     std::int32_t ScanInterval = 10;
+    // Minutes a whole check may take before it is ended.
+    std::int32_t CheckTimeLimit = 15;
     std::string DefaultSoundFile;
     // Off until the user asks: a program joins the login only by consent.
     bool RunOnWindowsStartup = false;

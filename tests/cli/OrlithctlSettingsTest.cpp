@@ -147,19 +147,20 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
 TEST_F(OrlithctlSettingsTest, PrefsShowsAndSetsTheProgramOptions) {
     const TRun shown = Ctl({"prefs"});
     ASSERT_EQ(shown.Exit, kExitOk) << shown.Err;
-    EXPECT_TRUE(Holds(shown.Out, "ScanInterval=10\n"));
+    EXPECT_TRUE(Holds(shown.Out, "ScanInterval=10\nCheckTimeLimit=15\n"));
     EXPECT_TRUE(Holds(shown.Out, "UseProxy=0\nProxyServer=\n"));
     // A fresh store has both switches of the program state off, as a first start does.
     EXPECT_TRUE(Holds(shown.Out, "ScanEnabled=0\nSoundEnabled=0\n"));
-    EXPECT_EQ(Split(shown.Out).size(), 14U);
+    EXPECT_EQ(Split(shown.Out).size(), 15U);
 
-    const TRun set = Ctl({"prefs", "ScanInterval= 15 ", "UseProxy=1", "ProxyServer=proxy.lan:8021",
-                          "FTPAnonymousEmail=me@example.org", "SoundEnabled=1"});
+    const TRun set =
+        Ctl({"prefs", "ScanInterval= 15 ", "UseProxy=1", "ProxyServer=proxy.lan:8021",
+             "FTPAnonymousEmail=me@example.org", "SoundEnabled=1", "CheckTimeLimit=90"});
     ASSERT_EQ(set.Exit, kExitOk) << set.Err;
     const std::string now = Ctl({"prefs"}).Out;
-    for (const char* line :
-         {"ScanInterval=15\n", "UseProxy=1\n", "ProxyServer=proxy.lan:8021\n",
-          "FTPAnonymousEmail=me@example.org\n", "SoundEnabled=1\n", "ScanEnabled=0\n"})
+    for (const char* line : {"ScanInterval=15\n", "CheckTimeLimit=90\n", "UseProxy=1\n",
+                             "ProxyServer=proxy.lan:8021\n", "FTPAnonymousEmail=me@example.org\n",
+                             "SoundEnabled=1\n", "ScanEnabled=0\n"})
         EXPECT_TRUE(Holds(now, line));
     EXPECT_TRUE(TStoreEngine(Home).Engine->State().SoundEnabled);
 
@@ -233,6 +234,7 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
         {
             {{"prefs", "ScanInterval=0"}, "The monitoring interval is invalid."},
             {{"prefs", "ScanInterval=ten"}, "The monitoring interval is invalid."},
+            {{"prefs", "CheckTimeLimit=1441"}, "The check time limit is invalid."},
             {{"prefs", "UseProxy=1", "ProxyServer="}, "Proxy server is blank."},
             {{"prefs", "UseProxy=1", "ProxyServer=proxy:abc"}, "An invalid port"},
             {{"prefs", "ProxyServer=proxy/x"}, "ProxyServer may hold only"},
@@ -241,11 +243,12 @@ TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) 
             {{"prefs", "StartMinimized=true"}, "StartMinimized takes 0 or 1."},
         },
         kExitRefused);
-    ExpectRefusals({{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
-                    {{"prefs", "Skin=blue"},
-                     "unknown field Skin; the fields are ScanInterval, DefaultSoundFile,"},
-                    {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
-                   kExitUsage);
+    ExpectRefusals(
+        {{{"prefs", "ScanInterval"}, "is not FIELD=VALUE"},
+         {{"prefs", "Skin=blue"},
+          "unknown field Skin; the fields are ScanInterval, CheckTimeLimit, DefaultSoundFile,"},
+         {{"prefs", "UseProxy=1", "Skin=blue"}, "SoundEnabled\nTry 'orlithctl prefs"}},
+        kExitUsage);
     // The dialog's lines become one, after the program's name.
     EXPECT_EQ(Ctl({"prefs", "ScanInterval=0"}).Err,
               "orlithctl: The monitoring interval is invalid. Please enter a value from 1 to "

@@ -146,6 +146,49 @@ TEST_F(OrlithctlStoredDataTest, DamagedDataFilesAreReportedAndLoseNothing) {
     EXPECT_EQ(TodaysChanges(), Expected);
 }
 
+// The built program under bounds of memory and file size, with what it printed (err: a
+// part of standard error).
+bool RunsWithin(const TTempHome& home, const std::vector<std::string>& args, int exit,
+                const std::string& out, const std::string& err = "") {
+    constexpr std::size_t kMemoryHeadroom = std::size_t{512} << 20;
+    constexpr std::size_t kFileBound = std::size_t{64} << 20;
+    return WithinLimits(kMemoryHeadroom, kFileBound, [&] {
+        const TRun run = CtlProcess(home, args);
+        const bool expected = run.Exit == exit && run.Out == out && Holds(run.Err, err);
+        if (!expected)
+            std::fprintf(stderr, "exit %d\n%s%s", run.Exit, run.Out.c_str(), run.Err.c_str());
+        return expected;
+    });
+}
+
+// Day files and a snapshot grown to gigabytes (sparse: no disk): a check copies and reads
+// only what the index and data agree on, the day shows its records and names the damage
+// once, and a snapshot larger than any within the bounds is refused with its own text.
+TEST_F(OrlithctlStoredDataTest, FilesOfGigabytesStayBounded) {
+    constexpr std::uintmax_t kThreeGiB = std::uintmax_t{3} << 30;
+    const std::string id = ID();
+    const std::string day = EventFileBaseName(id, Now());
+    ASSERT_EQ(CtlProcess(Home, {"check", "site"}).Exit, kExitOk);
+    WriteFile(Tree.Path() / "newer", "x");
+
+    fs::resize_file(EventsFolder() / (day + ".evn"), kThreeGiB);
+    EXPECT_TRUE(RunsWithin(Home, {"check", "site"}, kExitOk, "OK.\t1\t0\t0\n"));
+    EXPECT_LT(fs::file_size(EventsFolder() / (day + ".evn")), std::uintmax_t{2} << 20);
+
+    fs::resize_file(EventsFolder() / (day + ".idx"), kThreeGiB);
+    const TRun shown = Ctl({"events", "site", "--columns", "status,filename"});
+    EXPECT_TRUE(RunsWithin(Home, {"events", "site", "--columns", "status,filename"}, kExitOk,
+                           shown.Out,
+                           "orlithctl: The events of " + FormatDateTime("%Y-%m-%d", Now()) +
+                               " are damaged after record 3; the records before it are shown.\n"));
+    EXPECT_EQ(std::ranges::count(shown.Out, '\n'), 3);
+
+    fs::resize_file(SignaturesFolder() / (id + ".sign"), kThreeGiB);
+    EXPECT_TRUE(
+        RunsWithin(Home, {"check", "site"}, kExitRefused,
+                   "The stored snapshot is larger than 1280 MiB; it was not read.\t0\t0\t0\n"));
+}
+
 TEST_F(OrlithctlStoredDataTest, APasswordThatCannotBeReadIsNeverSent) {
     const TRun added = Ctl(
         {"add", "locked", Server->HostPort(), "--user", "walter", "--password-stdin"}, "secret\n");

@@ -20,6 +20,11 @@ TEST(VisibleTextTest, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
          "\\u009b2J"},                                     // C1 CSI in UTF-8
         {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // letters and no-break space stay
         {"\xff\xc2", "\xff\xc2"},  // bytes that are no character pass through
+        // C1 CSI as a raw byte, alone and as the stray end of a cut character; inside a
+        // whole character the same byte is no control.
+        {"\x9b"
+         "2J \xe2\x9b\x84 \xe2\x9b",
+         "\\x9b2J \xe2\x9b\x84 \xe2\\x9b"},
     };
     for (const auto& c : cases) EXPECT_EQ(VisibleText(c.Text), c.Shown) << c.Shown;
 }

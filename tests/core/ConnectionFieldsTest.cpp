@@ -86,10 +86,12 @@ TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
     }
 }
 
-TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAPortFrom1To65535) {
+TEST(ValidateFTPHost, AcceptsHostsWithoutOrWithAPortFrom1To65535AndRefusesAPortAlone) {
     const std::pair<std::string, std::string> cases[] = {
         {"ftp.example.org", ""},
-        {":21", ""},
+        {":21", "FTP Host is missing."},  // a port alone names no host
+        {" :21", "FTP Host is missing."},
+        {":", "FTP Host is missing."},
         {"h:1", ""},
         {"h:65535", ""},
         {"h: 2121 ", ""},

@@ -29,6 +29,8 @@ TEST(ProgramOptionsValidators, AcceptAndRefuseWithTheirTexts) {
     std::ofstream(sound) << "RIFF";
     const std::string interval =
         "The monitoring interval is invalid.\rPlease enter a value from 1 to 9999.";
+    const std::string limit =
+        "The check time limit is invalid.\rPlease enter a value from 1 to 1440.";
     const std::string soundFile =
         "Default Notification Sound file is invalid.\rPlease select a valid file or clear the "
         "field.";
@@ -45,6 +47,11 @@ TEST(ProgramOptionsValidators, AcceptAndRefuseWithTheirTexts) {
         {ValidateScanInterval, "-5", interval},
         {ValidateScanInterval, "1.5", interval},
         {ValidateScanInterval, "99999999999", interval},
+        {ValidateCheckTimeLimit, "1", ""},
+        {ValidateCheckTimeLimit, "1440", ""},
+        {ValidateCheckTimeLimit, "0", limit},
+        {ValidateCheckTimeLimit, "1441", limit},
+        {ValidateCheckTimeLimit, "", limit},
         {ValidateDefaultSoundFile, "", ""},
         {ValidateDefaultSoundFile, sound, ""},
         {ValidateDefaultSoundFile, sound + ".missing", soundFile},

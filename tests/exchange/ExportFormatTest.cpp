@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
 #include "exchange/ExportColumns.h"
 #include "exchange/ExportFile.h"
 #include "exchange/ExportHtmlReport.h"
+#include "exchange/ExportTabDelimited.h"
 #include "exchange/ExportUrls.h"
 
 namespace orlith {
@@ -66,6 +68,66 @@ TEST(ExportHtml, DeclaresUtf8BeforeAnyText) {
 
 TEST(ExportHtml, EscapesMarkupCharactersOnly) {
     EXPECT_EQ(HtmlEscape("a&b<c>d\"e'f \xC3\xA9"), "a&amp;b&lt;c&gt;d&quot;e'f \xC3\xA9");
+}
+
+// The reading the export's documentation gives: "\\" is a backslash, "\xHH" its byte,
+// any other backslash itself.
+std::string ReadExportName(std::string_view text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hex = text.substr(i, 2) == "\\x" && i + 3 < text.size() &&
+                         std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                         std::isxdigit(static_cast<unsigned char>(text[i + 3]));
+        if (hex) {
+            name += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            name += text[i];
+            if (text.substr(i, 2) == "\\\\") ++i;
+        }
+    }
+    return name;
+}
+
+// A name can forge no column or row and move no cursor in the tab-delimited export nor in
+// the HTML report; the escape reads back to the exact name; a name without control
+// characters is written as it always was.
+TEST(ExportColumns, NamesWriteTheirControlCharactersEscaped) {
+    const struct {
+        std::string Name;
+        std::string Written;
+    } cases[] = {
+        {"tab\there", "tab\\x09here"},
+        {"forged\nAdded\tFile\t/payroll.xls", "forged\\x0aAdded\\x09File\\x09/payroll.xls"},
+        {"cr\r", "cr\\x0d"},
+        {"\x1b[2J\x07", "\\x1b[2J\\x07"},
+        {"raw\x9b"
+         "2J",
+         "raw\\x9b2J"},
+        {"utf8\xc2\x9b", "utf8\\xc2\\x9b"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\\x1b", "back\\\\\\x1b"},
+        {"back\\x41", "back\\\\x41"},
+        {"two\\\\", "two\\\\\\"},
+        // Byte-identical: no control character.
+        {"C:\\dir\\file", "C:\\dir\\file"},
+        {"caf\xc3\xa9 \xe2\x9b\x84 \xff", "caf\xc3\xa9 \xe2\x9b\x84 \xff"},
+    };
+    TExportColumns filename;
+    filename.Visible.fill(false);
+    filename.Visible[ecFilename] = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Written);
+        TEventTexts texts;
+        texts.Path = c.Name;
+        std::string line;
+        AppendTabDelimitedLine(line, filename, &texts, "");
+        EXPECT_EQ(line, c.Written);
+        EXPECT_EQ(ReadExportName(line), c.Name);
+        std::string row;
+        AppendHtmlReportRow(row, filename, &texts, "");
+        EXPECT_NE(row.find(HtmlEscape(c.Written)), std::string::npos) << row;
+    }
 }
 
 TEST(ExportColumns, ParsesCommandLineColumnLists) {

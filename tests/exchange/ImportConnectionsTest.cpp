@@ -353,6 +353,28 @@ TEST_F(ImportConnectionsTest, EndlessAndOverlongLinesAreRefusedByName) {
     EXPECT_TRUE(errors.find("The line is longer than 65536 bytes.") != std::string::npos);
 }
 
+// However many lines are rejected, the error file names the first thousand and counts
+// the rest, and the import holds no more than that.
+TEST_F(ImportConnectionsTest, TheErrorFileKeepsTheFirstThousandRejectionsAndCountsTheRest) {
+    constexpr int kLines = 1'000'000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += "x\n";
+    const fs::path file = Folder / "connections.txt";
+    WriteFile(file, text);
+    // Each rejection kept would take some hundred bytes: far beyond the bound.
+    constexpr std::size_t kMemoryHeadroom = std::size_t{48} << 20;
+    EXPECT_TRUE(test::WithinLimits(kMemoryHeadroom, std::size_t{64} << 20, [&] {
+        const TImportResult result = ImportConnections(*F.Engine, file.string(), {});
+        const std::string errors = ReadFile(ErrorFile());
+        const std::string last = "Line 1000:\r\n";
+        const std::size_t lastAt = errors.find(last);
+        return result.Counts.Rejected == kLines && lastAt != std::string::npos &&
+               errors.find("Line 1001:") == std::string::npos &&
+               errors.substr(errors.find("\r\n\r\n", lastAt) + 4) ==
+                   "999000 more lines were rejected.\r\n";
+    }));
+}
+
 TEST_F(ImportConnectionsTest, FileThatCannotBeOpenedChangesNothing) {
     bool begun = false;
     TImportOptions options;

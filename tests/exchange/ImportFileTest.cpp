@@ -64,6 +64,46 @@ TEST_F(ImportFileTest, LinesEndAtLfWithOrWithoutCr) {
     }
 }
 
+// Every read up to the end, a line too long as "<too long>".
+std::vector<std::string> ReadAll(const fs::path& path) {
+    TImportFileReader reader(kImportLineMaxBytes);
+    int errorNumber = 0;
+    EXPECT_TRUE(reader.Open(path.string(), errorNumber));
+    std::vector<std::string> reads;
+    std::string line;
+    for (int guard = 0; guard < 100; ++guard) {
+        const auto read = reader.ReadLine(line, errorNumber);
+        if (read == TImportFileReader::TRead::End || read == TImportFileReader::TRead::Failed)
+            break;
+        reads.push_back(read == TImportFileReader::TRead::TooLong ? "<too long>" : line);
+    }
+    return reads;
+}
+
+// A line too long is skipped to its end, whatever follows; its tail is never a line.
+TEST_F(ImportFileTest, ALineTooLongIsSkippedToItsEnd) {
+    const std::string over(kImportLineMaxBytes + 10, 'x');
+    const std::string tail = "\tghost\tevil.example";
+    const struct {
+        const char* Label;
+        std::string Bytes;
+        std::vector<std::string> Reads;
+    } cases[] = {
+        {"last, unterminated", "a\n" + over + tail, {"a", "<too long>"}},
+        {"last, far longer", "a\n" + over + over + over + tail, {"a", "<too long>"}},
+        // Dropped at the second chunk, its tail then read in with the third.
+        {"last, tail in the next chunk",
+         "a\n" + std::string(2 * 64 * 1024 + 100, 'x') + tail,
+         {"a", "<too long>"}},
+        {"followed by a line", over + tail + "\r\nb\n", {"<too long>", "b"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = Home.Root() / "long.txt";
+        WriteFile(file, c.Bytes);
+        EXPECT_EQ(ReadAll(file), c.Reads) << c.Label;
+    }
+}
+
 TEST_F(ImportFileTest, CrLfSplitAcrossChunksIsOneLineBreak) {
     // The CR is the last byte of the first 64 KiB chunk, its LF the first of the next.
     const std::string first(64 * 1024 - 1, 'a');
@@ -356,7 +396,7 @@ TEST_F(ImportFileTest, ErrorFileIsNewOwnerOnlyAndNeverFollowsAPlantedLink) {
     const std::vector<std::string> entries = {"Line 2:\rIncorrect number of fields\r",
                                               "Line 5:\rConnection Name is blank.\rUsername is "
                                               "missing.\r"};
-    ASSERT_TRUE(WriteImportErrorFile(path, entries, errorNumber));
+    ASSERT_TRUE(WriteImportErrorFile(path, entries, 0, errorNumber));
     EXPECT_EQ(ReadFile(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(ReadFile(path),
@@ -367,7 +407,7 @@ TEST_F(ImportFileTest, ErrorFileIsNewOwnerOnlyAndNeverFollowsAPlantedLink) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A second import overwrites; nothing else is left in the folder.
-    ASSERT_TRUE(WriteImportErrorFile(path, {entries[0]}, errorNumber));
+    ASSERT_TRUE(WriteImportErrorFile(path, {entries[0]}, 0, errorNumber));
     EXPECT_EQ(ReadFile(path), "Line 2:\r\nIncorrect number of fields\r\n\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -376,11 +416,12 @@ TEST_F(ImportFileTest, UnwritableErrorFileReportsWhyAndLeavesNothing) {
     const fs::path folder = Home.Root() / "tmp";
     fs::create_directories(folder / "Orlith Import Errors.txt");  // a folder in its place
     int errorNumber = 0;
-    EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, errorNumber));
+    EXPECT_FALSE(
+        WriteImportErrorFile(ImportErrorFilePath(folder), {"Line 1:\rx\r"}, 0, errorNumber));
     EXPECT_NE(errorNumber, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_FALSE(WriteImportErrorFile(ImportErrorFilePath(Home.Root() / "no such folder"),
-                                      {"Line 1:\rx\r"}, errorNumber));
+                                      {"Line 1:\rx\r"}, 0, errorNumber));
     EXPECT_EQ(errorNumber, ENOENT);
 }
 

@@ -460,13 +460,18 @@ std::string KindName(TServerKind kind) {
 }
 
 void WriteScriptedTree(const fs::path& file,
-                       const std::map<std::string, std::vector<std::string>>& tree) {
-    // Plain names only: nothing in them needs a JSON escape.
-    std::string json = "{";
+                       const std::map<std::string, std::vector<std::string>>& tree,
+                       const std::map<std::string, std::string>& refusals, int cwdDelaySeconds) {
+    // Plain names and replies only: nothing in them needs a JSON escape.
+    std::string json =
+        "{\"delay\": {\"CWD\": " + std::to_string(cwdDelaySeconds) + "}, \"refuse\": {";
+    for (const auto& [command, reply] : refusals)
+        json += (json.ends_with('{') ? "\"" : ",\"") + command + "\": \"" + reply + "\"";
+    json += "}";
     for (const auto& [path, lines] : tree) {
         std::string text;
         for (const auto& line : lines) text += line + "\\r\\n";
-        json += (json.size() > 1 ? ",\"" : "\"") + path + "\": \"" + text + "\"";
+        json += ",\"" + path + "\": \"" + text + "\"";
     }
     WriteFile(file, json + "}");
 }

@@ -135,9 +135,12 @@ private:
 };
 
 // Writes what the scripted server's "tree" scenario plays: each directory's absolute path
-// with the lines of its listing.
+// with the lines of its listing, the replies given instead of the usual ones ("CWD /a"
+// to "530 Not logged in."), and the seconds each CWD is answered late.
 void WriteScriptedTree(const std::filesystem::path& file,
-                       const std::map<std::string, std::vector<std::string>>& tree);
+                       const std::map<std::string, std::vector<std::string>>& tree,
+                       const std::map<std::string, std::string>& refusals = {},
+                       int cwdDelaySeconds = 0);
 
 // A loopback port that nothing listens on at the moment of the call.
 int FreePort();

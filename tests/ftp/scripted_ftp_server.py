@@ -10,6 +10,9 @@ exchange. With --record every command line received is appended to a file. The
 listing file is read again for every LIST, so a test can change it between checks.
 In the scenario "tree" it is a JSON object from absolute directory paths to their
 listings: CWD enters only those, LIST lists the current one and refuses -R with 550.
+Its key "refuse" maps "VERB /path" (CWD by the directory asked for, PASV and LIST by the
+current one) to the whole reply the server gives instead, e.g. "530 Not logged in.", and
+its key "delay" a verb to the seconds the server waits before each reply to it.
 With a TLS certificate it answers AUTH TLS (or, with --implicit, speaks TLS from the
 first byte), and after PROT P protects the data connections; the tls-* scenarios
 misbehave in the handshakes.
@@ -33,6 +36,8 @@ SCENARIOS = {
     # PBSZ or PROT refused; a data connection whose handshake never comes.
     "tls-handshake-stall", "tls-handshake-close", "tls-injection", "tls-prot-refused",
     "tls-data-stall",
+    # The control connection closed, or left without an answer, where LIST is answered.
+    "drop-at-list", "silent-at-list",
 }
 
 # Under the client's cap for one line, over its cap for a whole reply within a few lines.
@@ -177,10 +182,20 @@ class Session(socketserver.StreamRequestHandler):
             return
         self.reply('257 "' + self.cwd.replace('"', '""') + '" is the current directory')
 
+    def scripted_refusal(self, verb, path):
+        """The reply the tree's "refuse" map gives verb on path; None when it has none."""
+        if self.scenario != "tree":
+            return None
+        return self.server.read_tree().get("refuse", {}).get(verb + " " + path)
+
     def ftp_CWD(self, path):
         if self.scenario == "tree":
+            time.sleep(self.server.read_tree().get("delay", {}).get("CWD", 0))
             wanted = posixpath.normpath(posixpath.join(self.cwd, path))
-            if wanted in self.server.read_tree():
+            refusal = self.scripted_refusal("CWD", wanted)
+            if refusal:
+                self.reply(refusal)
+            elif wanted in self.server.read_tree():
                 self.cwd = wanted
                 self.reply("250 Directory changed")
             else:
@@ -193,6 +208,10 @@ class Session(socketserver.StreamRequestHandler):
             self.reply("250 Directory changed")
 
     def ftp_PASV(self, _):
+        refusal = self.scripted_refusal("PASV", self.cwd)
+        if refusal:
+            self.reply(refusal)
+            return
         if self.passive is not None:
             self.passive.close()
         self.passive = socket.create_server(("127.0.0.1", 0))
@@ -203,10 +222,19 @@ class Session(socketserver.StreamRequestHandler):
         self.reply(f"227 Entering Passive Mode ({host},{port // 256},{port % 256}).")
 
     def ftp_LIST(self, argument):
+        if self.scenario == "drop-at-list":
+            return False
+        if self.scenario == "silent-at-list":
+            threading.Event().wait()
         if self.passive is None:
             self.reply("425 Use PASV first")
             return
         passive, self.passive = self.passive, None
+        refusal = self.scripted_refusal("LIST", self.cwd)
+        if refusal:
+            passive.close()
+            self.reply(refusal)
+            return
         refused = self.scenario == "tree" and argument.startswith("-") and "R" in argument.split()[0]
         if self.scenario == "list-550" or refused:
             passive.close()

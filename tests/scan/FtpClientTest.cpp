@@ -432,14 +432,35 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"greeting-trickle", false,
                      "The server did not get to the listing within 2 seconds.",
                      Quick(2'000, 60'000)},
+        THostileCase{"drop-at-list", true, "The server closed the connection."},
+        THostileCase{"silent-at-list", true,
+                     "The server stopped answering: nothing came for 1 seconds.",
+                     Quick(60'000, 60'000)},
         THostileCase{"list-trickle", true,
-                     "The listing arrived at less than 1024 bytes in 2 seconds.",
+                     "The listing arrived at less than 4096 bytes in 2 seconds.",
                      Quick(60'000, 2'000)}),
     [](const auto& test) {
         std::string name = test.param.Scenario;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// The trickle (20 bytes a second, each byte within every read time-out) fails within two
+// minutes at the default floor.
+TEST_F(ScriptedServerTest, ATrickledListingFailsAtTheDefaultFloor) {
+    const auto server = Start("list-trickle");
+    ASSERT_NE(server, nullptr);
+    TFtpClient client;
+    client.SetLogin(LoginTo(server->Port()));
+    bool listed = true;
+    EXPECT_TRUE(ReturnsWithin(client, std::chrono::minutes(2), [&] {
+        TTextLines lines;
+        listed = client.Connect() && client.List("-la", lines);
+    }));
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(client.LastReply().Text(),
+              "The listing arrived at less than 4096 bytes in 60 seconds.");
+}
 
 TEST_F(ScriptedServerTest, LineBreaksInLoginOrDirectoryAreNeverSent) {
     const fs::path record = Dir.Path() / "commands.txt";

@@ -419,10 +419,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       "The server did not get to the listing within 2 seconds.",
                                       2'000},
                       TTlsHostileCase{"list-trickle", false, true,
-                                      "The listing arrived at less than 1024 bytes in 2 seconds.",
+                                      "The listing arrived at less than 4096 bytes in 2 seconds.",
                                       60'000, 2'000},
                       TTlsHostileCase{"list-trickle", true, true,
-                                      "The listing arrived at less than 1024 bytes in 2 seconds.",
+                                      "The listing arrived at less than 4096 bytes in 2 seconds.",
                                       60'000, 2'000}),
     ScenarioName<TTlsHostileCase>);
 

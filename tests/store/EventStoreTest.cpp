@@ -606,6 +606,39 @@ TEST(EventStoreTest, DamagedRecordsFailOneByOne) {
     }
 }
 
+constexpr std::uintmax_t kThreeGiB = std::uintmax_t{3} << 30;
+constexpr std::size_t kMemoryHeadroom = std::size_t{256} << 20;
+constexpr std::size_t kFileBound = std::size_t{64} << 20;
+
+// A day whose index or data file was grown to gigabytes (sparse: no disk) is read, shown
+// and appended to within a bounded address space and bounded file sizes: only what the
+// index and the data agree on is read or copied.
+TEST(EventStoreTest, DamagedDayFilesOfGigabytesStayBounded) {
+    const struct {
+        const char* Name;
+        const char* Grown;
+        std::vector<std::string> Shown;  // the records of the day, then of the day appended to
+        std::vector<std::string> Appended;
+    } cases[] = {
+        {"index", ".idx", NumberedRecords(0, 2), NumberedRecords(0, 3)},
+        // The last record runs on into the zeros, so it no longer verifies.
+        {"data", ".evn", {RecordOf(0), ""}, {RecordOf(0), "", RecordOf(2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEventsHome h;
+        CommitCheck(h, *h.Store, 0, 2);
+        fs::resize_file(h.PathOf(c.Grown), kThreeGiB);
+        EXPECT_TRUE(test::WithinLimits(kMemoryHeadroom, kFileBound, [&] {
+            if (RecordsOf(*h.Store, h.Base()) != c.Shown) return false;
+            h.Store->BeginAppend(kId, h.CheckStart);
+            return AppendNumbered(*h.Store, 2) == TAppendResult::Appended &&
+                   h.Store->FinishAppend(true) && h.Store->CommitAfterCheck() &&
+                   RecordsOf(*h.Store, h.Base()) == c.Appended;
+        }));
+    }
+}
+
 // A model reads rows while the window paints: a read must neither wait nor let other
 // events run, even while a commit is marked as running.
 TEST(EventStoreTest, ReadingNeverWaitsNorPumps) {

@@ -42,6 +42,7 @@ TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     test::TEngineFixture f;
     TPreferences changed = f.Engine->Preferences();
     changed.ScanInterval = 0;  // taken as stored
+    changed.CheckTimeLimit = 90;
     changed.DefaultSoundFile = "/sounds/ding.wav";
     changed.RunOnWindowsStartup = true;
     changed.StartMinimized = changed.ConfirmationOnReset = false;
@@ -50,7 +51,7 @@ TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     changed.ProxyServer = "proxy:8021";
     TOrlithTestAccess::Preferences(*f.Engine) = changed;
     f.Engine->SavePreferences();
-    EXPECT_EQ(f.Registry->OpenKey(kPreferencesKey, false)->ReadAllValues().size(), 12u);
+    EXPECT_EQ(f.Registry->OpenKey(kPreferencesKey, false)->ReadAllValues().size(), 13u);
 
     f.Restart();
     EXPECT_EQ(f.Engine->Preferences(), changed);

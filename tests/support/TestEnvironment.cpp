@@ -1,5 +1,9 @@
 #include "support/TestEnvironment.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +14,26 @@
 #include "store/SettingsStore.h"
 
 namespace orlith::test {
+
+bool WithinLimits(std::size_t extraBytes, std::size_t fileBytes,
+                  const std::function<bool()>& body) {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const auto limit =
+        static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + extraBytes);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit memory{limit, limit};
+        const rlimit files{fileBytes, fileBytes};
+        ::_exit(::setrlimit(RLIMIT_AS, &memory) == 0 && ::setrlimit(RLIMIT_FSIZE, &files) == 0 &&
+                        body()
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
 
 TTempHome::TTempHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orlith-test-XXXXXX").string();

@@ -146,6 +146,12 @@ struct TEngineFixture {
     std::unique_ptr<TOrlith> Engine;
 };
 
+// Runs body in a child process whose address space may grow by at most extraBytes and
+// whose files may grow to at most fileBytes, so a regression that holds or copies a damaged
+// file's gigabytes fails instead of exhausting the machine. True when body returned true;
+// false when it returned false or the child died.
+bool WithinLimits(std::size_t extraBytes, std::size_t fileBytes, const std::function<bool()>& body);
+
 // Qt's event loop for tests that run the check cycle; made once per process.
 void EnsureQtApplication();
 

@@ -83,6 +83,7 @@ struct TDialogFixture {
 // Every option away from its default, with blanks round the texts that may hold them.
 TProgramOptions ChangedOptions(const std::string& sound) {
     return {.ScanInterval = "25",
+            .CheckTimeLimit = "30",
             .DefaultSoundFile = "  " + sound + " ",
             .RunOnWindowsStartup = true,
             .StartMinimized = false,

@@ -62,6 +62,7 @@ struct TFieldRow {
 };
 constexpr std::array<TFieldRow, TProgramOptionsDialog::kFields> kFieldRows = {{
     {"edScanInterval", &TProgramOptions::ScanInterval},
+    {"edCheckTimeLimit", &TProgramOptions::CheckTimeLimit},
     {"edDefaultSoundFile", &TProgramOptions::DefaultSoundFile},
     {"edFTPAnonymousEmail", &TProgramOptions::FTPAnonymousEmail},
     {"edProxy", &TProgramOptions::ProxyServer},
@@ -148,19 +149,29 @@ QWidget* TProgramOptionsDialog::BuildLeftColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* interval = new QHBoxLayout;
-    interval->setSpacing(5);
-    interval->addWidget(new QLabel(QStringLiteral("Check for changes every:"), column));
-    TFramedEdit* minutes =
-        NewField(fdScanInterval, QStringLiteral("Monitoring interval in minutes"), column);
-    minutes->Edit().SetUseKeys(veUseKeysAllowed);
-    minutes->Edit().SetKeys(kIntervalKeys);
-    minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
-    minutes->setFixedWidth(kIntervalFieldWidth);
-    interval->addWidget(minutes);
-    interval->addWidget(new QLabel(QStringLiteral("minutes"), column));
-    interval->addStretch(1);
-    AddGroup(*layout, QStringLiteral("Monitoring Interval"), column)->addLayout(interval);
+    QVBoxLayout* monitoring = AddGroup(*layout, QStringLiteral("Monitoring Interval"), column);
+    const struct {
+        TField Field;
+        const char* Caption;
+        const char* Name;
+    } minuteRows[] = {
+        {fdScanInterval, "Check for changes every:", "Monitoring interval in minutes"},
+        {fdCheckTimeLimit, "End a check after:", "Check time limit in minutes"},
+    };
+    for (const auto& row : minuteRows) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(5);
+        line->addWidget(new QLabel(QString::fromLatin1(row.Caption), column));
+        TFramedEdit* minutes = NewField(row.Field, QString::fromLatin1(row.Name), column);
+        minutes->Edit().SetUseKeys(veUseKeysAllowed);
+        minutes->Edit().SetKeys(kIntervalKeys);
+        minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
+        minutes->setFixedWidth(kIntervalFieldWidth);
+        line->addWidget(minutes);
+        line->addWidget(new QLabel(QStringLiteral("minutes"), column));
+        line->addStretch(1);
+        monitoring->addLayout(line);
+    }
 
     QVBoxLayout* common = AddGroup(*layout, QStringLiteral("Common Settings"), column);
     QVBoxLayout* confirmations = AddGroup(*layout, QStringLiteral("Confirmations"), column);
@@ -300,6 +311,9 @@ void TProgramOptionsDialog::Confirm() {
     switch (outcome) {
         case TOptionsOutcome::ScanIntervalRefused:
             Field(fdScanInterval).setFocus();
+            return;
+        case TOptionsOutcome::CheckTimeLimitRefused:
+            Field(fdCheckTimeLimit).setFocus();
             return;
         case TOptionsOutcome::DefaultSoundFileRefused:
             Field(fdDefaultSoundFile).setFocus();

@@ -25,7 +25,14 @@ class TProgramOptionsDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
-    enum TField { fdScanInterval, fdDefaultSoundFile, fdAnonymousEmail, fdProxyServer, kFields };
+    enum TField {
+        fdScanInterval,
+        fdCheckTimeLimit,
+        fdDefaultSoundFile,
+        fdAnonymousEmail,
+        fdProxyServer,
+        kFields
+    };
     enum TBox {
         bxRunOnStartup,
         bxStartMinimized,
