@@ -12,4 +12,8 @@ std::string GetProgramVersion() {
     return std::string(version.substr(0, minor));
 }
 
+std::string ProgramHomePage() {
+    return ORLITH_HOME_PAGE;
+}
+
 }  // namespace orlith

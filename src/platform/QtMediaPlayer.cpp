@@ -16,11 +16,11 @@ TQtMediaPlayer::TQtMediaPlayer()
         Player.get(), &QMediaPlayer::mediaStatusChanged, &Anchor,
         [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                PlaybackEnded();
+                PlaybackEnded(status == QMediaPlayer::InvalidMedia);
         });
     QObject::connect(Player.get(), &QMediaPlayer::errorOccurred, &Anchor,
                      [this](QMediaPlayer::Error error, const QString&) {
-                         if (error != QMediaPlayer::NoError) PlaybackEnded();
+                         if (error != QMediaPlayer::NoError) PlaybackEnded(true);
                      });
 }
 
@@ -43,13 +43,14 @@ bool TQtMediaPlayer::Play(std::function<void()> onEnd) {
     if (!Opened) return false;
     ++Playback;
     EndPosted = false;
+    Failed = false;
     OnEnd = std::move(onEnd);
     Playing = true;
     Player->play();
     // A file found unplayable before this call sends no further signal.
     if (Player->mediaStatus() == QMediaPlayer::InvalidMedia ||
         Player->error() != QMediaPlayer::NoError)
-        PlaybackEnded();
+        PlaybackEnded(true);
     return true;
 }
 
@@ -69,9 +70,10 @@ void TQtMediaPlayer::Close() {
     Player->setSource(QUrl());
 }
 
-void TQtMediaPlayer::PlaybackEnded() {
+void TQtMediaPlayer::PlaybackEnded(bool failed) {
     if (!Playing || EndPosted) return;
     EndPosted = true;
+    Failed = failed;
     // Posted, so the notice may close this player outside the player's own signal. The
     // mode stays "playing" until then: the end and its notice are one step for the caller.
     QMetaObject::invokeMethod(

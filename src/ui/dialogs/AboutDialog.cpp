@@ -61,8 +61,12 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
     // Long system names take a second line rather than being cut.
     SystemText = Line(this, "lbWinVer", {kMargin, 130, kLineWidth, 32});
     SystemText->setWordWrap(true);
-    MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 32});
-    MemoryText->setWordWrap(true);
+    MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 16});
+    // The home page the build names, when it names one.
+    QLabel* homePage = Line(this, "lbHomePage", {kMargin, 182, kLineWidth, 16});
+    homePage->setText(QString::fromStdString(ProgramHomePage()));
+    homePage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    homePage->setVisible(!homePage->text().isEmpty());
 
     auto* ok = new TImageButton(WideButtonFaces(), registry, this);
     ok->setObjectName(QStringLiteral("ImgBtn1"));

@@ -11,6 +11,7 @@
 #include "ui/main/ConnectionCommands.h"
 
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QStackedWidget;
 class QTableView;
@@ -88,6 +89,10 @@ public:
     const TSwitchesPanel& Switches() const { return *SwitchesRow; }
     QString StatusText() const;
     QString HintText() const;
+    const QProgressBar& Gauge() const { return *Busy; }
+    // The Help button's menu; its Web Site item shows only when there is a home page.
+    QMenu* HelpMenu() const { return Help; }
+    void SetHomePage(const QString& address);
     // The stored placement, kept on a screen of this size; and the one to store at exit.
     void ApplyPlacement(const TWindowPlacement& placement, QSize screen);
     TWindowPlacement Placement() const;
@@ -97,6 +102,7 @@ signals:
     // F1 or the help menu's first item: the help page of the page on show.
     void HelpRequested();
     void AboutRequested();
+    void WebSiteRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -111,8 +117,11 @@ private:
     void ShowPage(TPage page);
     void HeaderChosen(THeader header);
     bool Shortcut(const QKeyEvent& key);
+    void FollowHintUnderPointer(QWidget* control);
     void SelectionRefused();
+    // The settings page's test sound stops when a menu of the program opens.
     void StopTestSound();
+    void BuildHelpMenu();
     void ShowHelpMenu();
 
     TTrayIcon& Tray;
@@ -130,6 +139,8 @@ private:
     QLabel* Hint = nullptr;
     QLabel* Status = nullptr;
     QProgressBar* Busy = nullptr;
+    QMenu* Help = nullptr;
+    QAction* WebSite = nullptr;
     TPage Page = TPage::NoConnections;
     bool Dirty = false;
 };

@@ -66,9 +66,11 @@ TTrayIcon::TTrayIcon(QObject* parent)
     SuspendSound->setCheckable(true);
     TrayMenu->addSeparator();
     QAction* about = TrayMenu->addAction(tr("About Orlith"), this, &TTrayIcon::AboutRequested);
+    WebSite = TrayMenu->addAction(tr("Orlith Web Site"), this, &TTrayIcon::WebSiteRequested);
+    WebSite->setVisible(false);
     TrayMenu->addSeparator();
     QAction* exit = TrayMenu->addAction(tr("Exit Orlith"), this, &TTrayIcon::ExitRequested);
-    BlockedByDialog = {DisableMonitoring, SuspendSound, about, exit};
+    BlockedByDialog = {DisableMonitoring, SuspendSound, about, WebSite, exit};
     connect(TrayMenu, &QMenu::aboutToShow, this, &TTrayIcon::MenuAboutToShow);
 
     Icon->setContextMenu(TrayMenu);
@@ -142,6 +144,10 @@ void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown
     DisableMonitoring->setChecked(monitoringOff);
     SuspendSound->setChecked(soundOff);
     for (QAction* action : BlockedByDialog) action->setEnabled(!dialogShown);
+}
+
+void TTrayIcon::SetHomePage(const QString& address) {
+    WebSite->setVisible(!address.isEmpty());
 }
 
 }  // namespace orlith

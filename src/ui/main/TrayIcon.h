@@ -30,6 +30,8 @@ public:
     void ShowBalloon(const std::string& title, const std::string& text, TBalloonKind kind);
     // The switches' check marks and whether the message dialog blocks the menu.
     void SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown);
+    // The Web Site item shows only when there is a home page to open.
+    void SetHomePage(const QString& address);
     QMenu* Menu() const { return TrayMenu; }
     TTrayImage Image() const { return Shown; }
     QString Tip() const;
@@ -39,6 +41,7 @@ signals:
     void MonitoringToggled();
     void SoundToggled();
     void AboutRequested();
+    void WebSiteRequested();
     void ExitRequested();
     void MenuAboutToShow();
 
@@ -52,7 +55,8 @@ private:
     QAction* DisableMonitoring;
     QAction* SuspendSound;
     // Everything but Open waits while the message dialog shows.
-    std::array<QAction*, 4> BlockedByDialog{};
+    QAction* WebSite;
+    std::array<QAction*, 5> BlockedByDialog{};
     std::array<QIcon, 5> Images;
     TTrayImage Shown = tiOffIdle;
 };
