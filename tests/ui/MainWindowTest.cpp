@@ -551,12 +551,19 @@ private slots:
     // which would hide the last line.
     void TheListNeverScrollsSideways() {
         TWindowFixture w;
-        for (int i = 0; i < 80; ++i) w.Add(std::string(17, 'W') + std::to_string(100 + i));
-        QCOMPARE(w.Listed().size(), 80);
         QListView& list = w.Window.ConnectionList();
+        bool sideways = false;
+        // Row by row, so the vertical bar comes while lines are there.
+        for (int i = 0; i < 40; ++i) {
+            w.Add(std::string(17, 'W') + std::to_string(100 + i));
+            QTest::qWait(1);
+            sideways = sideways || list.horizontalScrollBar()->isVisible() ||
+                       list.horizontalScrollBar()->maximum() > 0;
+        }
+        QCOMPARE(w.Listed().size(), 40);
         QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+        QVERIFY(!sideways);
         QVERIFY(!list.horizontalScrollBar()->isVisible());
-        QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
         QCOMPARE(list.visualRect(w.List->index(0)).width(), list.viewport()->width());
     }
 
