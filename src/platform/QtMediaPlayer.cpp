@@ -43,7 +43,8 @@ bool TQtMediaPlayer::Play(std::function<void()> onEnd) {
     if (!Opened) return false;
     ++Playback;
     EndPosted = false;
-    Failed = false;
+    // Without an audio device Qt runs through the file and reports a normal end.
+    Failed = Output->device().isNull();
     OnEnd = std::move(onEnd);
     Playing = true;
     Player->play();
@@ -73,7 +74,7 @@ void TQtMediaPlayer::Close() {
 void TQtMediaPlayer::PlaybackEnded(bool failed) {
     if (!Playing || EndPosted) return;
     EndPosted = true;
-    Failed = failed;
+    Failed = Failed || failed;
     // Posted, so the notice may close this player outside the player's own signal. The
     // mode stays "playing" until then: the end and its notice are one step for the caller.
     QMetaObject::invokeMethod(
