@@ -1,7 +1,9 @@
+#include <QClipboard>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
@@ -9,14 +11,18 @@
 #include <deque>
 #include <memory>
 
+#include "alerts/AlertCenter.h"
 #include "alerts/AlertSound.h"
 #include "engine/ConnectionImport.h"
+#include "ftp/TestCertificates.h"
+#include "ftp/TestFtpServers.h"
 #include "models/ModelsView.h"
 #include "support/ImportLines.h"
 #include "support/TestEnvironment.h"
 #include "ui/WindowFixture.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/ConnectionItemDelegate.h"
 #include "ui/main/ConnectionListView.h"
@@ -565,6 +571,80 @@ private slots:
         QVERIFY(!sideways);
         QVERIFY(!list.horizontalScrollBar()->isVisible());
         QCOMPARE(list.visualRect(w.List->index(0)).width(), list.viewport()->width());
+    }
+
+    // After a check refused a self-signed certificate the settings page shows the
+    // fingerprint the server presented, whole, and its button puts it into the trusted
+    // field; Apply stores it, and the next check passes.
+    void ARefusedCertificateIsTrustedFromTheSettingsPage() {
+        const std::string whyNot =
+            test::TTestFtpServer::WhyTlsUnavailable(test::TServerKind::Pyftpdlib);
+        if (!whyNot.empty()) {
+            if (test::RealServersRequired()) QFAIL(whyNot.c_str());
+            QSKIP(whyNot.c_str());
+        }
+        const test::TTempDir tree;
+        const test::TTempDir certificateFolder;
+        const test::TTestCertificates certificates(certificateFolder.Path());
+        QCOMPARE(certificates.Error(), std::string());
+        const test::TTrustStore trust(certificates.AuthorityFile());
+        const test::TCertificateFiles& self = certificates.SelfSigned();
+        test::WriteFile(tree.Path() / "file.txt", "x");
+        std::string error;
+        const auto server = test::TTestFtpServer::StartTls(
+            test::TServerKind::Pyftpdlib, tree.Path(), {self.Certificate, self.Key}, error);
+        QVERIFY2(server, error.c_str());
+
+        TWindowFixture w;
+        TNewConnectionFields fields = test::Fields("site");
+        fields.FTPHost = server->HostPort();
+        fields.Anonymous = false;
+        fields.FTPUsername = "tester";
+        fields.FTPPassword = "secret";
+        fields.TLSMode = tmExplicit;
+        w.NewAnswers.push_back(fields);
+        w.Window.Commands().Run(ccNew);
+        TSilentMediaPlayer silent;
+        const bool soundOff = false;
+        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
+        w.F.Engine->StartCheckCycle(alerts);
+        const auto checkNow = [&w] {
+            w.Window.Commands().Run(ccCheck);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
+        };
+        checkNow();
+        TSettingsPage& page = w.Window.Settings();
+        QVERIFY(page.PresentedCertificate().isVisibleTo(&page));
+        QVERIFY(
+            page.PresentedCertificate().text().endsWith(QString::fromStdString(self.Fingerprint)));
+        QVERIFY(page.PresentedCertificate().textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        page.TrustPresentedButton().click();
+        QCOMPARE(page.FingerprintField().text(), QString::fromStdString(self.Fingerprint));
+        QVERIFY(!page.TrustPresentedButton().isVisibleTo(&page));
+        QVERIFY(page.Dirty());
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Table().Dbs[0].TLSFingerprint, self.Fingerprint);
+        checkNow();
+        QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
+        QVERIFY(!page.PresentedCertificate().isVisibleTo(&page));
+        w.F.Engine->StopCheckCycle();
+    }
+
+    // A long status text shows whole in its tooltip, and can be selected and copied.
+    void TheStatusTextCanBeReadWholeAndCopied() {
+        TWindowFixture w;
+        const std::string text =
+            "Error on server a very long name that the status line cuts off...";
+        w.Window.SetStatusText(text);
+        QLabel& status = w.Window.StatusLabel();
+        QCOMPARE(status.toolTip(), QString::fromStdString(text));
+        QVERIFY(status.textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(status.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        status.setFocus();
+        status.setSelection(0, static_cast<int>(text.size()));
+        QTest::keyClick(&status, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(text));
     }
 
     // Pointing at a command button puts its hint in the hint line.

@@ -192,6 +192,8 @@ QWidget* TMainWindow::BuildStatusLine() {
     Status = new QLabel(line);
     Status->setObjectName(QStringLiteral("StatusText"));
     Status->setFixedWidth(193);
+    // A long text is cut here but shows whole in the tooltip, and can be copied.
+    Status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(Hint, 1);
     layout->addWidget(Busy);
     layout->addWidget(Status);
@@ -246,7 +248,8 @@ void TMainWindow::ShowPage(TPage page) {
     }
 }
 
-void TMainWindow::RefreshConnectionItem(std::int32_t) {
+void TMainWindow::RefreshConnectionItem(std::int32_t index) {
+    SettingsPanel->RefreshPresentedCertificate(index);
     UpdateCommandStates();
 }
 
@@ -485,8 +488,9 @@ void TMainWindow::UpdateTrayIcon() {
 }
 
 void TMainWindow::SetStatusText(const std::string& text) {
-    Status->setText(QString::fromStdString(text));
-    Status->setToolTip(Status->text());
+    QString shown = QString::fromStdString(text);
+    Status->setToolTip(QString(shown).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    Status->setText(shown.replace(QLatin1Char('\r'), QLatin1Char(' ')));
     UpdateTrayIcon();
 }
 

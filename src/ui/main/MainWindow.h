@@ -90,6 +90,7 @@ public:
     QString StatusText() const;
     QString HintText() const;
     const QProgressBar& Gauge() const { return *Busy; }
+    QLabel& StatusLabel() const { return *Status; }
     // The Help button's menu; its Web Site item shows only when there is a home page.
     QMenu* HelpMenu() const { return Help; }
     void SetHomePage(const QString& address);
