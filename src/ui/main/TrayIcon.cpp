@@ -1,10 +1,13 @@
 #include "ui/main/TrayIcon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/main/DesktopNotification.h"
 
@@ -34,6 +37,13 @@ QSystemTrayIcon::MessageIcon BalloonIcon(TBalloonKind kind) {
         default:
             return QSystemTrayIcon::Information;
     }
+}
+
+// The window in which Qt draws the docked icon, when it is docked.
+QWidget* DockedIconWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QSystemTrayIconSys")) return window;
+    return nullptr;
 }
 
 // Qt draws the docked icon and the balloon in windows of its own that carry no name. Named
@@ -100,6 +110,8 @@ bool TTrayIcon::Add() {
 bool TTrayIcon::Dock() {
     if (!Available()) return false;
     Icon->show();
+    if (QWidget* docked = DockedIconWindow(); docked && docked->windowHandle())
+        docked->windowHandle()->installEventFilter(this);
     NameQtWindow("QSystemTrayIconSys", Icon->toolTip());
     return true;
 }
@@ -148,6 +160,20 @@ void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown
 
 void TTrayIcon::SetHomePage(const QString& address) {
     WebSite->setVisible(!address.isEmpty());
+}
+
+// A window is never blocked by a modal window it is a transient of.
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked) {
+        QMetaObject::invokeMethod(
+            this,
+            [icon = QPointer<QWindow>(static_cast<QWindow*>(watched))] {
+                if (icon && QGuiApplication::modalWindow())
+                    icon->setTransientParent(QGuiApplication::modalWindow());
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 }  // namespace orlith

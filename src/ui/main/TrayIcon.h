@@ -45,6 +45,11 @@ signals:
     void ExitRequested();
     void MenuAboutToShow();
 
+protected:
+    // A modal dialog blocks every window of the program, the docked icon's too; the icon
+    // is set free again, so a right click opens the menu, whose items but Open then wait.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Shows the icon when a tray host is there; true when it is.
     bool Dock();
