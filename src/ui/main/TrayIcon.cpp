@@ -18,6 +18,7 @@ namespace {
 constexpr int kTrayRetries = 30;
 constexpr int kTrayRetryMilliseconds = 2'000;
 constexpr int kBalloonMilliseconds = 10'000;
+constexpr int kBalloonGraceMilliseconds = 1'000;
 
 QString Lines(const std::string& text) {
     QString lines = QString::fromStdString(text);
@@ -150,6 +151,15 @@ void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, T
     }
     Icon->showMessage(shownTitle, Lines(balloon.Text), BalloonIcon(kind), kBalloonMilliseconds);
     NameQtWindow("QBalloonTip", shownTitle);
+    // Qt keeps a balloon whose time is up while the pointer rests on it, however long; it
+    // goes a moment later all the same, unless a newer balloon has taken its place.
+    QTimer::singleShot(kBalloonMilliseconds + kBalloonGraceMilliseconds, this,
+                       [this, shown = ++BalloonsShown] {
+                           if (shown != BalloonsShown) return;
+                           for (QWidget* window : QApplication::topLevelWidgets())
+                               if (window->inherits("QBalloonTip") && window->isVisible())
+                                   window->close();
+                       });
 }
 
 void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown) {

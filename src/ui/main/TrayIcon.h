@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "alerts/TrayState.h"
@@ -64,6 +65,7 @@ private:
     std::array<QAction*, 5> BlockedByDialog{};
     std::array<QIcon, 5> Images;
     TTrayImage Shown = tiOffIdle;
+    std::uint64_t BalloonsShown = 0;
 };
 
 }  // namespace orlith
