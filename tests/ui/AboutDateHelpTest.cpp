@@ -13,6 +13,7 @@
 #include "platform/PhysicalMemory.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "core/ProgramVersion.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/AboutLines.h"
 #include "ui/dialogs/DateDialog.h"
@@ -225,6 +226,10 @@ private slots:
         QCOMPARE(LineOf(dialogs.About, "lbMem"),
                  QStringLiteral("Physical memory available to Linux: %1 KB")
                      .arg(static_cast<qulonglong>(*memory)));
+        // The home page the build names (ORLITH_HOME_PAGE), shown only when there is one.
+        QCOMPARE(LineOf(dialogs.About, "lbHomePage"), QString::fromStdString(ProgramHomePage()));
+        QCOMPARE(dialogs.About.findChild<QLabel*>("lbHomePage")->isVisibleTo(&dialogs.About),
+                 !ProgramHomePage().empty());
         QCOMPARE(dialogs.About.size(), QSize(293, 238));
         QCOMPARE(dialogs.About.windowTitle(), QStringLiteral("About Orlith"));
     }

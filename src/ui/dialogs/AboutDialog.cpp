@@ -61,12 +61,8 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
     // Long system names take a second line rather than being cut.
     SystemText = Line(this, "lbWinVer", {kMargin, 130, kLineWidth, 32});
     SystemText->setWordWrap(true);
-    MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 16});
-    // The home page the build names, when it names one.
-    QLabel* homePage = Line(this, "lbHomePage", {kMargin, 182, kLineWidth, 16});
-    homePage->setText(QString::fromStdString(ProgramHomePage()));
-    homePage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    homePage->setVisible(!homePage->text().isEmpty());
+    MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 32});
+    MemoryText->setWordWrap(true);
 
     auto* ok = new TImageButton(WideButtonFaces(), registry, this);
     ok->setObjectName(QStringLiteral("ImgBtn1"));
@@ -75,6 +71,13 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
     ok->move(kClientSize.width() - kMargin - ok->width(),
              kClientSize.height() - kMargin - ok->height());
     connect(ok, &TImageButton::Clicked, this, &QDialog::accept);
+    // Left of OK: the home page the build names, when it names one.
+    QLabel* homePage = Line(this, "lbHomePage",
+                            {kMargin, ok->y(), ok->x() - 2 * kMargin, ok->height()});
+    homePage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    homePage->setText(QString::fromStdString(ProgramHomePage()));
+    homePage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    homePage->setVisible(!homePage->text().isEmpty());
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_O})
         Keys.Bind(key, *ok);
 }
