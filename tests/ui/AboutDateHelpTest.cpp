@@ -10,10 +10,10 @@
 #include <QtTest>
 
 #include "core/MessageDialog.h"
+#include "core/ProgramVersion.h"
 #include "platform/PhysicalMemory.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
-#include "core/ProgramVersion.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/AboutLines.h"
 #include "ui/dialogs/DateDialog.h"

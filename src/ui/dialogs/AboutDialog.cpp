@@ -72,8 +72,8 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
              kClientSize.height() - kMargin - ok->height());
     connect(ok, &TImageButton::Clicked, this, &QDialog::accept);
     // Left of OK: the home page the build names, when it names one.
-    QLabel* homePage = Line(this, "lbHomePage",
-                            {kMargin, ok->y(), ok->x() - 2 * kMargin, ok->height()});
+    QLabel* homePage =
+        Line(this, "lbHomePage", {kMargin, ok->y(), ok->x() - 2 * kMargin, ok->height()});
     homePage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     homePage->setText(QString::fromStdString(ProgramHomePage()));
     homePage->setTextInteractionFlags(Qt::TextSelectableByMouse);
