@@ -60,12 +60,13 @@ done >"$work/connections.txt"
 [[ $("$bin/orlithctl" list | wc -l) -eq $connections ]] || die "the store holds the wrong count"
 "$bin/orlithctl" prefs StartMinimized=0 >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -br >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it on the pipe.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -br >/dev/null 2>&1 &
 pids+=($!)
+read -r -t 30 -u "$display_fd" number || die "Xvfb did not start within 30 s"
+display=:$number
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start on $display"
 trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdotool search --name '^panel$' >/dev/null 2>&1 && break; sleep 0.1; done

@@ -8,7 +8,6 @@
 #include "alerts/AlertCenter.h"
 #include "core/ProgramVersion.h"
 #include "store/SettingsStore.h"
-#include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
 #include "ui/main/ResultsPage.h"
@@ -32,6 +31,8 @@ TOrlithApp::TOrlithApp() {
     });
     MainWindow.ExitRequested = [this] { Exit(); };
     QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
+    QObject::connect(&MainWindow, &TMainWindow::HelpOverviewRequested,
+                     [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
     QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
     QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
     const QString homePage = QString::fromStdString(ProgramHomePage());
@@ -56,13 +57,18 @@ TOrlithApp::TOrlithApp() {
 TOrlithApp::~TOrlithApp() {
     if (Engine && SettingsLoaded) {
         Engine->StopCheckCycle();
-        const TColumnWidths shown = MainWindow.Results().ColumnWidths();
-        std::array<std::int32_t, kResultColumnCount> widths{};
-        std::copy(shown.begin(), shown.end(), widths.begin());
-        Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
-        Engine->SaveProgramState();
+        SaveState();
     }
     Models.Attach(nullptr, nullptr);
+}
+
+void TOrlithApp::SaveState() {
+    if (!Engine || !SettingsLoaded) return;
+    const TColumnWidths shown = MainWindow.Results().ColumnWidths();
+    std::array<std::int32_t, kResultColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
+    Engine->SaveProgramState();
 }
 
 namespace {
@@ -94,9 +100,7 @@ bool TOrlithApp::OpenStore() {
     return true;
 }
 
-bool TOrlithApp::Start() {
-    TSplashWindow splash(DesktopFadesWindows());
-    splash.Open();
+bool TOrlithApp::Start(TSplashWindow& splash) {
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
@@ -138,7 +142,7 @@ bool TOrlithApp::Start() {
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (Engine && !Engine->PrepareExit([this] { return MainWindow.SettlePendingEdits(); })) return;
+    if (!MainWindow.PrepareExit()) return;
     QCoreApplication::exit(0);
 }
 
@@ -172,6 +176,13 @@ void TOrlithApp::Open() {
 void TOrlithApp::Stop() {
     Stopping = true;
     QCoreApplication::exit(0);
+}
+
+void TOrlithApp::EndSession() {
+    if (Engine && Engine->CheckRunning())
+        if (TCheckCycle* cycle = Engine->CheckCycle()) cycle->AbortCheck();
+    MainWindow.Results().AbortExport();
+    Stop();
 }
 
 }  // namespace orlith

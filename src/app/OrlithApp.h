@@ -25,6 +25,7 @@
 namespace orlith {
 
 class TAlertCenter;
+class TSplashWindow;
 
 // The windowed program from its start to its end: the engine over the user's store, its
 // window, dialog, tray and alerts, the start-up behind them and the exit flow.
@@ -33,9 +34,10 @@ public:
     TOrlithApp();
     ~TOrlithApp();
 
-    // Loads everything behind the splash and shows the window or the tray icon; false ends
-    // the program (its message has been shown, or it was asked to stop meanwhile).
-    bool Start();
+    // Loads everything behind the splash, which is open already, and shows the window or
+    // the tray icon; false ends the program (its message has been shown, or it was asked to
+    // stop meanwhile).
+    bool Start(TSplashWindow& splash);
     // The window on request of a second start; once start-up is over, so that the
     // splash stands first.
     void Open();
@@ -43,6 +45,12 @@ public:
     void Exit();
     // The running instance is asked to end: no question, no wait beyond the check's end.
     void Stop();
+    // The session ends (a logout, a service stop, a hang-up): the orderly end without a
+    // question; a running check is aborted and a running export ends.
+    void EndSession();
+    // The window's place and the switches, stored now: the session manager may end the
+    // program without another word.
+    void SaveState();
     bool StopRequested() const { return Stopping; }
 
 private:

@@ -17,6 +17,7 @@
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
 #include "core/FieldRules.h"
+#include "core/ProgramVersion.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemError.h"
@@ -54,7 +55,7 @@ public:
             return kExitOk;
         }
         if (!args.empty() && args[0] == "--version") {
-            Out << "orlithctl " << ORLITH_VERSION << '\n';
+            Out << ProgramVersionLine("orlithctl");
             return kExitOk;
         }
         const std::string command = args.empty() ? "" : args[0];
@@ -235,7 +236,7 @@ private:
             return;
         }
         TOrlith& engine = OpenSession(true);
-        ApplyProgramOptionFields(engine, Session->WindowProgram(), a.Words);
+        ApplyProgramOptionFields(engine, a.Words);
     }
 
     // Changes are made only while no other instance runs, so nothing writes beside it.

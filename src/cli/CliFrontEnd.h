@@ -33,8 +33,6 @@ public:
     static std::unique_ptr<TCliSession> Open(std::ostream& err);
 
     TOrlith& Engine() { return *Program; }
-    // The windowed program, which the start-at-login entry starts.
-    const std::filesystem::path& WindowProgram() const { return WindowProgramFile; }
 
 private:
     explicit TCliSession(std::ostream& err) : Dialog(err) {}
@@ -44,6 +42,7 @@ private:
     TMainView View;
     TMessagePump Pump;
     TClock Clock;
+    // The windowed program beside, which the start-at-login entry starts.
     std::filesystem::path WindowProgramFile;
     std::unique_ptr<TOrlith> Program;
 };

@@ -16,4 +16,8 @@ std::string ProgramHomePage() {
     return ORLITH_HOME_PAGE;
 }
 
+std::string ProgramVersionLine(std::string_view program) {
+    return std::string(program) + ' ' + GetProgramVersion() + '\n';
+}
+
 }  // namespace orlith

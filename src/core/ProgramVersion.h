@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace orlith {
 
@@ -9,5 +10,7 @@ namespace orlith {
 std::string GetProgramVersion();
 // The product's home page as the build names it; empty when it names none.
 std::string ProgramHomePage();
+// What "--version" prints for a program of Orlith: its name and that same version.
+std::string ProgramVersionLine(std::string_view program);
 
 }  // namespace orlith

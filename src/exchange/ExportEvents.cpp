@@ -10,7 +10,6 @@
 namespace orlith {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::uint64_t kRowsBetweenProgress = 1000;
 constexpr std::uint64_t kRowsBeforeReserve = 1000;
 
@@ -19,6 +18,7 @@ struct TRun {
     const TExportRequest& Request;
     TExportFormat Format;
     TExportControl& Control;
+    std::string_view LineEnd;
     TExportResult Result;
 
     void ShowProgress(int percent) {
@@ -28,7 +28,7 @@ struct TRun {
 
     void AddLine(std::string_view line) {
         Result.Text += line;
-        Result.Text += kLineEnd;
+        Result.Text += LineEnd;
         ++Result.Lines;
     }
 
@@ -36,7 +36,7 @@ struct TRun {
     template <typename Build>
     void AddBuiltLine(Build build) {
         build(Result.Text);
-        Result.Text += kLineEnd;
+        Result.Text += LineEnd;
         ++Result.Lines;
     }
 
@@ -55,9 +55,8 @@ struct TRun {
         snapshot.ReadAheadWithin(range.First, static_cast<std::uint32_t>(std::min<std::uint64_t>(
                                                   first + count, snapshot.Count())));
         const std::string directory = ExportDirectory(Request.Connection.RemoteDirectory);
-        const std::string urlStart = Format == TExportFormat::Urls
-                                         ? FtpUrlStart(Request.Connection, Env.AnonymousPassword)
-                                         : std::string();
+        const std::string urlStart =
+            Format == TExportFormat::Urls ? FtpUrlStart(Request.Connection) : std::string();
         if (Format == TExportFormat::Html) {
             AddLine(HtmlReportHead(Request.Connection.ConnectionName, Request.Connection.FTPHost,
                                    Env.Report));
@@ -104,8 +103,8 @@ std::string ExportProgressText(const std::string& caption, int percent) {
 }
 
 TExportResult RunEventExport(const TExportEnvironment& env, const TExportRequest& request,
-                             TExportFormat format, TExportControl& control) {
-    TRun run{env, request, format, control, {}};
+                             TExportFormat format, TExportControl& control, TLineEnds lineEnds) {
+    TRun run{env, request, format, control, lineEnds == TLineEnds::Lf ? "\n" : "\r\n", {}};
     if (env.Busy.ExportRunning) {
         run.Result.Outcome = TExportOutcome::AlreadyRunning;
         return run.Result;

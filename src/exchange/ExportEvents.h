@@ -30,8 +30,6 @@ struct TExportEnvironment {
     const TDataFolders& Folders;
     const std::string& ScramblingKey;
     const TFormatSettings& Format;
-    // TPreferences::AnonymousPassword(): the password of anonymous connections' URLs.
-    std::string AnonymousPassword;
     // ExportRunning is set while an export runs; a second export is refused meanwhile.
     TBusyFlags& Busy;
     TMessagePump& Pump;
@@ -88,9 +86,12 @@ enum class TExportOutcome {
     FileFailed,
 };
 
+// Files keep CR LF; the desktop's clipboard takes LF.
+enum class TLineEnds { CrLf, Lf };
+
 struct TExportResult {
     TExportOutcome Outcome = TExportOutcome::Done;
-    // Every line followed by CR LF; empty unless Done.
+    // Every line followed by its line end; empty unless Done.
     std::string Text;
     std::size_t Lines = 0;
 };
@@ -99,6 +100,7 @@ struct TExportResult {
 // and deletes the snapshot. A record that cannot be read or parsed gives "n/a" in every
 // column of tab-delimited and HTML rows and no URL.
 TExportResult RunEventExport(const TExportEnvironment& env, const TExportRequest& request,
-                             TExportFormat format, TExportControl& control);
+                             TExportFormat format, TExportControl& control,
+                             TLineEnds lineEnds = TLineEnds::CrLf);
 
 }  // namespace orlith

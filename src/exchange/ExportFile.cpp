@@ -1,7 +1,9 @@
 #include "exchange/ExportFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "core/FormatSettings.h"
 #include "core/Text.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
@@ -23,6 +25,18 @@ TExportFormat SaveFormatFor(std::string_view path) {
     const std::string extension = LowerCaseExtension(path);
     return extension == ".html" || extension == ".htm" ? TExportFormat::Html
                                                        : TExportFormat::TabDelimited;
+}
+
+std::string CompleteSaveName(std::string_view path, TSaveFileType type) {
+    std::string name(path);
+    if (LowerCaseExtension(path).empty()) name += type == TSaveFileType::WebPage ? ".html" : ".txt";
+    return name;
+}
+
+std::string ProposedSaveName(std::string_view connectionName, TDateTime day) {
+    std::string name(connectionName);
+    std::ranges::replace(name, '/', '-');
+    return name + " " + FormatDateTime("%Y-%m-%d", day) + ".txt";
 }
 
 bool ConfirmReplaceFile(const std::string& path, TMessageDialog& dialog) {

@@ -4,7 +4,8 @@ namespace orlith {
 namespace {
 
 constexpr std::string_view kHeadStart =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><title>"
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head>"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>"
     "Orlith report for connection ";
 constexpr std::string_view kStyle =
     "<style type=\"text/css\"><!--"

@@ -7,17 +7,14 @@
 
 namespace orlith {
 
-std::string FtpUrlStart(const TDb& connection, std::string_view anonymousPassword) {
+std::string FtpUrlStart(const TDb& connection) {
     std::string host;
     std::int32_t port = kDefaultFTPPort;
     // An unreadable port leaves 21, as the check itself would use.
     SplitHostPort(connection.FTPHost, host, port);
-    const bool anonymous = connection.Anonymous;
-    return "ftp://" + PercentEncodeUserInfo(anonymous ? "anonymous" : connection.FTPUsername) +
-           ":" +
-           PercentEncodeUserInfo(anonymous ? anonymousPassword
-                                           : std::string_view(connection.FTPPassword)) +
-           "@" + host + ":" + std::to_string(port);
+    const std::string user = connection.Anonymous ? "anonymous" : connection.FTPUsername;
+    return "ftp://" + (user.empty() ? std::string() : PercentEncodeUserInfo(user) + "@") + host +
+           ":" + std::to_string(port);
 }
 
 std::string FtpUrlLine(std::string_view urlStart, std::string_view directory,

@@ -7,11 +7,12 @@
 
 namespace orlith {
 
-// "ftp://" + user + ":" + password + "@" + host + ":" + port, the start of every URL of
-// one connection. An anonymous connection logs in as "anonymous" with the anonymous
-// password (the preference, or the default address when that is empty). User and
-// password are percent-encoded; the port is 21 when FTPHost gives none.
-std::string FtpUrlStart(const TDb& connection, std::string_view anonymousPassword);
+// "ftp://" + user + "@" + host + ":" + port, the start of every URL of one connection:
+// "anonymous" for an anonymous connection, no user part when the user name is empty. The
+// password never goes into a URL: clipboards and saved lists keep what they are given,
+// and a client asks for the password itself. The user name is percent-encoded; the port
+// is 21 when FTPHost gives none.
+std::string FtpUrlStart(const TDb& connection);
 
 // The URL line of one file event: start + the percent-encoded export directory and path.
 std::string FtpUrlLine(std::string_view urlStart, std::string_view directory,

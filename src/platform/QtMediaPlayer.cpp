@@ -9,8 +9,14 @@
 
 namespace orlith {
 
-TQtMediaPlayer::TQtMediaPlayer()
-    : Output(std::make_unique<QAudioOutput>()), Player(std::make_unique<QMediaPlayer>()) {
+TQtMediaPlayer::TQtMediaPlayer() = default;
+
+// The multimedia stack loads its back end and the sound server's client with the first
+// player: a program that never sounds never pays for them.
+void TQtMediaPlayer::MakePlayer() {
+    if (Player) return;
+    Output = std::make_unique<QAudioOutput>();
+    Player = std::make_unique<QMediaPlayer>();
     Player->setAudioOutput(Output.get());
     QObject::connect(
         Player.get(), &QMediaPlayer::mediaStatusChanged, &Anchor,
@@ -32,6 +38,7 @@ bool TQtMediaPlayer::Open(const std::filesystem::path& file) {
     Close();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
+    MakePlayer();
     // The default output of now: a sound server may have come or gone since the last sound.
     Output->setDevice(QMediaDevices::defaultAudioOutput());
     Player->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));

@@ -29,10 +29,12 @@ public:
     bool CouldNotPlay() const override { return Failed; }
 
 private:
+    void MakePlayer();
     // Posts the end of the current playing to the event loop.
     void PlaybackEnded(bool failed);
 
     QObject Anchor;  // receives the player's signals and the posted notices
+    // Made by the first Open.
     std::unique_ptr<QAudioOutput> Output;
     std::unique_ptr<QMediaPlayer> Player;
     bool Opened = false;

@@ -18,8 +18,15 @@ public:
         QString Icon;
         QString Summary;
         QString Body;
+        QString AppIcon;
+        QStringList Actions;
+        QVariantMap Hints;
     };
     std::vector<TShown> Shown;
+
+signals:
+    // What the service tells every client: the user chose an action of a notification.
+    void ActionInvoked(uint id, const QString& action);
 
 public slots:
     uint Notify(const QString& application, uint replaces, const QString& icon,
@@ -27,10 +34,10 @@ public slots:
                 const QVariantMap& hints, int timeoutMs) {
         Q_UNUSED(application);
         Q_UNUSED(replaces);
-        Q_UNUSED(actions);
-        Q_UNUSED(hints);
         Q_UNUSED(timeoutMs);
-        Shown.push_back({icon, summary, body});
+        // The kind's picture, where the program names one beside its own icon.
+        Shown.push_back({hints.value(QStringLiteral("image-path"), icon).toString(), summary, body,
+                         icon, actions, hints});
         return static_cast<uint>(Shown.size());
     }
 };

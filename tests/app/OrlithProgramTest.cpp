@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/ProgramVersion.h"
 #include "store/ProgramState.h"
 #include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -60,6 +61,13 @@ protected:
             },
             kStartMs);
     }
+    // The window's place as the last end of the program stored it.
+    std::optional<TWindowPlacement> StoredPlacement() const {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
+        return state ? state->Window : std::nullopt;
+    }
     // Runs orlith to its end; the exit code, -1 when it did not end in time.
     int Run(const QStringList& arguments, int timeoutMs = kStartMs) {
         QProcess& program = Start(arguments);
@@ -100,12 +108,6 @@ TEST_F(OrlithProgramTest, AKilledInstanceNeverBlocksTheNextStart) {
 // The window comes back where it was left: placed, shown after the splash, stopped,
 // started again.
 TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
-    const auto storedPlacement = [this] {
-        std::string error;
-        auto registry = OpenSettingsStore(Home.StoreFile(), error);
-        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
-        return state ? state->Window : std::nullopt;
-    };
     // Within the offscreen platform's 800 x 600 screen.
     const TWindowPlacement placed{20, 30, 760, 480};
     {
@@ -124,7 +126,7 @@ TEST_F(OrlithProgramTest, TheWindowComesBackWhereItWasLeft) {
         ASSERT_EQ(program.state(), QProcess::Running);
         EXPECT_EQ(Run({"/stop"}), 0);
         ASSERT_TRUE(program.waitForFinished(kStartMs));
-        EXPECT_EQ(storedPlacement(), placed);
+        EXPECT_EQ(StoredPlacement(), placed);
     }
 }
 
@@ -133,6 +135,46 @@ TEST_F(OrlithProgramTest, WrongArgumentsSayHowToUseIt) {
     ASSERT_TRUE(program.waitForFinished(kStartMs));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_EQ(Run({"--help"}), 0);
+}
+
+// Qt's own arguments (a session manager restarts a program with -session) start it as usual.
+TEST_F(OrlithProgramTest, QtsOwnArgumentsAreAccepted) {
+    for (const QStringList& arguments :
+         {QStringList{"-style", "Fusion"}, QStringList{"-session", "1234abcd"},
+          QStringList{"-reverse", "/stop"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess& program = Start(arguments);
+        ASSERT_TRUE(WaitUntilListening());
+        EXPECT_EQ(Run({"/stop"}), 0);
+        ASSERT_TRUE(program.waitForFinished(kStartMs));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+TEST_F(OrlithProgramTest, VersionIsTheAboutBoxsVersion) {
+    QProcess& program = Start({"--version"});
+    ASSERT_TRUE(program.waitForFinished(kStartMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(),
+              "orlith " + GetProgramVersion() + "\n");
+}
+
+// A logout, a service stop or a hang-up ends the program as an orderly exit does: the
+// state is stored and the exit is a success.
+TEST_F(OrlithProgramTest, EndOfSessionSignalsStoreTheStateAndSucceed) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(Home.ConfigHome() / "Orlith");
+        QProcess& program = Start();
+        ASSERT_TRUE(WaitUntilListening());
+        std::this_thread::sleep_for(kPastTheSplash);
+        ASSERT_EQ(StoredPlacement(), std::nullopt);
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(kStartMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_NE(StoredPlacement(), std::nullopt);
+    }
 }
 
 }  // namespace

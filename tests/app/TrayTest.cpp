@@ -162,8 +162,11 @@ TEST_F(TrayTest, WithoutATrayTheBalloonBecomesADesktopNotification) {
         << "no notification";
     ASSERT_EQ(service.Shown.size(), 1U);
     EXPECT_EQ(service.Shown[0].Summary, "Alert for connection: Site");
-    EXPECT_EQ(service.Shown[0].Body, "\n1 file was added.");
+    EXPECT_EQ(service.Shown[0].Body, "1 file was added.");
     EXPECT_EQ(service.Shown[0].Icon, "dialog-warning");
+    EXPECT_EQ(service.Shown[0].AppIcon, "orlith");
+    EXPECT_EQ(service.Shown[0].Hints.value("desktop-entry").toString(), "orlith");
+    EXPECT_EQ(service.Shown[0].Actions.value(0), "default");
     EXPECT_TRUE(Desktop->DockedIcons().empty());
     QDBusConnection::disconnectFromBus(QStringLiteral("notifications"));
 }

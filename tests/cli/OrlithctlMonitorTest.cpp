@@ -85,7 +85,7 @@ TEST_F(OrlithctlMonitorTest, EventsPrintsTheDaysEventsInTheFormAskedFor) {
 
     const TRun urls = Ctl({"events", "site", "--format", "url"});
     ASSERT_EQ(urls.Exit, kExitOk) << urls.Err;
-    const std::string start = "ftp://anonymous:anonymous%40example.com@" + Server->HostPort();
+    const std::string start = "ftp://anonymous@" + Server->HostPort();
     EXPECT_TRUE(Holds(urls.Out, start + "/new%20one\n"));
     EXPECT_TRUE(Holds(urls.Out, start + "/new%20two\n"));
 

@@ -92,8 +92,7 @@ struct TExportDay {
     TExportEnvironment Environment() {
         TExportReportInfo report;
         report.ProgramVersion = "0.1";
-        return {Folders, Key,  Format,      Preferences.AnonymousPassword(),
-                Busy,    Pump, GeneratedAt, report};
+        return {Folders, Key, Format, Busy, Pump, GeneratedAt, report};
     }
 
     static TDb Connection() {
@@ -218,8 +217,8 @@ TEST(ExportTabDelimited, UnreadableRecordsGiveNotAvailableInEveryColumn) {
 
     const TExportResult urls = day.Run(day.Request({}, {0, 4}), TExportFormat::Urls);
     EXPECT_EQ(SplitCrLfLines(urls.Text),
-              (std::vector<std::string>{"ftp://me:pw@ftp.example.org:21/srv/pub/a.txt",
-                                        "ftp://me:pw@ftp.example.org:21/srv/pub/c.txt"}));
+              (std::vector<std::string>{"ftp://me@ftp.example.org:21/srv/pub/a.txt",
+                                        "ftp://me@ftp.example.org:21/srv/pub/c.txt"}));
 }
 
 constexpr const char* kUrlParser = R"PY(
@@ -230,12 +229,13 @@ with open(sys.argv[1], encoding='utf-8', newline='') as f:
 assert text.endswith('\r\n')
 for line in text.split('\r\n')[:-1]:
     u = urllib.parse.urlsplit(line)
-    print('\t'.join([u.scheme, urllib.parse.unquote(u.username), urllib.parse.unquote(u.password),
+    password = '(none)' if u.password is None else urllib.parse.unquote(u.password)
+    print('\t'.join([u.scheme, urllib.parse.unquote(u.username), password,
                      u.hostname, str(u.port), urllib.parse.unquote(u.path), u.query, u.fragment]))
 )PY";
 
 // What a client makes of the URLs: an independent parser must find the right server,
-// login and file again.
+// user and file again, and no password.
 TEST(ExportUrls, FileEventsOnlyAndEveryPartComesBackThroughAUrlParser) {
     TExportDay day;
     const std::string odd = "d\xC3\xA9j\xC3\xA0 vu/x;type=a #1?%.txt";
@@ -251,15 +251,12 @@ TEST(ExportUrls, FileEventsOnlyAndEveryPartComesBackThroughAUrlParser) {
         const char* AnonymousEmail;
         const char* Host;
         const char* User;
-        const char* ExpectedPassword;
         const char* Port;
     } cases[] = {
         {"password with delimiters", false, "p@ss:w/rd%#? \xC3\xBC", "", "ftp.example.org:2121",
-         "me", "p@ss:w/rd%#? \xC3\xBC", "2121"},
-        {"anonymous", true, "", "guest@home.example", "ftp.example.org", "anonymous",
-         "guest@home.example", "21"},
-        {"anonymous, no e-mail", true, "", "", "ftp.example.org", "anonymous",
-         kDefaultAnonymousEmail, "21"},
+         "me", "2121"},
+        {"anonymous", true, "", "guest@home.example", "ftp.example.org", "anonymous", "21"},
+        {"anonymous, no e-mail", true, "", "", "ftp.example.org", "anonymous", "21"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -270,8 +267,8 @@ TEST(ExportUrls, FileEventsOnlyAndEveryPartComesBackThroughAUrlParser) {
         day.Preferences.FTPAnonymousEmail = c.AnonymousEmail;
         const TExportResult result = day.Run(request, TExportFormat::Urls);
         ASSERT_EQ(result.Lines, 3u);
-        const std::string prefix = std::string("ftp\t") + c.User + "\t" + c.ExpectedPassword +
-                                   "\tftp.example.org\t" + c.Port + "\t/srv/";
+        const std::string prefix =
+            std::string("ftp\t") + c.User + "\t(none)\tftp.example.org\t" + c.Port + "\t/srv/";
         EXPECT_EQ(RunPython(day.Home.Root(), kUrlParser, result.Text),
                   prefix + "pub/a.txt\t\t\n" + prefix + odd + "\t\t\n" + prefix + "z.txt\t\t\n");
     }

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "ui/dialogs/AboutLines.h"
 #include "ui/dialogs/DateDialog.h"
 #include "ui/dialogs/Help.h"
+#include "ui/dialogs/HelpWindow.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
@@ -376,6 +378,38 @@ private slots:
             for (const auto& link : links.globalMatch(html))
                 QVERIFY2(help.exists(link.captured(1)), qPrintable(page + ": " + link.captured(1)));
         }
+    }
+
+    // A desktop that cannot open the page (here: no browser on the offscreen platform) gets
+    // the program's own help window, whose links lead from page to page and back.
+    void WithoutABrowserThePageShowsInTheProgramsOwnWindow() {
+        TImageButtonRegistry buttons;
+        TMessageDialogWindow messages(buttons);
+        const QString overview = HelpFolder() + "/doc_Orlith_overview.html";
+        QVERIFY(!HelpStillShowing());
+        QVERIFY(OpenHelp("doc_Orlith_overview.html", messages));
+        THelpWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && qobject_cast<THelpWindow*>(widget))
+                window = qobject_cast<THelpWindow*>(widget);
+        QVERIFY(window);
+        QVERIFY(HelpStillShowing());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orlith Help"));
+        QCOMPARE(window->ShownPage(), overview);
+        QVERIFY(window->Browser().toPlainText().contains("Orlith"));
+
+        QTextBrowser& browser = window->Browser();
+        browser.setFocus();
+        // The first link is the page itself, the second the next page of the contents.
+        QTest::keyClick(&browser, Qt::Key_Tab);
+        QTest::keyClick(&browser, Qt::Key_Tab);
+        QTest::keyClick(&browser, Qt::Key_Return);
+        QCOMPARE(window->ShownPage(), HelpFolder() + "/doc_Creating_connections.html");
+        browser.backward();
+        QCOMPARE(window->ShownPage(), overview);
+
+        window->close();
+        QVERIFY(!HelpStillShowing());
     }
 
     // F1 in a dialog opens the page that explains it.

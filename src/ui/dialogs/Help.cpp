@@ -1,13 +1,17 @@
 #include "ui/dialogs/Help.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <array>
 
 #include "core/MessageDialog.h"
 #include "platform/ShippedFiles.h"
+#include "ui/dialogs/HelpWindow.h"
 
 namespace orlith {
 namespace {
@@ -52,6 +56,47 @@ QString HelpFolder() {
     return QString::fromStdString(shipped.string());
 }
 
+namespace {
+
+QPointer<THelpWindow> OwnWindow;
+int OpenersRunning = 0;
+
+void ShowInOwnWindow(const QString& path) {
+    if (!OwnWindow) {
+        OwnWindow = new THelpWindow;
+        OwnWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    OwnWindow->ShowPage(path);
+}
+
+// xdg-open tells a desktop without a browser only by its exit code, which Qt's own
+// opening does not wait for; it may run as long as the browser it started.
+bool OpenWithXdgOpen(const QString& path) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString platform = QGuiApplication::platformName();
+    if (opener.isEmpty() ||
+        (platform != QLatin1String("xcb") && platform != QLatin1String("wayland")))
+        return false;
+    auto* process = new QProcess;
+    ++OpenersRunning;
+    const auto settle = [process, path](bool opened) {
+        --OpenersRunning;
+        if (!opened) ShowInOwnWindow(path);
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, [settle](int code, QProcess::ExitStatus status) {
+        settle(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, [settle](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) settle(false);
+    });
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(opener, {QUrl::fromLocalFile(path).toString()});
+    return true;
+}
+
+}  // namespace
+
 bool OpenHelp(const QString& page, TMessageDialog& messages, const QString& folder) {
     const QString path = folder + QLatin1Char('/') + page;
     if (!QFileInfo(path).isFile()) {
@@ -60,7 +105,13 @@ bool OpenHelp(const QString& page, TMessageDialog& messages, const QString& fold
                                    mkError);
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!OpenWithXdgOpen(path) && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowInOwnWindow(path);
+    return true;
+}
+
+bool HelpStillShowing() {
+    return OpenersRunning > 0 || (OwnWindow && OwnWindow->isVisible());
 }
 
 }  // namespace orlith

@@ -18,8 +18,13 @@ QString HelpPageFor(const QString& requester,
 // "Help" beside the program.
 QString HelpFolder();
 
-// Opens the page in the desktop's browser; a page that is not there is reported instead.
-// False when the page is missing or the desktop could not open it.
+// Opens the page in the desktop's browser, or in the program's own help window where the
+// desktop cannot (no browser, no opener); a page that is not there is reported instead.
+// False when the page is missing.
 bool OpenHelp(const QString& page, TMessageDialog& messages, const QString& folder = HelpFolder());
+
+// True while a page is on its way to the desktop's browser or on show in the program's own
+// help window: a start that only opens the help waits for it.
+bool HelpStillShowing();
 
 }  // namespace orlith

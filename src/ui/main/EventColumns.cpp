@@ -20,11 +20,12 @@ TColumnWidths FitColumns(const TColumnWidths& current, int available, const TCol
         widths[i] = static_cast<int>(factor * kDefaultColumnWidths[i]);
         const int cap = std::max(kColumnCaps[i], floors[i]);
         if (filenameShown && widths[i] > cap) widths[i] = cap;
+        widths[i] = std::max(widths[i], floors[i]);
     }
     int others = 0;
     for (int i = 0; i < kEventColumns; ++i)
         if (i != *filler) others += widths[i];
-    widths[*filler] = available - others;
+    widths[*filler] = std::max(available - others, floors[*filler]);
     return widths;
 }
 

@@ -16,8 +16,9 @@ inline constexpr TColumnWidths kColumnCaps = {141, 58, 72, 0, 81, 118};
 
 // The visible columns (width above 0) share the available width in proportion to their
 // default widths, each capped while Filename is visible; Filename, or else the first
-// visible column, takes what is left. Hidden columns stay hidden. A cap below a column's
-// floor (the width its widest fixed text needs in the font on show) rises to the floor.
+// visible column, takes what is left. Hidden columns stay hidden. No column is narrower
+// than its floor (the width its title and widest fixed text need in the font on show),
+// and a cap below the floor rises to it.
 TColumnWidths FitColumns(const TColumnWidths& current, int available,
                          const TColumnWidths& floors = {});
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -208,16 +207,6 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     hooks.StopTestSound = [this] { StopTestSound(); };
     Connections->setModel(&connections);
     ResultsPanel->Attach(engine, day);
-    ResultsPanel->AskSaveFile = [this] {
-        QFileDialog save(this, tr("Save as"),
-                         QString::fromStdString(Engine->Folders().PersonalFolder),
-                         tr("Text Files (*.txt);;Web Pages (*.htm *.html);;All Files (*)"));
-        save.setAcceptMode(QFileDialog::AcceptSave);
-        save.setDefaultSuffix(QStringLiteral("txt"));
-        // The program asks its own question before a file is replaced.
-        save.setOption(QFileDialog::DontConfirmOverwrite);
-        return save.exec() == QDialog::Accepted ? save.selectedFiles().value(0) : QString();
-    };
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
     RefreshTotalConnections();
@@ -333,6 +322,12 @@ bool TMainWindow::SettlePendingEdits() {
     }
 }
 
+bool TMainWindow::PrepareExit() {
+    return !Engine || Engine->PrepareExit([this] {
+        return SettlePendingEdits() && ResultsPanel->AskAbortExport();
+    });
+}
+
 void TMainWindow::SetSettingsDirty(bool dirty) {
     Dirty = dirty;
     UpdateCommandStates();
@@ -375,7 +370,8 @@ void TMainWindow::HeaderChosen(THeader header) {
 
 void TMainWindow::BuildHelpMenu() {
     Help = new QMenu(this);
-    QAction* help = Help->addAction(tr("Orlith &Help"), this, &TMainWindow::HelpRequested);
+    QAction* help =
+        Help->addAction(tr("Orlith &Help"), this, &TMainWindow::HelpOverviewRequested);
     Help->setDefaultAction(help);
     WebSite = Help->addAction(tr("Orlith &Web Site"), this, &TMainWindow::WebSiteRequested);
     WebSite->setVisible(false);

@@ -77,6 +77,9 @@ public:
     // The exit flow's question about edits not yet applied: Yes applies them, No drops
     // them; false (Cancel, or a refused Apply) keeps the program running.
     bool SettlePendingEdits();
+    // The exit command's questions (exit at all, pending edits, a running export); true
+    // when the program may end.
+    bool PrepareExit();
     // False, after the "Unsaved Data" message, while settings edits are not applied.
     bool CanLeavePage();
     TPage CurrentPage() const { return Page; }
@@ -100,8 +103,10 @@ public:
 
 signals:
     void OptionsRequested();
-    // F1 or the help menu's first item: the help page of the page on show.
+    // F1: the help page of the page on show.
     void HelpRequested();
+    // The help menu's first item: the overview page.
+    void HelpOverviewRequested();
     void AboutRequested();
     void WebSiteRequested();
 

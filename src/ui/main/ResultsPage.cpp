@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
+#include "ui/main/ExportSaveDialog.h"
 
 namespace orlith {
 namespace {
@@ -103,7 +106,8 @@ TResultsPage::TResultsPage(TImageButtonRegistry& registry, QWidget* parent)
     Events = new QTableView(this);
     Events->setObjectName(QStringLiteral("EventGrid"));
     Events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Events->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One range of rows, as the exports take it: Ctrl+click extends it as Shift+click does.
+    Events->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Events->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Events->setWordWrap(false);
@@ -128,9 +132,18 @@ TResultsPage::TResultsPage(TImageButtonRegistry& registry, QWidget* parent)
     });
     connect(Events->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TResultsPage::TellViewport);
+    // The viewport's size is the grid's real width, less a scroll bar that shows, known
+    // only once the page is laid out; its tooltips and context menus are the page's.
+    Events->viewport()->installEventFilter(this);
+    Events->installEventFilter(this);
     layout->addWidget(Events, 1);
     layout->addWidget(BuildFooter());
     BuildColumnMenu();
+    BuildRowMenu();
+    AskSaveFile = [this](const QString& proposed) {
+        return AskExportFile(this, QString::fromStdString(Engine->Folders().PersonalFolder),
+                             proposed);
+    };
 }
 
 QWidget* TResultsPage::BuildHeader() {
@@ -214,6 +227,21 @@ void TResultsPage::BuildColumnMenu() {
     connect(AutoSizeItem, &QAction::triggered, this, [this] { SetAutoSize(!AutoSizeOn); });
     Columns->addSeparator();
     Columns->addAction(tr("&Reset columns"), this, &TResultsPage::ResetColumns);
+}
+
+void TResultsPage::BuildRowMenu() {
+    Rows = new QMenu(this);
+    CopyItem = Rows->addAction(tr("&Copy To Clipboard"), this, &TResultsPage::CopySelection);
+    CopyItem->setShortcut(QKeySequence::Copy);
+    CopyAsUrlsItem =
+        Rows->addAction(tr("Copy To Clipboard as &URL"), this, &TResultsPage::CopySelectionAsUrls);
+    Rows->addSeparator();
+    SaveItem = Rows->addAction(tr("&Save To File"), this, &TResultsPage::SaveSelection);
+    Rows->addSeparator();
+    Rows->addAction(tr("Select &All"), this, &TResultsPage::SelectAll)
+        ->setShortcut(QKeySequence::SelectAll);
+    // The grid's own keys run these (GridKeyPressed); the menu only shows them.
+    for (QAction* item : Rows->actions()) item->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TResultsPage::Attach(TOrlith& engine, TEventDayModel& day) {
@@ -381,34 +409,104 @@ void TResultsPage::FitColumns() {
     ApplyWidths(orlith::FitColumns(ColumnWidths(), available, ColumnFloors()));
 }
 
-// The widths were chosen for a narrower font: the longest status and kind words (and the
-// titles above them) must still show whole in the font on show.
+// The widths were chosen for a narrower font: every title, and the longest status and kind
+// words, must still show whole in the font on show.
 TColumnWidths TResultsPage::ColumnFloors() const {
-    const QStyle& style = *Events->style();
     const QHeaderView& header = *Events->horizontalHeader();
     const int cellMargins =
-        2 * (style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Events) + 1);
-    const int titleMargins = 2 * style.pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const auto floorOf = [&](int column, const auto& words) {
-        int widest = 0;
+        2 * (Events->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Events) + 1);
+    const auto widest = [&](const auto& words) {
+        int width = 0;
         for (const std::string_view word : words)
-            widest = std::max(widest, Events->fontMetrics().horizontalAdvance(
-                                          QString::fromUtf8(word.data(), qsizetype(word.size()))));
-        const QString title =
-            Events->model() ? Events->model()->headerData(column, Qt::Horizontal).toString() : "";
-        return std::max(widest + cellMargins,
-                        header.fontMetrics().horizontalAdvance(title) + titleMargins);
+            width = std::max(width, Events->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                                        word.data(), static_cast<qsizetype>(word.size()))));
+        return width + cellMargins;
     };
     TColumnWidths floors{};
-    floors[kStatusColumn] = floorOf(kStatusColumn, kEventStatusTexts);
-    floors[kItemColumn] = floorOf(kItemColumn, kEventKindTexts);
+    for (int i = 0; i < kEventColumns; ++i)
+        floors[static_cast<std::size_t>(i)] = std::max(0, header.sectionSizeHint(i));
+    floors[kStatusColumn] = std::max(floors[kStatusColumn], widest(kEventStatusTexts));
+    floors[kItemColumn] = std::max(floors[kItemColumn], widest(kEventKindTexts));
     return floors;
 }
 
-void TResultsPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+bool TResultsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Events->viewport()) {
+        switch (event->type()) {
+            case QEvent::Resize:
+                GridResized();
+                return false;
+            // Cell hints go to the hint line only.
+            case QEvent::ToolTip:
+                return true;
+            case QEvent::ContextMenu: {
+                const auto& menu = static_cast<const QContextMenuEvent&>(*event);
+                if (menu.reason() == QContextMenuEvent::Mouse)
+                    OpenRowMenu(Events->rowAt(menu.pos().y()), menu.globalPos());
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+    if (watched == Events && event->type() == QEvent::KeyPress)
+        return GridKeyPressed(static_cast<const QKeyEvent&>(*event));
+    // The Menu key's own context menu event: the key itself opens the menu.
+    return watched == Events && event->type() == QEvent::ContextMenu;
+}
+
+// Also when the vertical scroll bar comes or goes.
+void TResultsPage::GridResized() {
     if (AutoSizeOn) FitColumns();
     TellViewport();
+}
+
+// Ctrl+C copies the selected rows, not one cell; the Menu key and Shift+F10 open the row
+// menu at the current row.
+bool TResultsPage::GridKeyPressed(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    if (key.matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return true;
+    }
+    const bool menuKey = key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier;
+    if (menuKey || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)) {
+        OpenRowMenuFromKeyboard();
+        return true;
+    }
+    return false;
+}
+
+void TResultsPage::OpenRowMenuFromKeyboard() {
+    const int row = Events->currentIndex().row();
+    if (row < 0) return;
+    Events->scrollTo(Events->currentIndex());
+    const QRect line = Events->visualRect(Events->currentIndex());
+    OpenRowMenu(row, Events->viewport()->mapToGlobal(QPoint(line.left() + 8, line.bottom())));
+}
+
+void TResultsPage::OpenRowMenu(int row, const QPoint& at) {
+    // No menu while an export holds the grid.
+    if (!Day || !Events->isEnabled() || row < 0 || row >= Day->rowCount()) return;
+    if (!Events->selectionModel()->isRowSelected(row)) {
+        const QModelIndex index = Day->index(row, 0);
+        Events->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    const auto span = SelectedSpan();
+    for (QAction* item : {CopyItem, CopyAsUrlsItem, SaveItem})
+        item->setEnabled(!Selection->text().isEmpty());
+    CopyAsUrlsItem->setText(span && span->first == span->second ? tr("Copy To Clipboard as &URL")
+                                                                : tr("Copy To Clipboard as &URLs"));
+    Rows->popup(at);
+}
+
+void TResultsPage::SelectAll() {
+    Events->selectAll();
+    RefreshSelectionInfo();
 }
 
 // The model keeps text only for the rows in view.
@@ -421,29 +519,32 @@ void TResultsPage::TellViewport() {
 
 void TResultsPage::RefreshSelectionInfo() {
     const int rows = Day ? Day->rowCount() : 0;
-    // Counted by ranges: a million selected rows are one range, not a million indexes.
-    int selected = 0;
-    if (Events->selectionModel())
-        for (const QItemSelectionRange& range : Events->selectionModel()->selection())
-            selected += range.height();
-    Selection->setText(rows == 0 || selected == 0
-                           ? QString()
-                           : tr("%1 of %2 rows selected").arg(selected).arg(rows));
+    const auto span = SelectedSpan();
+    Selection->setText(
+        rows == 0 || !span
+            ? QString()
+            : tr("%1 of %2 rows selected").arg(span->second - span->first + 1).arg(rows));
     for (TImageButton* button : Exports)
         Registry.SetEnabled(*button, !Selection->text().isEmpty() && Events->isEnabled());
 }
 
-// The rows from the selection's first to its last, as records of the day on show.
+// Read by ranges: a million selected rows are one range, not a million indexes.
+std::optional<std::pair<int, int>> TResultsPage::SelectedSpan() const {
+    if (!Events->selectionModel()) return std::nullopt;
+    std::optional<std::pair<int, int>> span;
+    for (const QItemSelectionRange& range : Events->selectionModel()->selection())
+        span = span ? std::pair(std::min(span->first, range.top()),
+                                std::max(span->second, range.bottom()))
+                    : std::pair(range.top(), range.bottom());
+    return span;
+}
+
+// The selected rows as records of the day on show.
 std::optional<TExportRequest> TResultsPage::SelectedRecords() const {
-    if (!Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
+    const auto span = SelectedSpan();
+    if (!span || !Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
         return std::nullopt;
-    int first = -1;
-    int last = -1;
-    for (const QItemSelectionRange& range : Events->selectionModel()->selection()) {
-        first = first < 0 ? range.top() : std::min(first, range.top());
-        last = std::max(last, range.bottom());
-    }
-    if (first < 0) return std::nullopt;
+    const auto [first, last] = *span;
     const std::int32_t index = Engine->Table().SelectedConnection;
     const TColumnWidths shown = ColumnWidths();
     std::array<std::int32_t, kEventColumnCount> widths{};
@@ -462,33 +563,44 @@ void TResultsPage::RunExport(const std::string& caption, TRun run) {
     Export.ShowProgress = [this](int percent) {
         Selection->setText(QString::fromStdString(ExportProgressText(Export.Caption, percent)));
     };
+    // Disabling moves the focus on; it comes back, or the release of the key that started
+    // the export (Enter in the row menu) would reach the connection list and start a check.
+    const bool focused = Events->hasFocus();
     Events->setEnabled(false);
     for (TImageButton* button : Exports) Registry.SetEnabled(*button, false);
     run();
     Events->setEnabled(true);
+    if (focused) Events->setFocus();
     RefreshSelectionInfo();
 }
 
 void TResultsPage::CopySelection() {
+    CopyToClipboard(TExportFormat::TabDelimited, ExportButton(1));
+}
+
+void TResultsPage::CopySelectionAsUrls() {
+    CopyToClipboard(TExportFormat::Urls, ExportButton(2));
+}
+
+void TResultsPage::CopyToClipboard(TExportFormat format, const TImageButton& button) {
     const auto request = SelectedRecords();
-    if (!request || !ExportButton(1).Enabled()) return;
+    if (!request || !button.Enabled()) return;
     RunExport(kCopyingToClipboardCaption, [&] {
-        const TExportResult result = RunEventExport(Engine->ExportEnvironment(), *request,
-                                                    TExportFormat::TabDelimited, Export);
+        const TExportResult result =
+            RunEventExport(Engine->ExportEnvironment(), *request, format, Export, TLineEnds::Lf);
         if (result.Outcome == TExportOutcome::Done)
             QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
     });
 }
 
-void TResultsPage::CopySelectionAsUrls() {
-    const auto request = SelectedRecords();
-    if (!request || !ExportButton(2).Enabled()) return;
-    RunExport(kCopyingToClipboardCaption, [&] {
-        const TExportResult result =
-            RunEventExport(Engine->ExportEnvironment(), *request, TExportFormat::Urls, Export);
-        if (result.Outcome == TExportOutcome::Done)
-            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
-    });
+bool TResultsPage::AskAbortExport() {
+    if (!Engine || !Engine->Busy().ExportRunning) return true;
+    if (Engine->GetServices().Dialog.ShowMessageDialog(
+            "Confirmation Required", Export.Caption + " is in progress. Do you want to abort it?",
+            mkConfirm) != mrYes)
+        return false;
+    AbortExport();
+    return true;
 }
 
 // The file dialog comes back after No to the overwrite question.
@@ -496,9 +608,11 @@ void TResultsPage::SaveSelection() {
     const auto request = SelectedRecords();
     if (!request || !ExportButton(0).Enabled() || !AskSaveFile) return;
     TMessageDialog& dialog = Engine->GetServices().Dialog;
+    const QString proposed = QString::fromStdString(
+        ProposedSaveName(request->Connection.ConnectionName, Engine->ShownDay()));
     QString file;
     do {
-        file = AskSaveFile();
+        file = AskSaveFile(proposed);
         if (file.isEmpty()) return;
     } while (!ConfirmReplaceFile(file.toStdString(), dialog));
     const bool html = SaveFormatFor(file.toStdString()) == TExportFormat::Html;

@@ -12,6 +12,7 @@
 
 class QAction;
 class QDate;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -54,10 +55,15 @@ public:
     void CopySelection();
     void CopySelectionAsUrls();
     void SaveSelection();
-    // The exit command stops an export that runs.
+    void SelectAll();
+    // An export that runs stops after its current row and delivers nothing.
     void AbortExport() { Export.AbortRequested = true; }
-    // The save dialog's question: the file chosen, empty on Cancel.
-    std::function<QString()> AskSaveFile;
+    // The exit command's question while an export runs: Yes stops the export after its
+    // current row (nothing is delivered) and lets the exit go on; No keeps both running.
+    bool AskAbortExport();
+    // The save dialog's question, with the proposed name: the file chosen, completed with
+    // the chosen type's extension, empty on Cancel.
+    std::function<QString(const QString& proposed)> AskSaveFile;
 
     TColumnWidths ColumnWidths() const;
     bool AutoSize() const { return AutoSizeOn; }
@@ -66,24 +72,34 @@ public:
     QString SelectionText() const;
     QTableView& Grid() const { return *Events; }
     QMenu& ColumnMenu() const { return *Columns; }
+    QMenu& RowMenu() const { return *Rows; }
     TImageButton& ExportButton(int which) const {
         return *Exports[static_cast<std::size_t>(which)];
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildHeader();
     QWidget* BuildFooter();
     void BuildColumnMenu();
+    void BuildRowMenu();
+    // The row menu for a data row: a row outside the selection becomes the selection.
+    void OpenRowMenu(int row, const QPoint& at);
+    void OpenRowMenuFromKeyboard();
+    bool GridKeyPressed(const QKeyEvent& key);
+    void GridResized();
     TColumnWidths ColumnFloors() const;
     void ApplyWidths(const TColumnWidths& widths);
     void ColumnWidthsChanged();
     void RefreshSelectionInfo();
     void ShowDay(TDateTime day);
     void TellViewport();
+    // The selected rows, first and last: one range, as the grid lets a user select.
+    std::optional<std::pair<int, int>> SelectedSpan() const;
     std::optional<TExportRequest> SelectedRecords() const;
+    void CopyToClipboard(TExportFormat format, const TImageButton& button);
     // Runs one export with the grid locked and its progress in the selection label.
     template <typename TRun>
     void RunExport(const std::string& caption, TRun run);
@@ -97,6 +113,10 @@ private:
     QLabel* Selection = nullptr;
     std::array<TImageButton*, 3> Exports{};
     QMenu* Columns = nullptr;
+    QMenu* Rows = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* CopyAsUrlsItem = nullptr;
+    QAction* SaveItem = nullptr;
     std::array<QAction*, kEventColumns> ColumnItems{};
     QAction* AutoSizeItem = nullptr;
     TColumnWidths SavedWidths = kDefaultColumnWidths;

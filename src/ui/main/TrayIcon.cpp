@@ -58,7 +58,11 @@ void NameQtWindow(const char* className, const QString& name) {
 }  // namespace
 
 TTrayIcon::TTrayIcon(QObject* parent)
-    : QObject(parent), Icon(new QSystemTrayIcon(this)), TrayMenu(new QMenu) {
+    : QObject(parent),
+      Icon(new QSystemTrayIcon(this)),
+      Notifications(new TDesktopNotifications(this)),
+      TrayMenu(new QMenu) {
+    connect(Notifications, &TDesktopNotifications::OpenRequested, this, &TTrayIcon::OpenRequested);
     const char* files[] = {":/icons/tray-off.svg", ":/icons/tray-off-marked.svg",
                            ":/icons/tray-on.svg", ":/icons/tray-on-unmarked.svg",
                            ":/icons/tray-message.svg"};
@@ -145,8 +149,8 @@ void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, T
     const QString shownTitle = Lines(balloon.Title);
     // Without a docked icon Qt shows no balloon at all.
     if (!Icon->isVisible() || !Available()) {
-        ShowDesktopNotification(shownTitle, Lines(balloon.Text), BalloonIcon(kind),
-                                kBalloonMilliseconds);
+        Notifications->Show(shownTitle, Lines(balloon.Text), BalloonIcon(kind),
+                            kBalloonMilliseconds);
         return;
     }
     Icon->showMessage(shownTitle, Lines(balloon.Text), BalloonIcon(kind), kBalloonMilliseconds);

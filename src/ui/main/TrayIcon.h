@@ -17,6 +17,8 @@ namespace orlith {
 // The program's place in the notification area: the five images, the tip, the balloons
 // and the menu. Without a tray host the program still runs: the icon docks when a host
 // appears within the first minute, and balloons go to the desktop's notifications.
+class TDesktopNotifications;
+
 class TTrayIcon : public QObject {
     Q_OBJECT
 
@@ -57,6 +59,7 @@ private:
     void RetryAdding(int triesLeft);
 
     QSystemTrayIcon* Icon;
+    TDesktopNotifications* Notifications;
     QMenu* TrayMenu;
     QAction* DisableMonitoring;
     QAction* SuspendSound;

@@ -19,7 +19,8 @@ TWindowImport::TWindowImport(TOrlith& engine, QWidget& panel, TMessageDialogWind
 QString TWindowImport::AskFileInDialog(const QString& startFolder) {
     return QFileDialog::getOpenFileName(
         Panel.window(), QObject::tr("Select Orlith Connection Configuration File"), startFolder,
-        QObject::tr("Connection Configuration File (*.txt)"));
+        QObject::tr("Connection Configuration File (*.txt);;Tab-Separated Values (*.tsv);;"
+                    "All Files (*)"));
 }
 
 std::optional<TImportResult> TWindowImport::Run() {
