@@ -370,8 +370,7 @@ void TMainWindow::HeaderChosen(THeader header) {
 
 void TMainWindow::BuildHelpMenu() {
     Help = new QMenu(this);
-    QAction* help =
-        Help->addAction(tr("Orlith &Help"), this, &TMainWindow::HelpOverviewRequested);
+    QAction* help = Help->addAction(tr("Orlith &Help"), this, &TMainWindow::HelpOverviewRequested);
     Help->setDefaultAction(help);
     WebSite = Help->addAction(tr("Orlith &Web Site"), this, &TMainWindow::WebSiteRequested);
     WebSite->setVisible(false);
