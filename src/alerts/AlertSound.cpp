@@ -46,8 +46,10 @@ void TAlertSound::Play(const std::string& notifySound, const std::string& defaul
         return;
     }
     Player.Play([this] {
+        // A sound that could not play leaves the status message its full time.
+        const bool played = !Player.CouldNotPlay();
         CloseAndDeleteCopy();
-        View.SetStatusText("");
+        if (played) View.SetStatusText("");
     });
 }
 

@@ -31,7 +31,8 @@ public:
 
     // Nothing when sound is off or an alert sound plays; a missing file or a failed copy
     // plays nothing either, silently. At the end of the sound the player is closed, the
-    // copy deleted and the status text emptied.
+    // copy deleted and the status text emptied; a sound that could not play (no audio
+    // device) empties no status text.
     void Play(const std::string& notifySound, const std::string& defaultSoundFile,
               bool soundEnabled);
     // Stops a playing alert sound; the player is closed and the copy deleted at once.

@@ -1,9 +1,12 @@
 #include "app/OrlithApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QScreen>
+#include <QUrl>
 
 #include "alerts/AlertCenter.h"
+#include "core/ProgramVersion.h"
 #include "store/SettingsStore.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/SplashWindow.h"
@@ -32,6 +35,12 @@ TOrlithApp::TOrlithApp() {
                      [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
     QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
     QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
+    const QString homePage = QString::fromStdString(ProgramHomePage());
+    Tray.SetHomePage(homePage);
+    MainWindow.SetHomePage(homePage);
+    const auto openHomePage = [homePage] { QDesktopServices::openUrl(QUrl(homePage)); };
+    QObject::connect(&Tray, &TTrayIcon::WebSiteRequested, openHomePage);
+    QObject::connect(&MainWindow, &TMainWindow::WebSiteRequested, openHomePage);
     // The default sound may have changed: the settings page's play button is judged again.
     QObject::connect(&MainWindow, &TMainWindow::OptionsRequested, [this] {
         if (!Options || !Options->Ask()) return;

@@ -20,9 +20,7 @@ std::string RefuseInvalidData(std::string_view error, std::string_view secondLin
 }
 
 bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
-                          bool importInProgress) {
-    const std::int32_t skipped =
-        importInProgress ? table.ConnectionCount() - 1 : table.SelectedConnection;
+                          std::int32_t skipped) {
     for (std::int32_t i = 0; i < table.ConnectionCount(); ++i) {
         if (i != skipped && table.Dbs[static_cast<std::size_t>(i)].ConnectionName == name)
             return false;
@@ -30,12 +28,12 @@ bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
     return true;
 }
 
-std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,
+std::string ValidateConnectionName(const TConnectionTable& table, std::int32_t skipped,
                                    std::string_view name, bool quiet, TMessageDialog& dialog) {
     if (name.empty())
         return RefuseInvalidData("Connection Name is blank.", "\rPlease enter a Connection Name",
                                  quiet, dialog);
-    if (!IsConnectionNameFree(table, name, importInProgress))
+    if (!IsConnectionNameFree(table, name, skipped))
         return RefuseInvalidData("Connection Name already in use.",
                                  "\rPlease enter an unique Connection Name.", quiet, dialog);
     return {};

@@ -11,10 +11,10 @@
 
 namespace orlith {
 
-// True when no other connection bears exactly this name. "Other" skips the connection
-// being renamed (SelectedConnection) or, during an import, the one just appended.
+// True when no connection but the one at skipped (the one being renamed, or the one an
+// import just appended; -1 for a new one) bears exactly this name.
 bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
-                          bool importInProgress);
+                          std::int32_t skipped);
 
 // Returns error; unless quiet, also shows it with its second line as an "Invalid Data"
 // warning. Every field check of the program reports this way.
@@ -23,7 +23,7 @@ std::string RefuseInvalidData(std::string_view error, std::string_view secondLin
 
 // Each check returns its error text, empty when the value passes; unless quiet, a failure
 // is also shown as an "Invalid Data" warning.
-std::string ValidateConnectionName(const TConnectionTable& table, bool importInProgress,
+std::string ValidateConnectionName(const TConnectionTable& table, std::int32_t skipped,
                                    std::string_view name, bool quiet, TMessageDialog& dialog);
 // A port, when the host names one, is a whole number from 1 to 65535.
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog);

@@ -9,6 +9,12 @@ enum class TBalloonKind { None, Information, Warning, Error };
 
 // What the engine tells the window (or any front end) to redraw after it changed state.
 // Every method has a do-nothing default so a front end overrides only what it shows.
+//
+// Notices inform, they never command: a notice arrives in the middle of an engine
+// operation, so a view redraws and may read the engine, but never calls an engine
+// operation from inside one. Only a person's act (a click, a key, a menu item) does. The
+// selection is the engine's: SelectConnectionItem moves the list's current row, and the
+// view must not answer that move with SelectConnection.
 class TMainView {
 public:
     virtual ~TMainView() = default;
@@ -35,6 +41,7 @@ public:
     virtual void ConnectionInserted(std::int32_t /*index*/) {}
     virtual void ConnectionAboutToBeRemoved(std::int32_t /*index*/) {}
     virtual void ConnectionRemoved(std::int32_t /*index*/) {}
+    // The selected connection is now index (-1: none).
     virtual void SelectConnectionItem(std::int32_t /*index*/) {}
 
     // The day on show was read anew: another day or connection, a commit that grew it,

@@ -12,6 +12,10 @@ std::string GetProgramVersion() {
     return std::string(version.substr(0, minor));
 }
 
+std::string ProgramHomePage() {
+    return ORLITH_HOME_PAGE;
+}
+
 std::string ProgramVersionLine(std::string_view program) {
     return std::string(program) + ' ' + GetProgramVersion() + '\n';
 }

@@ -121,7 +121,8 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     // The candidate is the last entry, and "in use" means by any entry before it. A name
     // the index does not hold passes, so the check runs only where it has something to say.
     if (names == nullptr || name.empty() || names->contains(name))
-        AddError(errors, ValidateConnectionName(table, true, name, true, dialog));
+        AddError(errors,
+                 ValidateConnectionName(table, table.ConnectionCount() - 1, name, true, dialog));
     ruled(TTextField::FTPHost, candidate.FTPHost);
     AddError(errors, ValidateFTPHost(candidate.FTPHost, true, dialog));
     ruled(TTextField::FTPUsername, candidate.FTPUsername);
@@ -281,10 +282,9 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
              services.Dialog);
     }
     reader.Close();
-    if (table.SelectedConnection < 0 && table.ConnectionCount() > 0) table.SelectedConnection = 0;
-    services.View.SelectConnectionItem(table.SelectedConnection);
-    services.View.RefreshConnectionItem(table.SelectedConnection);
     services.View.RefreshTotalConnections();
+    // An import into an empty list selects the first connection.
+    if (table.SelectedConnection < 0 && table.ConnectionCount() > 0) engine.SelectConnection(0);
     if (readFailed) return result;
 
     result.Outcome = cancelled ? TImportOutcome::Cancelled : TImportOutcome::Finished;

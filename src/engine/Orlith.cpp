@@ -109,6 +109,7 @@ void TOrlith::SetWindowLayout(std::optional<TWindowPlacement> window,
 void TOrlith::SelectConnection(std::int32_t index) {
     if (!ConnectionTable.IsValidIndex(index)) return;
     ConnectionTable.SelectedConnection = index;
+    Services.View.SelectConnectionItem(index);
     Services.View.ShowConnectionSettings(index);
     ShowTodayEvents();
     Services.View.UpdateCommandStates();
@@ -180,8 +181,6 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
         if (refused) *refused = field;
         return false;
     };
-    // A new connection is not in the table yet, so no entry is skipped as "itself".
-    ConnectionTable.SelectedConnection = -1;
     // As typed: trimming would hide a control character at either end.
     const std::pair<TTextField, const std::string*> typed[] = {
         {TTextField::ConnectionName, &fields.ConnectionName},
@@ -197,9 +196,8 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
     fields.FTPHost = Trim(fields.FTPHost);
     fields.FTPUsername = Trim(fields.FTPUsername);
     fields.RemoteDirectory = Trim(fields.RemoteDirectory);
-    if (!ValidateConnectionName(ConnectionTable, IsImportInProgress, fields.ConnectionName, false,
-                                dialog)
-             .empty())
+    // A new connection is not in the table yet, so no entry is skipped as "itself".
+    if (!ValidateConnectionName(ConnectionTable, -1, fields.ConnectionName, false, dialog).empty())
         return refuse(TTextField::ConnectionName);
     if (!ValidateFTPHost(fields.FTPHost, false, dialog).empty()) return refuse(TTextField::FTPHost);
     if (!ValidateUsername(fields.FTPUsername, false, dialog).empty())
@@ -212,15 +210,7 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
 }
 
 std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
-    auto& view = Services.View;
-    ConnectionTable.Dbs.emplace_back();
-    const std::int32_t n = ConnectionTable.ConnectionCount() - 1;
-    const std::string id = ConnectionTable.NewConnectionID(DrawID);
-    view.RefreshTotalConnections();
-    ConnectionTable.SelectedConnection = n;
-    view.ConnectionInserted(n);
-
-    TDb& db = Connection(n);
+    TDb db;
     db.ConnectionName = fields.ConnectionName;
     db.FTPHost = fields.FTPHost;
     db.Anonymous = fields.Anonymous;
@@ -232,16 +222,22 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.InitialAdd = fields.InitialAdd;
     db.TLSMode = fields.TLSMode;
     db.TLSFingerprint = fields.TLSFingerprint;
-    SetDefaultAlertSettings(ConnectionTable, view, n);
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
     db.MonitoredConnection = false;
-    view.RefreshSummary();
+    db.LastResetTimeStamp = Services.Clock.Now();
+    ConnectionTable.Dbs.push_back(std::move(db));
+    const std::int32_t n = ConnectionTable.ConnectionCount() - 1;
+    const std::string id = ConnectionTable.NewConnectionID(DrawID);
+    // The record is whole before any view hears of its row.
+    TMainView unseen;
+    SetDefaultAlertSettings(ConnectionTable, unseen, n);
 
-    ResetConnectionCounters(n);
-    view.SelectConnectionItem(n);
+    Services.View.ConnectionInserted(n);
+    Services.View.RefreshTotalConnections();
     DeleteSignatureFile(DataFolders, id);
     SaveConnection(n);
+    SelectConnection(n);
     return n;
 }
 
@@ -249,9 +245,7 @@ bool TOrlith::RenameConnection(const std::string& newName) {
     const std::int32_t index = ConnectionTable.SelectedConnection;
     if (!ConnectionTable.IsValidIndex(index)) return false;
     if (!ValidateFieldText(TTextField::ConnectionName, newName, false, Services.Dialog).empty() ||
-        !ValidateConnectionName(ConnectionTable, IsImportInProgress, newName, false,
-                                Services.Dialog)
-             .empty())
+        !ValidateConnectionName(ConnectionTable, index, newName, false, Services.Dialog).empty())
         return false;
     Connection(index).ConnectionName = newName;
     Services.View.RefreshConnectionItem(index);
@@ -347,9 +341,12 @@ bool TOrlith::DeleteSelectedConnection() {
     auto& table = ConnectionTable;
     DeleteEventFiles(DataFolders, table.GetConnectionID(table.SelectedConnection));
     Store.RemoveConnection();
-    if (table.ConnectionCount() > 0 && table.SelectedConnection < table.ConnectionCount()) {
-        Services.View.SelectConnectionItem(table.SelectedConnection);
+    // The connection that moved into the place, or the new last one; none when none is left.
+    if (table.IsValidIndex(table.SelectedConnection)) {
         SelectConnection(table.SelectedConnection);
+    } else {
+        Services.View.SelectConnectionItem(-1);
+        Services.View.UpdateCommandStates();
     }
     return true;
 }

@@ -22,6 +22,8 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual bool IsPlaying() const = 0;
+    // For onEnd: the playing ended because the file could not be played, not at its end.
+    virtual bool CouldNotPlay() const { return false; }
 };
 
 // For a front end without sound output (orlithctl): nothing opens, so nothing plays.

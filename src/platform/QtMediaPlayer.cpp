@@ -22,11 +22,11 @@ void TQtMediaPlayer::MakePlayer() {
         Player.get(), &QMediaPlayer::mediaStatusChanged, &Anchor,
         [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                PlaybackEnded();
+                PlaybackEnded(status == QMediaPlayer::InvalidMedia);
         });
     QObject::connect(Player.get(), &QMediaPlayer::errorOccurred, &Anchor,
                      [this](QMediaPlayer::Error error, const QString&) {
-                         if (error != QMediaPlayer::NoError) PlaybackEnded();
+                         if (error != QMediaPlayer::NoError) PlaybackEnded(true);
                      });
 }
 
@@ -50,13 +50,15 @@ bool TQtMediaPlayer::Play(std::function<void()> onEnd) {
     if (!Opened) return false;
     ++Playback;
     EndPosted = false;
+    // Without an audio device Qt runs through the file and reports a normal end.
+    Failed = Output->device().isNull();
     OnEnd = std::move(onEnd);
     Playing = true;
     Player->play();
     // A file found unplayable before this call sends no further signal.
     if (Player->mediaStatus() == QMediaPlayer::InvalidMedia ||
         Player->error() != QMediaPlayer::NoError)
-        PlaybackEnded();
+        PlaybackEnded(true);
     return true;
 }
 
@@ -76,9 +78,10 @@ void TQtMediaPlayer::Close() {
     Player->setSource(QUrl());
 }
 
-void TQtMediaPlayer::PlaybackEnded() {
+void TQtMediaPlayer::PlaybackEnded(bool failed) {
     if (!Playing || EndPosted) return;
     EndPosted = true;
+    Failed = Failed || failed;
     // Posted, so the notice may close this player outside the player's own signal. The
     // mode stays "playing" until then: the end and its notice are one step for the caller.
     QMetaObject::invokeMethod(

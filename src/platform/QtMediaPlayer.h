@@ -26,11 +26,12 @@ public:
     void Close() override;
     bool IsOpen() const override { return Opened; }
     bool IsPlaying() const override { return Playing; }
+    bool CouldNotPlay() const override { return Failed; }
 
 private:
     void MakePlayer();
     // Posts the end of the current playing to the event loop.
-    void PlaybackEnded();
+    void PlaybackEnded(bool failed);
 
     QObject Anchor;  // receives the player's signals and the posted notices
     // Made by the first Open.
@@ -39,6 +40,7 @@ private:
     bool Opened = false;
     bool Playing = false;
     bool EndPosted = false;
+    bool Failed = false;
     // Counts playings and stops, so a notice that a stop or close overtook is dropped.
     std::uint64_t Playback = 0;
     std::function<void()> OnEnd;

@@ -1,9 +1,16 @@
 #include "scan/FtpTls.h"
 
+#include <string_view>
+
+#include "core/ConnectionFields.h"
 #include "core/Text.h"
 
 namespace orlith {
 namespace {
+
+constexpr const char* kRefusedFingerprintLead = "Its SHA-256 fingerprint is ";
+// 32 pairs of hexadecimal digits with a colon between each two.
+constexpr std::size_t kFingerprintLength = 32 * 3 - 1;
 
 // The reply as one line, code first, cut short enough to leave room for what goes around it.
 std::string Quoted(const TFtpReply& reply) {
@@ -37,8 +44,8 @@ std::string TlsUnavailableText(const std::string& error) {
 std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool dataConnection) {
     const std::string where = dataConnection ? " on the data connection" : "";
     if (handshake.CertificateRefused)
-        return "The server's certificate is not trusted (" + handshake.Error +
-               "). Its SHA-256 fingerprint is " + handshake.Fingerprint + ".";
+        return "The server's certificate is not trusted (" + handshake.Error + "). " +
+               kRefusedFingerprintLead + handshake.Fingerprint + ".";
     if (handshake.Result == TIoResult::TimedOut)
         return "The TLS handshake" + where + " did not finish within " +
                std::to_string((timeoutMs + 999) / 1000) + " seconds.";
@@ -46,6 +53,13 @@ std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool
     if (reason == "unexpected eof while reading") reason = "the server closed the connection";
     return "The TLS handshake" + where +
            " failed: " + (reason.empty() ? "no reason given" : reason) + ".";
+}
+
+std::string RefusedCertificateFingerprint(const std::string& statusText) {
+    const std::size_t lead = statusText.find(kRefusedFingerprintLead);
+    if (lead == std::string::npos) return {};
+    const std::size_t start = lead + std::string_view(kRefusedFingerprintLead).size();
+    return NormalizeTlsFingerprint(statusText.substr(start, kFingerprintLength)).value_or("");
 }
 
 }  // namespace orlith

@@ -21,5 +21,8 @@ std::string TlsUnavailableText(const std::string& error);
 // A handshake that failed, timed out (within timeoutMs) or was refused for its certificate,
 // on the control connection or on a data connection.
 std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool dataConnection);
+// The fingerprint of the certificate a status text says was refused; empty when the text
+// names none.
+std::string RefusedCertificateFingerprint(const std::string& statusText);
 
 }  // namespace orlith

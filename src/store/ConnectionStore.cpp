@@ -95,8 +95,6 @@ void TConnectionStore::RemoveConnection() {
     // Keeps pointing at the same connection, which may be under check right now.
     if (table.ScannedConnection > removed) --table.ScannedConnection;
     if (table.ScannedConnection == table.ConnectionCount()) --table.ScannedConnection;
-    Ctx.View.SelectConnectionItem(table.SelectedConnection);
-    Ctx.View.RefreshConnectionItem(table.SelectedConnection);
 }
 
 bool TConnectionStore::LoadConnections() {

@@ -39,6 +39,8 @@ public:
     void SaveConnectionRecord(std::int32_t index);
     bool SaveConnectionIDs() { return WriteConnectionIDs(); }
     // Removes the connection at SelectedConnection: its key, snapshot, ID, record and row.
+    // SelectedConnection then names the connection that moved into the place, or the new
+    // last one; selecting it is the caller's.
     void RemoveConnection();
     // Rebuilds the table from the store. Records that are missing or damaged stay in the
     // store untouched and are left out of the table, each named once; their IDs go to

@@ -229,7 +229,8 @@ TEST(NoAudioOutput, AnAlertSoundStillEndsAndLeavesNoCopy) {
     sound.Play((sounds.Path() / "alert.wav").string(), "", true);
     EXPECT_TRUE(sound.IsPlaying());
     ASSERT_TRUE(test::WaitUntil([&sound] { return !sound.IsPlaying(); }, kWaitMs));
-    EXPECT_EQ(view.StatusTexts, std::vector<std::string>{""});
+    // The status message of the alert keeps its full time.
+    EXPECT_TRUE(view.StatusTexts.empty());
     EXPECT_TRUE(fs::is_empty(temp.Path()));
 }
 

@@ -36,24 +36,22 @@ TConnectionTable TableOf(std::initializer_list<const char*> names) {
 TEST(ValidateConnectionName, RefusesBlankAndNamesOfOtherConnections) {
     struct Case {
         std::string Name;
-        std::int32_t Selected;
-        bool Importing;
+        std::int32_t Skipped;
         std::string Error;
     };
     const Case cases[] = {
-        {"", -1, false, "Connection Name is blank."},
-        {"alpha", -1, false, "Connection Name already in use."},
-        {"Alpha", -1, false, ""},  // other letter case is another name
-        {"beta", 1, false, ""},    // renaming to its own name
-        {"gamma", 1, false, "Connection Name already in use."},  // the last one counts too
-        {"gamma", -1, true, ""},  // an import skips its own new entry
-        {"alpha", -1, true, "Connection Name already in use."},
+        {"", -1, "Connection Name is blank."},
+        {"alpha", -1, "Connection Name already in use."},
+        {"Alpha", -1, ""},                                // other letter case is another name
+        {"beta", 1, ""},                                  // renaming to its own name
+        {"gamma", 1, "Connection Name already in use."},  // the last one counts too
+        {"gamma", 2, ""},  // an import skips its own new entry, the last
+        {"alpha", 2, "Connection Name already in use."},
     };
     for (const auto& c : cases) {
-        TConnectionTable table = TableOf({"alpha", "beta", "gamma"});
-        table.SelectedConnection = c.Selected;
+        const TConnectionTable table = TableOf({"alpha", "beta", "gamma"});
         TLastMessage dialog;
-        EXPECT_EQ(ValidateConnectionName(table, c.Importing, c.Name, true, dialog), c.Error)
+        EXPECT_EQ(ValidateConnectionName(table, c.Skipped, c.Name, true, dialog), c.Error)
             << c.Name;
         EXPECT_EQ(dialog.Count, 0);
     }
@@ -66,7 +64,7 @@ TEST(Validators, LoudFailureShowsTheWarningWithItsSecondLine) {
     };
     const TConnectionTable table;
     const Case cases[] = {
-        {[&](TMessageDialog& d) { return ValidateConnectionName(table, false, "", false, d); },
+        {[&](TMessageDialog& d) { return ValidateConnectionName(table, -1, "", false, d); },
          "Connection Name is blank.\rPlease enter a Connection Name"},
         {[](TMessageDialog& d) { return ValidateFTPHost("", false, d); },
          "FTP Host is missing.\rPlease enter a FTP Host"},

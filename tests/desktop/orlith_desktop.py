@@ -71,6 +71,7 @@ class DesktopSession:
         self.root = tempfile.mkdtemp(prefix="orlith-desktop-")
         self.processes = []
         self.orlith = None
+        self.tray_panel = None
         self.env = self._private_environment()
         global pyatspi
         try:
@@ -146,6 +147,45 @@ class DesktopSession:
         wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--class", "openbox"], env=self.env,
             capture_output=True, timeout=5).returncode == 0, seconds=5)
+
+    # --- the tray ---------------------------------------------------------------------
+
+    def x_tool(self, *arguments):
+        """Standard output of an X tool on the session's display; empty when it failed."""
+        done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True,
+                              timeout=30)
+        return done.stdout if done.returncode == 0 else ""
+
+    def start_tray_host(self):
+        """A tray host (trayer, whose window is named "panel"); its window id."""
+        self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                     "--width", "120", "--height", "24"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        panel = wait_until(lambda: self.x_tool("xdotool", "search", "--name", "^panel$").split())
+        if not panel:
+            raise RuntimeError("the tray host did not start")
+        self.tray_panel = panel[0]
+        return self.tray_panel
+
+    def docked_icon(self, window_class="orlith"):
+        """The id of the icon of that instance name docked in the tray host, or None."""
+        def find():
+            tree = self.x_tool("xwininfo", "-tree", "-id", self.tray_panel)
+            for line in tree.splitlines():
+                if '("%s" ' % window_class in line:
+                    return line.split()[0]
+            return None
+        return wait_until(find, seconds=30)
+
+    def visible_windows(self, window_class="orlith"):
+        """Ids of the viewable windows of that class."""
+        return set(self.x_tool("xdotool", "search", "--onlyvisible", "--class",
+                               window_class).split())
+
+    def click_window(self, window_id, button=1):
+        """Clicks a few pixels into the window, as a person clicks an icon."""
+        subprocess.run(["xdotool", "mousemove", "--window", window_id, "6", "6", "click",
+                        str(button)], env=self.env, check=True, timeout=30)
 
     # --- the programs -------------------------------------------------------------------
 

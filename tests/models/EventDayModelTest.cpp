@@ -128,7 +128,8 @@ TEST_F(EventDayModelTest, ARecordThatCannotBeReadShowsNotAvailable) {
         // A changed bit, whatever the key: the first record's check number no longer matches.
         data.put(static_cast<char>(stored ^ 0x01));
     }
-    M.F.Engine->SelectConnection(0);
+    // The day on show since the connection was made is read anew after the damage.
+    ASSERT_TRUE(M.F.Engine->ShowEventDay(kDay));
     ASSERT_EQ(M.Day->rowCount(), 2);
     for (int column = 0; column < 6; ++column) EXPECT_EQ(Cell(0, column), "n/a");
     EXPECT_EQ(Cell(0, TEventDayModel::FilenameColumn, Qt::ToolTipRole), "Filename: ");

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "core/MessageDialog.h"
+#include "core/ProgramVersion.h"
 #include "platform/PhysicalMemory.h"
 #include "ui/OpenedPages.h"
 #include "ui/controls/ImageButton.h"
@@ -215,6 +216,10 @@ private slots:
         QCOMPARE(LineOf(dialogs.About, "lbMem"),
                  QStringLiteral("Physical memory available to Linux: %1 KB")
                      .arg(static_cast<qulonglong>(*memory)));
+        // The home page the build names (ORLITH_HOME_PAGE), shown only when there is one.
+        QCOMPARE(LineOf(dialogs.About, "lbHomePage"), QString::fromStdString(ProgramHomePage()));
+        QCOMPARE(dialogs.About.findChild<QLabel*>("lbHomePage")->isVisibleTo(&dialogs.About),
+                 !ProgramHomePage().empty());
         QCOMPARE(dialogs.About.size(), QSize(293, 238));
         QCOMPARE(dialogs.About.windowTitle(), QStringLiteral("About Orlith"));
     }

@@ -1,23 +1,33 @@
+#include <QClipboard>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 #include <deque>
 #include <memory>
 
+#include "alerts/AlertCenter.h"
 #include "alerts/AlertSound.h"
 #include "engine/ConnectionImport.h"
+#include "ftp/TestCertificates.h"
+#include "ftp/TestFtpServers.h"
 #include "models/ModelsView.h"
 #include "support/ImportLines.h"
 #include "support/TestEnvironment.h"
 #include "ui/WindowFixture.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageButtonRegistry.h"
+#include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/ConnectionItemDelegate.h"
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/SettingsPage.h"
 #include "ui/main/SummaryPanel.h"
 #include "ui/main/SwitchesPanel.h"
 #include "ui/main/TrayIcon.h"
@@ -26,6 +36,44 @@
 namespace orlith {
 
 using test::TWindowFixture;
+
+namespace {
+
+QString NameOrNone(const QString& name) {
+    return name.isEmpty() ? QString("none") : name;
+}
+
+// The selected connection's name as the engine holds it.
+QString SelectionStoryName(TWindowFixture& w) {
+    const std::int32_t selected = w.Table().SelectedConnection;
+    return w.Table().IsValidIndex(selected)
+               ? QString::fromStdString(
+                     w.Table().Dbs[static_cast<std::size_t>(selected)].ConnectionName)
+               : QString();
+}
+
+// What the engine, the list, the page on show and the commands say is selected.
+QString SelectionStory(TWindowFixture& w) {
+    const int row = w.Window.ConnectionList().currentIndex().row();
+    const QString listed = row < 0 ? QString() : w.List->index(row).data().toString();
+    QString page;
+    if (w.Window.CurrentPage() != TPage::NoConnections)
+        page = w.Window.Settings().TitleText().section(": ", 1).remove(" (disabled)");
+    const TConnectionCommands& commands = w.Window.Commands();
+    const bool on = commands.Enabled(ccDelete) && commands.Enabled(ccRename) &&
+                    commands.Enabled(ccChangePassword) && commands.Enabled(ccCheck);
+    return QString("engine %1, list %2, page %3, commands %4")
+        .arg(NameOrNone(SelectionStoryName(w)), NameOrNone(listed), NameOrNone(page),
+             on ? "on" : "off");
+}
+
+// The story when all agree on name.
+QString Story(const QString& name) {
+    const bool any = name != "none";
+    return QString("engine %1, list %1, page %1, commands %2").arg(name, any ? "on" : "off");
+}
+
+}  // namespace
 
 // The main window as a user drives it: the command row and its enabling, the keys, the
 // list's check boxes, the summary and the pages.
@@ -101,6 +149,89 @@ private slots:
         QCOMPARE(w.Table().Dbs[0].MonitoredConnection, toggles);
         QCOMPARE(w.Table().Dbs[1].MonitoredConnection, false);
         QCOMPARE(w.Window.Summary().Monitored(), QString::number(toggles ? 1 : 0));
+    }
+
+    // Both clicks of a double click on a check box are clicks: it toggles twice, as the
+    // X server sends press, release, double click, release.
+    void ADoubleClickOnTheCheckBoxTogglesItTwice() {
+        TWindowFixture w;
+        w.Add("a");
+        const QPoint at = w.RowPoint(0, 25);
+        const QPoint global = w.ListArea()->mapToGlobal(at);
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(w.ListArea(), &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QVERIFY(w.Table().Dbs[0].MonitoredConnection);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QVERIFY(!w.Table().Dbs[0].MonitoredConnection);
+        QCOMPARE(w.Window.Summary().Monitored(), QString("0"));
+    }
+
+    // Delete selects the connection that moves into the place (the new last one at the
+    // end), with or without the question; the next Delete takes that one.
+    void DeleteSelectsTheConnectionThatMovesIntoThePlace_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("afterTwo");
+        for (const bool asked : {true, false}) {
+            const char* how = asked ? ", asked" : ", not asked";
+            QTest::addRow("first%s", how)
+                << 5 << 0 << asked << QString("B") << QStringList{"C", "D", "E"};
+            QTest::addRow("middle%s", how)
+                << 5 << 2 << asked << QString("D") << QStringList{"A", "B", "E"};
+            QTest::addRow("last%s", how)
+                << 5 << 4 << asked << QString("D") << QStringList{"A", "B", "C"};
+            QTest::addRow("only%s", how) << 1 << 0 << asked << QString("none") << QStringList{};
+        }
+    }
+    void DeleteSelectsTheConnectionThatMovesIntoThePlace() {
+        QFETCH(int, count);
+        QFETCH(int, chosen);
+        QFETCH(bool, asked);
+        QFETCH(QString, selected);
+        QFETCH(QStringList, afterTwo);
+        TWindowFixture w;
+        TOrlithTestAccess::Preferences(*w.F.Engine).ConfirmationOnDelete = asked;
+        for (int i = 0; i < count; ++i) w.Add(std::string(1, char('A' + i)));
+        QTest::mouseClick(w.ListArea(), Qt::LeftButton, {}, w.RowPoint(chosen, 60));
+        QCOMPARE(SelectionStory(w), Story(QString(QChar('A' + chosen))));
+
+        w.Window.Commands().Run(ccDelete);
+        QCOMPARE(SelectionStory(w), Story(selected));
+        QCOMPARE(w.F.Dialog.Shown.size(), std::size_t{asked ? 1U : 0U});
+        w.Window.Commands().Run(ccDelete);
+        QCOMPARE(w.Listed(), afterTwo);
+        QCOMPARE(SelectionStory(w), Story(afterTwo.isEmpty() ? "none" : SelectionStoryName(w)));
+    }
+
+    // A name the dialog refuses leaves the selection where it was, whether the dialog is
+    // then cancelled or OK is pressed again with a free name.
+    void ARefusedNewConnectionLeavesTheSelection_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("refused, then Cancel") << QStringList{"B"} << QString("A");
+        QTest::newRow("refused, then OK") << QStringList{"B", "D"} << QString("D");
+        QTest::newRow("OK") << QStringList{"D"} << QString("D");
+    }
+    void ARefusedNewConnectionLeavesTheSelection() {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, selected);
+        TWindowFixture w;
+        for (const char* name : {"A", "B", "C"}) w.Add(name);
+        QTest::mouseClick(w.ListArea(), Qt::LeftButton, {}, w.RowPoint(0, 60));
+        for (const QString& name : typed) w.NewAnswers.push_back(test::Fields(name.toStdString()));
+        w.Window.Commands().Run(ccNew);
+        QCOMPARE(SelectionStory(w), Story(selected));
+        const bool refused = typed.front() == "B";
+        QCOMPARE(w.F.Dialog.Shown.size(), std::size_t{refused ? 1U : 0U});
+        if (refused) QCOMPARE(w.F.Dialog.Shown.front().Caption, std::string("Invalid Data"));
+        QVERIFY(w.Window.Commands().Enabled(ccNew));
     }
 
     // With edits not applied the list keeps its selection and says why; the header
@@ -336,6 +467,184 @@ private slots:
         w.Window.ApplyPlacement({stored.left(), stored.top(), stored.width(), stored.height()},
                                 QSize(1280, 800));
         QCOMPARE(QRect(w.Window.pos(), w.Window.size()), shown);
+    }
+
+    // The Web Site items of the tray menu and the help menu are there while the build
+    // names a home page, and ask for it; the tray's waits while a message dialog is up.
+    void TheWebSiteItemsFollowTheHomePage() {
+        TWindowFixture w;
+        const auto item = [](const QMenu& menu, const QString& text) {
+            for (QAction* action : menu.actions())
+                if (action->text() == text) return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        QAction* tray = item(*w.Tray.Menu(), "Orlith Web Site");
+        QAction* help = item(*w.Window.HelpMenu(), "Orlith &Web Site");
+        QVERIFY(tray && help);
+        for (const QString& page : {QString("https://orlith.example.org/"), QString()}) {
+            w.Tray.SetHomePage(page);
+            w.Window.SetHomePage(page);
+            QCOMPARE(tray->isVisible(), !page.isEmpty());
+            QCOMPARE(help->isVisible(), !page.isEmpty());
+        }
+        QSignalSpy fromTray(&w.Tray, &TTrayIcon::WebSiteRequested);
+        QSignalSpy fromHelp(&w.Window, &TMainWindow::WebSiteRequested);
+        tray->trigger();
+        help->trigger();
+        QCOMPARE(fromTray.count(), 1);
+        QCOMPARE(fromHelp.count(), 1);
+        w.Tray.SetMenuState(false, false, true);
+        QVERIFY(!tray->isEnabled());
+        QVERIFY(w.Tray.Menu()->actions().front()->isEnabled());
+    }
+
+    // The hint line follows a hint that changes under a still pointer: the switch's after
+    // its click, the Delete button's after it disables itself.
+    void TheHintLineFollowsTheControlUnderThePointer() {
+        TWindowFixture w;
+        w.Add("a");
+        QLabel& word = w.Window.Switches().MonitoringWord();
+        QTest::mouseMove(&word);
+        QTRY_COMPARE(w.Window.HintText(), word.statusTip());
+        const QString before = word.statusTip();
+        QTest::mouseClick(&word, Qt::LeftButton);
+        QVERIFY(word.statusTip() != before);
+        QTRY_COMPARE(w.Window.HintText(), word.statusTip());
+
+        TOrlithTestAccess::Preferences(*w.F.Engine).ConfirmationOnDelete = false;
+        TImageButton& remove = w.Window.Commands().Button(ccDelete);
+        QTest::mouseMove(&remove);
+        QTRY_COMPARE(w.Window.HintText(), QString("Delete selected connection"));
+        QTest::mouseClick(&remove, Qt::LeftButton);
+        QCOMPARE(w.Listed(), QStringList());
+        QTRY_COMPARE(w.Window.HintText(), QString());
+    }
+
+    // The switches' tooltips are plain text, not the words' bold coloured style.
+    void TheSwitchTooltipsArePlain() {
+        TWindowFixture w;
+        QLabel& word = w.Window.Switches().MonitoringWord();
+        QToolTip::showText(word.mapToGlobal(word.rect().center()), word.toolTip(), &word);
+        const auto shownTip = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "qtooltip_label" && top->isVisible())
+                    return qobject_cast<QLabel*>(top);
+            return static_cast<QLabel*>(nullptr);
+        };
+        QTRY_VERIFY(shownTip());
+        const QLabel* tip = shownTip();
+        QVERIFY(!tip->font().bold());
+        QVERIFY(!tip->font().underline());
+        QVERIFY(tip->palette().color(QPalette::WindowText) != QColor("#00D100"));
+        QToolTip::hideText();
+    }
+
+    // The gauge stands in the status line all the time: moving while a check runs,
+    // disabled otherwise.
+    void TheBusyGaugeShowsDisabledWhenIdle() {
+        TWindowFixture w;
+        const QProgressBar& gauge = w.Window.Gauge();
+        QVERIFY(gauge.isVisible() && !gauge.isEnabled());
+        w.Window.SetProgressActive(true);
+        QVERIFY(gauge.isVisible() && gauge.isEnabled());
+        QCOMPARE(gauge.maximum(), 0);  // moving
+        w.Window.SetProgressActive(false);
+        QVERIFY(gauge.isVisible() && !gauge.isEnabled());
+        QVERIFY(gauge.maximum() > 0);
+    }
+
+    // Long names are elided in lines as wide as the list: no bar to scroll sideways,
+    // which would hide the last line.
+    void TheListNeverScrollsSideways() {
+        TWindowFixture w;
+        QListView& list = w.Window.ConnectionList();
+        bool sideways = false;
+        // Row by row, so the vertical bar comes while lines are there.
+        for (int i = 0; i < 40; ++i) {
+            w.Add(std::string(17, 'W') + std::to_string(100 + i));
+            QTest::qWait(1);
+            sideways = sideways || list.horizontalScrollBar()->isVisible() ||
+                       list.horizontalScrollBar()->maximum() > 0;
+        }
+        QCOMPARE(w.Listed().size(), 40);
+        QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+        QVERIFY(!sideways);
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+        QCOMPARE(list.visualRect(w.List->index(0)).width(), list.viewport()->width());
+    }
+
+    // After a check refused a self-signed certificate the settings page shows the
+    // fingerprint the server presented, whole, and its button puts it into the trusted
+    // field; Apply stores it, and the next check passes.
+    void ARefusedCertificateIsTrustedFromTheSettingsPage() {
+        const std::string whyNot =
+            test::TTestFtpServer::WhyTlsUnavailable(test::TServerKind::Pyftpdlib);
+        if (!whyNot.empty()) {
+            if (test::RealServersRequired()) QFAIL(whyNot.c_str());
+            QSKIP(whyNot.c_str());
+        }
+        const test::TTempDir tree;
+        const test::TTempDir certificateFolder;
+        const test::TTestCertificates certificates(certificateFolder.Path());
+        QCOMPARE(certificates.Error(), std::string());
+        const test::TTrustStore trust(certificates.AuthorityFile());
+        const test::TCertificateFiles& self = certificates.SelfSigned();
+        test::WriteFile(tree.Path() / "file.txt", "x");
+        std::string error;
+        const auto server = test::TTestFtpServer::StartTls(
+            test::TServerKind::Pyftpdlib, tree.Path(), {self.Certificate, self.Key}, error);
+        QVERIFY2(server, error.c_str());
+
+        TWindowFixture w;
+        TNewConnectionFields fields = test::Fields("site");
+        fields.FTPHost = server->HostPort();
+        fields.Anonymous = false;
+        fields.FTPUsername = "tester";
+        fields.FTPPassword = "secret";
+        fields.TLSMode = tmExplicit;
+        w.NewAnswers.push_back(fields);
+        w.Window.Commands().Run(ccNew);
+        TSilentMediaPlayer silent;
+        const bool soundOff = false;
+        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
+        w.F.Engine->StartCheckCycle(alerts);
+        const auto checkNow = [&w] {
+            w.Window.Commands().Run(ccCheck);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
+        };
+        checkNow();
+        TSettingsPage& page = w.Window.Settings();
+        QVERIFY(page.PresentedCertificate().isVisibleTo(&page));
+        QVERIFY(
+            page.PresentedCertificate().text().endsWith(QString::fromStdString(self.Fingerprint)));
+        QVERIFY(page.PresentedCertificate().textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        page.TrustPresentedButton().click();
+        QCOMPARE(page.FingerprintField().text(), QString::fromStdString(self.Fingerprint));
+        QVERIFY(!page.TrustPresentedButton().isVisibleTo(&page));
+        QVERIFY(page.Dirty());
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Table().Dbs[0].TLSFingerprint, self.Fingerprint);
+        checkNow();
+        QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
+        QVERIFY(!page.PresentedCertificate().isVisibleTo(&page));
+        w.F.Engine->StopCheckCycle();
+    }
+
+    // A long status text shows whole in its tooltip, and can be selected and copied.
+    void TheStatusTextCanBeReadWholeAndCopied() {
+        TWindowFixture w;
+        const std::string text =
+            "Error on server a very long name that the status line cuts off...";
+        w.Window.SetStatusText(text);
+        QLabel& status = w.Window.StatusLabel();
+        QCOMPARE(status.toolTip(), QString::fromStdString(text));
+        QVERIFY(status.textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(status.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        status.setFocus();
+        status.setSelection(0, static_cast<int>(text.size()));
+        QTest::keyClick(&status, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(text));
     }
 
     // Pointing at a command button puts its hint in the hint line.

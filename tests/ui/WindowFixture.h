@@ -35,14 +35,16 @@ struct TWindowFixture {
         Day = std::make_unique<TEventDayModel>(*F.Engine);
         Models.Attach(List.get(), Day.get());
         TCommandHooks hooks;
+        // As the dialog: OK with each scripted answer until one is taken; Cancel when
+        // they run out.
         hooks.AskNewConnection = [this] {
-            std::optional<TNewConnectionFields> answer;
-            if (!NewAnswers.empty()) {
-                answer = NewAnswers.front();
+            while (!NewAnswers.empty()) {
+                TNewConnectionFields answer = NewAnswers.front();
                 NewAnswers.pop_front();
+                if (F.Engine->AcceptNewConnectionFields(answer))
+                    return std::optional<TNewConnectionFields>(answer);
             }
-            if (answer && !F.Engine->AcceptNewConnectionFields(*answer)) answer.reset();
-            return answer;
+            return std::optional<TNewConnectionFields>();
         };
         hooks.AskText = [this](const QString& caption, const QString&, const QString&, TTextField,
                                const TCommandHooks::TAccept& accept) {

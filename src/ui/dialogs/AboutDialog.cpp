@@ -71,6 +71,13 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
     ok->move(kClientSize.width() - kMargin - ok->width(),
              kClientSize.height() - kMargin - ok->height());
     connect(ok, &TImageButton::Clicked, this, &QDialog::accept);
+    // Left of OK: the home page the build names, when it names one.
+    QLabel* homePage =
+        Line(this, "lbHomePage", {kMargin, ok->y(), ok->x() - 2 * kMargin, ok->height()});
+    homePage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    homePage->setText(QString::fromStdString(ProgramHomePage()));
+    homePage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    homePage->setVisible(!homePage->text().isEmpty());
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_O})
         Keys.Bind(key, *ok);
 }

@@ -32,9 +32,9 @@ QSvgRenderer& StateIcon(int state) {
 
 }  // namespace
 
-QSize TConnectionItemDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                        const QModelIndex&) const {
-    return {option.rect.width(), kRowHeight};
+// No width of its own: a line is as wide as the list, and a long name is elided.
+QSize TConnectionItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {0, kRowHeight};
 }
 
 void TConnectionItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

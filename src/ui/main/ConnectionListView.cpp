@@ -35,7 +35,17 @@ TConnectionListView::TConnectionListView(QWidget* parent) : QListView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    // Names are elided, never scrolled sideways: a bar there would hide the last line.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new TConnectionItemDelegate(this));
+}
+
+template <typename THandling>
+void TConnectionListView::AsChoice(THandling handling) {
+    const QPersistentModelIndex before = currentIndex();
+    handling();
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before) emit CurrentRowChosen(after.row());
 }
 
 bool TConnectionListView::Refused() {
@@ -51,7 +61,12 @@ void TConnectionListView::mousePressEvent(QMouseEvent* event) {
     if (!pressed.isValid()) return;
     if (Refused()) return;
     PressMayChange = true;
-    QListView::mousePressEvent(event);
+    AsChoice([&] { QListView::mousePressEvent(event); });
+}
+
+void TConnectionListView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() != Qt::NoButton && !PressMayChange) return;
+    AsChoice([&] { QListView::mouseMoveEvent(event); });
 }
 
 // Every release of a press counts as a click, so both clicks of a double click do.
@@ -67,6 +82,12 @@ void TConnectionListView::mouseReleaseEvent(QMouseEvent* event) {
         emit CheckBoxClicked();
 }
 
+// The second press of a double click is a press like the first, so its release is a click
+// that toggles a check box again.
+void TConnectionListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
 void TConnectionListView::keyPressEvent(QKeyEvent* event) {
     if (ActsOnRelease(event->key())) {
         event->accept();
@@ -76,7 +97,7 @@ void TConnectionListView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QListView::keyPressEvent(event);
+    AsChoice([&] { QListView::keyPressEvent(event); });
 }
 
 void TConnectionListView::keyReleaseEvent(QKeyEvent* event) {

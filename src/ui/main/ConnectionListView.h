@@ -18,6 +18,9 @@ public:
     std::function<bool()> SelectionLocked = [] { return false; };
 
 signals:
+    // The person moved the current row (a press, a drag, a key); never sent when the
+    // program moves it.
+    void CurrentRowChosen(int row);
     // A click landed on a line's check box.
     void CheckBoxClicked();
     // Released without Shift, Ctrl or Alt.
@@ -30,6 +33,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -37,6 +42,9 @@ protected:
 
 private:
     bool Refused();
+    // Runs Qt's own handling of a person's act and tells whether it moved the current row.
+    template <typename THandling>
+    void AsChoice(THandling handling);
     bool PressMayChange = false;
 };
 

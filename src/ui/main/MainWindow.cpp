@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -79,6 +80,8 @@ TMainWindow::TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry)
     setWindowIcon(QIcon(QStringLiteral(":/icons/orlith.svg")));
     setStyleSheet(MainWindowStyleSheet());
     BuildFrame();
+    BuildHelpMenu();
+    connect(&Tray, &TTrayIcon::MenuAboutToShow, this, &TMainWindow::StopTestSound);
     setMinimumSize(kMinimumClient);
     // Larger than the minimum: this font needs more room than the design's.
     resize(1000, 640);
@@ -141,6 +144,10 @@ QWidget* TMainWindow::BuildLeftPanel() {
     Connections->SelectionLocked = [this] { return Engine && Engine->StartupComplete() && Dirty; };
     connect(Connections, &TConnectionListView::SelectionRefused, this,
             &TMainWindow::SelectionRefused);
+    connect(Connections, &TConnectionListView::CurrentRowChosen, this, [this](int row) {
+        StopTestSound();
+        if (Engine) Engine->SelectConnection(row);
+    });
     connect(Connections, &TConnectionListView::CheckBoxClicked, this,
             [this] { CommandRow->ToggleMonitored(); });
     connect(Connections, &TConnectionListView::SpaceKeyReleased, this,
@@ -178,14 +185,14 @@ QWidget* TMainWindow::BuildStatusLine() {
     layout->setSpacing(6);
     Hint = new QLabel(line);
     Busy = new QProgressBar(line);
-    Busy->setRange(0, 0);
     Busy->setFixedSize(65, 11);
     Busy->setTextVisible(false);
-    Busy->setEnabled(false);
-    Busy->setVisible(false);
+    SetProgressActive(false);
     Status = new QLabel(line);
     Status->setObjectName(QStringLiteral("StatusText"));
     Status->setFixedWidth(193);
+    // A long text is cut here but shows whole in the tooltip, and can be copied.
+    Status->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(Hint, 1);
     layout->addWidget(Busy);
     layout->addWidget(Status);
@@ -202,13 +209,6 @@ void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEv
     ResultsPanel->Attach(engine, day);
     hooks.SettingsDirty = [this] { return Dirty; };
     CommandRow->Attach(engine, std::move(hooks));
-    connect(Connections->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                // Also when the engine moved the selection: the page follows the list.
-                if (!current.isValid()) return;
-                StopTestSound();
-                Engine->SelectConnection(current.row());
-            });
     RefreshTotalConnections();
     SelectConnectionItem(engine.Table().SelectedConnection);
     ShowConnectionSettings(engine.Table().SelectedConnection);
@@ -237,7 +237,8 @@ void TMainWindow::ShowPage(TPage page) {
     }
 }
 
-void TMainWindow::RefreshConnectionItem(std::int32_t) {
+void TMainWindow::RefreshConnectionItem(std::int32_t index) {
+    SettingsPanel->RefreshPresentedCertificate(index);
     UpdateCommandStates();
 }
 
@@ -367,14 +368,24 @@ void TMainWindow::HeaderChosen(THeader header) {
     }
 }
 
+void TMainWindow::BuildHelpMenu() {
+    Help = new QMenu(this);
+    QAction* help = Help->addAction(tr("Orlith &Help"), this, &TMainWindow::HelpOverviewRequested);
+    Help->setDefaultAction(help);
+    WebSite = Help->addAction(tr("Orlith &Web Site"), this, &TMainWindow::WebSiteRequested);
+    WebSite->setVisible(false);
+    Help->addAction(tr("&About Orlith"), this, &TMainWindow::AboutRequested);
+}
+
+void TMainWindow::SetHomePage(const QString& address) {
+    WebSite->setVisible(!address.isEmpty());
+}
+
 // Right-aligned under the Help button.
 void TMainWindow::ShowHelpMenu() {
-    QMenu menu(this);
-    QAction* help = menu.addAction(tr("Orlith &Help"), this, &TMainWindow::HelpOverviewRequested);
-    menu.setDefaultAction(help);
-    menu.addAction(tr("&About Orlith"), this, &TMainWindow::AboutRequested);
+    StopTestSound();
     const QPoint corner = Header->HelpMenuPlace();
-    menu.exec(QPoint(corner.x() - menu.sizeHint().width(), corner.y()));
+    Help->exec(QPoint(corner.x() - Help->sizeHint().width(), corner.y()));
 }
 
 void TMainWindow::ToggleMonitoring() {
@@ -432,9 +443,24 @@ bool TMainWindow::Shortcut(const QKeyEvent& key) {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    if (static_cast<QWidget*>(watched)->window() != this) return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+    if (event->type() == QEvent::ToolTipChange)
+        FollowHintUnderPointer(static_cast<QWidget*>(watched));
+    if (event->type() != QEvent::KeyPress) return false;
     return Shortcut(*static_cast<QKeyEvent*>(event));
+}
+
+// A control whose hint changes under a still pointer (a switch turned over, a button
+// disabled by its own click) shows the new hint, or none. Controls set their tooltip and
+// hint together, so the hint is read once both are set.
+void TMainWindow::FollowHintUnderPointer(QWidget* control) {
+    if (!control->underMouse()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, shown = QPointer<QWidget>(control)] {
+            if (shown && shown->underMouse()) Hint->setText(shown->statusTip());
+        },
+        Qt::QueuedConnection);
 }
 
 // The hint of the control under the pointer goes to the hint line.
@@ -457,8 +483,9 @@ void TMainWindow::UpdateTrayIcon() {
 }
 
 void TMainWindow::SetStatusText(const std::string& text) {
-    Status->setText(QString::fromStdString(text));
-    Status->setToolTip(Status->text());
+    QString shown = QString::fromStdString(text);
+    Status->setToolTip(QString(shown).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    Status->setText(shown.replace(QLatin1Char('\r'), QLatin1Char(' ')));
     UpdateTrayIcon();
 }
 
@@ -495,10 +522,10 @@ void TMainWindow::ShowBalloon(const std::string& title, const std::string& text,
     Tray.ShowBalloon(title, text, kind);
 }
 
-// The gauge moves while a check runs.
+// The gauge moves while a check runs, and stands empty and disabled otherwise.
 void TMainWindow::SetProgressActive(bool active) {
     Busy->setEnabled(active);
-    Busy->setVisible(active);
+    Busy->setRange(0, active ? 0 : 1);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include "ui/main/ConnectionCommands.h"
 
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QStackedWidget;
 class QTableView;
@@ -91,6 +92,11 @@ public:
     const TSwitchesPanel& Switches() const { return *SwitchesRow; }
     QString StatusText() const;
     QString HintText() const;
+    const QProgressBar& Gauge() const { return *Busy; }
+    QLabel& StatusLabel() const { return *Status; }
+    // The Help button's menu; its Web Site item shows only when there is a home page.
+    QMenu* HelpMenu() const { return Help; }
+    void SetHomePage(const QString& address);
     // The stored placement, kept on a screen of this size; and the one to store at exit.
     void ApplyPlacement(const TWindowPlacement& placement, QSize screen);
     TWindowPlacement Placement() const;
@@ -102,6 +108,7 @@ signals:
     // The help menu's first item: the overview page.
     void HelpOverviewRequested();
     void AboutRequested();
+    void WebSiteRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -116,8 +123,11 @@ private:
     void ShowPage(TPage page);
     void HeaderChosen(THeader header);
     bool Shortcut(const QKeyEvent& key);
+    void FollowHintUnderPointer(QWidget* control);
     void SelectionRefused();
+    // The settings page's test sound stops when a menu of the program opens.
     void StopTestSound();
+    void BuildHelpMenu();
     void ShowHelpMenu();
 
     TTrayIcon& Tray;
@@ -135,6 +145,8 @@ private:
     QLabel* Hint = nullptr;
     QLabel* Status = nullptr;
     QProgressBar* Busy = nullptr;
+    QMenu* Help = nullptr;
+    QAction* WebSite = nullptr;
     TPage Page = TPage::NoConnections;
     bool Dirty = false;
 };

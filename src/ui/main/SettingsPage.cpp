@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 
 #include "alerts/AlertSound.h"
 #include "core/FieldRules.h"
+#include "scan/FtpTls.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
@@ -293,8 +295,26 @@ QWidget* TSettingsPage::BuildSecurity() {
     auto* frame = Framed(Fingerprint, group);
     SetFrameEnabled(*frame, true);
     grid->addWidget(frame, 2, 0, 1, 3);
+    Presented = new QLabel(group);
+    Presented->setObjectName(QStringLiteral("lbPresentedFingerprint"));
+    Presented->setWordWrap(true);
+    Presented->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    grid->addWidget(Presented, 3, 0, 1, 3);
+    TrustPresented = new QPushButton(tr("Trust this certificate"), group);
+    TrustPresented->setObjectName(QStringLiteral("btnTrustPresented"));
+    TrustPresented->setStatusTip(
+        tr("Puts the fingerprint the server presented into the field; Apply stores it"));
+    connect(TrustPresented, &QPushButton::clicked, this, [this] {
+        Fingerprint->setText(PresentedFingerprint);
+        MarkDirty();
+        RefreshPresentedCertificate(Engine ? Engine->Table().SelectedConnection : -1);
+    });
+    grid->addWidget(TrustPresented, 4, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
-    connect(Fingerprint, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
+    connect(Fingerprint, &TValidatorEdit::Changed, this, [this] {
+        MarkDirty();
+        RefreshPresentedCertificate(Engine ? Engine->Table().SelectedConnection : -1);
+    });
     return group;
 }
 
@@ -427,6 +447,7 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     ListingMethod->setEnabled(db.ScanRecursive);
     SetTlsMode(settings.TLSMode);
     Fingerprint->setText(Text(settings.TLSFingerprint));
+    RefreshPresentedCertificate(index);
     ClearDirty();
     Loading = false;
 }
@@ -438,6 +459,22 @@ void TSettingsPage::RefreshSettingsTitle(std::int32_t index) {
     const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
     Title->setText(tr("Monitoring settings for connection: ") + Text(db.ConnectionName) +
                    (db.MonitoredConnection ? QString() : tr(" (disabled)")));
+}
+
+void TSettingsPage::RefreshPresentedCertificate(std::int32_t index) {
+    if (!Engine || index != Engine->Table().SelectedConnection) return;
+    const bool valid = Engine->Table().IsValidIndex(index);
+    PresentedFingerprint =
+        valid ? Text(RefusedCertificateFingerprint(
+                    Engine->Table().Dbs[static_cast<std::size_t>(index)].ErrorText))
+              : QString();
+    const bool shown =
+        !PresentedFingerprint.isEmpty() && PresentedFingerprint != Fingerprint->text();
+    Presented->setText(tr("The last check refused the certificate the server presented. Its "
+                          "SHA-256 fingerprint is:\n") +
+                       PresentedFingerprint);
+    Presented->setVisible(shown);
+    TrustPresented->setVisible(shown);
 }
 
 QString TSettingsPage::TitleText() const {

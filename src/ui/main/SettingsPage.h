@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QPlainTextEdit;
 class QFrame;
 class QScrollArea;
@@ -47,6 +48,11 @@ public:
     // The page's controls as they stand.
     TConnectionSettings Settings() const;
     QString TitleText() const;
+    // After a check refused an untrusted certificate: its fingerprint, in full, with a
+    // button that puts it into the trusted-fingerprint field; hidden otherwise.
+    void RefreshPresentedCertificate(std::int32_t index);
+    QLabel& PresentedCertificate() const { return *Presented; }
+    QPushButton& TrustPresentedButton() const { return *TrustPresented; }
 
     enum TBox {
         bxDeletion,
@@ -122,6 +128,9 @@ private:
     QString LastSoundFolder;
 
     QLabel* Title = nullptr;
+    QLabel* Presented = nullptr;
+    QPushButton* TrustPresented = nullptr;
+    QString PresentedFingerprint;
     QScrollArea* Scroller = nullptr;
     QBoxLayout* Columns = nullptr;
     QVBoxLayout* LeftColumn = nullptr;

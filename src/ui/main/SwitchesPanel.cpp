@@ -8,21 +8,25 @@
 namespace orlith {
 namespace {
 
-QLabel* AddSwitch(QGridLayout& grid, int row, const QString& caption, QObject* filter) {
+QLabel* AddSwitch(QGridLayout& grid, int row, const QString& caption, const char* name,
+                  QObject* filter) {
     grid.addWidget(new QLabel(caption), row, 0);
     auto* value = new QLabel;
+    value->setObjectName(QString::fromLatin1(name));
     value->setCursor(Qt::PointingHandCursor);
     value->installEventFilter(filter);
     grid.addWidget(value, row, 1);
     return value;
 }
 
-// Bold green ON or bold red OFF, underlined while the pointer is over it.
+// Bold green ON or bold red OFF, underlined while the pointer is over it. The rule names
+// the word alone: its tooltip, which takes the word's style sheet, stays plain.
 void Restyle(QLabel& label, bool hovered) {
     const bool on = label.text() == QObject::tr("ON");
-    label.setStyleSheet(QStringLiteral("color: %1; font-weight: bold; text-decoration: %2;")
-                            .arg(on ? QStringLiteral("#00D100") : QStringLiteral("#E00000"),
-                                 hovered ? QStringLiteral("underline") : QStringLiteral("none")));
+    label.setStyleSheet(
+        QStringLiteral("QLabel#%1 { color: %2; font-weight: bold; text-decoration: %3; }")
+            .arg(label.objectName(), on ? QStringLiteral("#00D100") : QStringLiteral("#E00000"),
+                 hovered ? QStringLiteral("underline") : QStringLiteral("none")));
 }
 
 // Called on every tray refresh: a word already showing its state is left as it is.
@@ -42,8 +46,8 @@ TSwitchesPanel::TSwitchesPanel(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(1, 1);
-    Monitoring = AddSwitch(*grid, 0, tr("Monitoring:"), this);
-    Sound = AddSwitch(*grid, 1, tr("Sound:"), this);
+    Monitoring = AddSwitch(*grid, 0, tr("Monitoring:"), "lbMonitoring", this);
+    Sound = AddSwitch(*grid, 1, tr("Sound:"), "lbSound", this);
 }
 
 void TSwitchesPanel::Show(bool monitoring, bool sound) {

@@ -17,6 +17,7 @@ public:
     void Show(bool monitoring, bool sound);
     QString MonitoringText() const;
     QString SoundText() const;
+    QLabel& MonitoringWord() const { return *Monitoring; }
 
 signals:
     void MonitoringClicked();

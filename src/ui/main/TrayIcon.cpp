@@ -1,10 +1,13 @@
 #include "ui/main/TrayIcon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/main/DesktopNotification.h"
 
@@ -15,6 +18,7 @@ namespace {
 constexpr int kTrayRetries = 30;
 constexpr int kTrayRetryMilliseconds = 2'000;
 constexpr int kBalloonMilliseconds = 10'000;
+constexpr int kBalloonGraceMilliseconds = 1'000;
 
 QString Lines(const std::string& text) {
     QString lines = QString::fromStdString(text);
@@ -34,6 +38,13 @@ QSystemTrayIcon::MessageIcon BalloonIcon(TBalloonKind kind) {
         default:
             return QSystemTrayIcon::Information;
     }
+}
+
+// The window in which Qt draws the docked icon, when it is docked.
+QWidget* DockedIconWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QSystemTrayIconSys")) return window;
+    return nullptr;
 }
 
 // Qt draws the docked icon and the balloon in windows of its own that carry no name. Named
@@ -70,9 +81,11 @@ TTrayIcon::TTrayIcon(QObject* parent)
     SuspendSound->setCheckable(true);
     TrayMenu->addSeparator();
     QAction* about = TrayMenu->addAction(tr("About Orlith"), this, &TTrayIcon::AboutRequested);
+    WebSite = TrayMenu->addAction(tr("Orlith Web Site"), this, &TTrayIcon::WebSiteRequested);
+    WebSite->setVisible(false);
     TrayMenu->addSeparator();
     QAction* exit = TrayMenu->addAction(tr("Exit Orlith"), this, &TTrayIcon::ExitRequested);
-    BlockedByDialog = {DisableMonitoring, SuspendSound, about, exit};
+    BlockedByDialog = {DisableMonitoring, SuspendSound, about, WebSite, exit};
     connect(TrayMenu, &QMenu::aboutToShow, this, &TTrayIcon::MenuAboutToShow);
 
     Icon->setContextMenu(TrayMenu);
@@ -102,6 +115,8 @@ bool TTrayIcon::Add() {
 bool TTrayIcon::Dock() {
     if (!Available()) return false;
     Icon->show();
+    if (QWidget* docked = DockedIconWindow(); docked && docked->windowHandle())
+        docked->windowHandle()->installEventFilter(this);
     NameQtWindow("QSystemTrayIconSys", Icon->toolTip());
     return true;
 }
@@ -140,12 +155,39 @@ void TTrayIcon::ShowBalloon(const std::string& title, const std::string& text, T
     }
     Icon->showMessage(shownTitle, Lines(balloon.Text), BalloonIcon(kind), kBalloonMilliseconds);
     NameQtWindow("QBalloonTip", shownTitle);
+    // Qt keeps a balloon whose time is up while the pointer rests on it, however long; it
+    // goes a moment later all the same, unless a newer balloon has taken its place.
+    QTimer::singleShot(kBalloonMilliseconds + kBalloonGraceMilliseconds, this,
+                       [this, shown = ++BalloonsShown] {
+                           if (shown != BalloonsShown) return;
+                           for (QWidget* window : QApplication::topLevelWidgets())
+                               if (window->inherits("QBalloonTip") && window->isVisible())
+                                   window->close();
+                       });
 }
 
 void TTrayIcon::SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown) {
     DisableMonitoring->setChecked(monitoringOff);
     SuspendSound->setChecked(soundOff);
     for (QAction* action : BlockedByDialog) action->setEnabled(!dialogShown);
+}
+
+void TTrayIcon::SetHomePage(const QString& address) {
+    WebSite->setVisible(!address.isEmpty());
+}
+
+// A window is never blocked by a modal window it is a transient of.
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked) {
+        QMetaObject::invokeMethod(
+            this,
+            [icon = QPointer<QWindow>(static_cast<QWindow*>(watched))] {
+                if (icon && QGuiApplication::modalWindow())
+                    icon->setTransientParent(QGuiApplication::modalWindow());
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 }  // namespace orlith

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "alerts/TrayState.h"
@@ -32,6 +33,8 @@ public:
     void ShowBalloon(const std::string& title, const std::string& text, TBalloonKind kind);
     // The switches' check marks and whether the message dialog blocks the menu.
     void SetMenuState(bool monitoringOff, bool soundOff, bool dialogShown);
+    // The Web Site item shows only when there is a home page to open.
+    void SetHomePage(const QString& address);
     QMenu* Menu() const { return TrayMenu; }
     TTrayImage Image() const { return Shown; }
     QString Tip() const;
@@ -41,8 +44,14 @@ signals:
     void MonitoringToggled();
     void SoundToggled();
     void AboutRequested();
+    void WebSiteRequested();
     void ExitRequested();
     void MenuAboutToShow();
+
+protected:
+    // A modal dialog blocks every window of the program, the docked icon's too; the icon
+    // is set free again, so a right click opens the menu, whose items but Open then wait.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows the icon when a tray host is there; true when it is.
@@ -55,9 +64,11 @@ private:
     QAction* DisableMonitoring;
     QAction* SuspendSound;
     // Everything but Open waits while the message dialog shows.
-    std::array<QAction*, 4> BlockedByDialog{};
+    QAction* WebSite;
+    std::array<QAction*, 5> BlockedByDialog{};
     std::array<QIcon, 5> Images;
     TTrayImage Shown = tiOffIdle;
+    std::uint64_t BalloonsShown = 0;
 };
 
 }  // namespace orlith
