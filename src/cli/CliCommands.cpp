@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 
@@ -14,9 +13,9 @@
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
 #include "cli/CliUsage.h"
+#include "cli/PasswordInput.h"
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
-#include "core/FieldRules.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemError.h"
@@ -33,22 +32,20 @@ bool AsksForHelp(const std::vector<std::string>& args) {
     return false;
 }
 
-std::string ReadPassword(std::istream& in) {
-    std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!password.empty() && password.back() == '\n') password.pop_back();
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    // ChangePassword takes any text; the password's edit would not.
-    if (std::string refusal = RefuseFieldText(TTextField::FTPPassword, password); !refusal.empty())
-        throw TRefused{std::move(refusal)};
-    return password;
-}
-
 class TCommands {
 public:
     TCommands(std::istream& in, std::ostream& out, std::ostream& err)
         : In(in), Out(out), Err(err) {}
 
     int Run(const std::vector<std::string>& args) {
+        if (args.size() == 2 && args[0] == "help") {
+            if (const auto usage = CommandUsage(args[1])) {
+                Out << *usage;
+                return kExitOk;
+            }
+            Err << MessageLine("unknown command " + args[1]) << "\nTry 'orlithctl --help'\n";
+            return kExitUsage;
+        }
         if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
             Out << FullUsage();
             return kExitOk;
@@ -140,7 +137,7 @@ private:
             fields.TLSMode = *mode;
         }
         fields.TLSFingerprint = a.ValueOr("--tls-fingerprint", "");
-        if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
+        if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In, Err);
 
         TOrlith& engine = OpenSession(true);
         if (!engine.AcceptNewConnectionFields(fields)) throw TRefused{};
@@ -158,7 +155,7 @@ private:
     void ChangePassword(const std::vector<std::string>& args) {
         const auto a = ParseArguments(args, {"--password-stdin"}, {});
         ExpectWords(a, 1);
-        const std::string password = ReadPassword(In);
+        const std::string password = ReadPassword(In, Err);
         SelectByName(a.Words[0]).ChangePassword(password);
     }
 
@@ -186,15 +183,17 @@ private:
     }
 
     void Check(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {});
+        const auto a = ParseArguments(args, {"--quiet", "--verbose"}, {});
         ExpectWords(a, 1);
+        const TVerbosity verbosity = Verbosity(a);
+        ShowStatusTexts = verbosity == TVerbosity::Verbose;
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunCheckNow(engine, engine.Table().SelectedConnection, Out, Err);
+        Status = RunCheckNow(engine, engine.Table().SelectedConnection, verbosity, Out, Err);
     }
 
     void Watch(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {"--interval"});
+        const auto a = ParseArguments(args, {"--quiet", "--verbose"}, {"--interval"});
         ExpectWords(a, 0);
         std::optional<std::int32_t> interval;
         if (a.Has("--interval")) {
@@ -202,9 +201,12 @@ private:
             if (!interval || *interval < 1)
                 throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
         }
+        const TVerbosity verbosity = Verbosity(a);
+        ShowStatusTexts = verbosity == TVerbosity::Verbose;
         TOrlith& engine = OpenSession(true);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), Out, Err);
+        Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), verbosity,
+                          Out, Err);
     }
 
     void Events(const std::vector<std::string>& args) {
@@ -238,6 +240,13 @@ private:
         ApplyProgramOptionFields(engine, Session->WindowProgram(), a.Words);
     }
 
+    TVerbosity Verbosity(const TArguments& a) {
+        if (a.Has("--quiet") && a.Has("--verbose"))
+            throw TUsageError{"--quiet and --verbose exclude each other"};
+        if (a.Has("--quiet")) return TVerbosity::Quiet;
+        return a.Has("--verbose") ? TVerbosity::Verbose : TVerbosity::Normal;
+    }
+
     // Changes are made only while no other instance runs, so nothing writes beside it.
     TOrlith& OpenSession(bool changesData) {
         if (changesData) {
@@ -254,6 +263,7 @@ private:
         }
         Session = TCliSession::Open(Err);
         if (!Session) throw TRefused{};
+        if (ShowStatusTexts) Session->View().ShowStatusTextsOn(Err);
         return Session->Engine();
     }
 
@@ -270,6 +280,7 @@ private:
     std::ostream& Out;
     std::ostream& Err;
     int Status = kExitOk;
+    bool ShowStatusTexts = false;
     std::optional<TInstanceLock> Lock;
     std::unique_ptr<TCliSession> Session;
 };

@@ -18,17 +18,24 @@ constexpr TCommandUsage kCommands[] = {
      "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"
      "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"},
     {"rename", "  rename NAME NEW-NAME\n"},
-    {"passwd", "  passwd NAME                       reads the new password from standard input\n"},
+    {"passwd",
+     "  passwd NAME                       reads the new password from standard input: one\n"
+     "                                    line, not shown on a terminal\n"},
     {"enable", "  enable NAME                       include in the scheduled checks\n"},
     {"disable", "  disable NAME                      leave out of the scheduled checks\n"},
     {"reset", "  reset NAME                        clear the change counters and mark\n"},
     {"remove",
      "  remove NAME                       delete the connection, its snapshot and events\n"},
     {"check",
-     "  check NAME                        check now; prints status text and added, modified,\n"
+     "  check NAME [-q|--quiet | -v|--verbose]\n"
+     "                                    check now; prints status text and added, modified,\n"
      "                                    deleted counts; exit 0 when the outcome is OK; a\n"
-     "                                    refused certificate's fingerprint also on stderr\n"},
-    {"watch", "  watch [--interval MINUTES]        run the scheduled checks until Ctrl+C\n"},
+     "                                    refused certificate's fingerprint also on stderr\n"
+     "                                    (--quiet: print nothing; --verbose: also each step's\n"
+     "                                    status text on stderr)\n"},
+    {"watch",
+     "  watch [--interval MINUTES] [-q|--quiet | -v|--verbose]\n"
+     "                                    run the scheduled checks until Ctrl+C\n"},
     {"events",
      "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
      "      [--output FILE|-]             the day's events (default today, every column:\n"
@@ -49,7 +56,9 @@ constexpr TCommandUsage kCommands[] = {
      "                                    ScanEnabled and SoundEnabled\n"},
 };
 
-constexpr std::string_view kHeading = "Usage: orlithctl COMMAND [ARGUMENTS]\n";
+constexpr std::string_view kHeading =
+    "Usage: orlithctl COMMAND [ARGUMENTS]\n"
+    "       orlithctl help [COMMAND]\n";
 constexpr std::string_view kOptionForms =
     "Options take their value as --option VALUE or --option=VALUE.\n";
 
