@@ -12,6 +12,7 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
+#include "cli/CliShow.h"
 #include "cli/CliUsage.h"
 #include "cli/PasswordInput.h"
 #include "cli/VisibleText.h"
@@ -76,6 +77,7 @@ public:
                 {"events", [this](const auto& a) { Events(a); }},
                 {"import", [this](const auto& a) { Import(a); }},
                 {"set", [this](const auto& a) { Set(a); }},
+                {"show", [this](const auto& a) { Show(a); }},
                 {"prefs", [this](const auto& a) { Prefs(a); }},
             };
         const auto found = commands.find(command);
@@ -224,10 +226,19 @@ private:
     }
 
     void Set(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {});
+        const auto a = ParseArguments(args, {}, {"--from"});
         if (a.Words.empty()) throw TUsageError{"wrong number of arguments"};
+        std::vector<std::string> assignments;
+        if (a.Has("--from")) assignments = ReadSettingLines(a.Options.at("--from"), In);
+        assignments.insert(assignments.end(), a.Words.begin() + 1, a.Words.end());
         TOrlith& engine = SelectByName(a.Words[0]);
-        ApplyConnectionFields(engine, {a.Words.begin() + 1, a.Words.end()});
+        ApplyConnectionFields(engine, assignments);
+    }
+
+    void Show(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {}, {});
+        ExpectWords(a, 1);
+        PrintConnectionSettings(SelectByName(a.Words[0], false), Out);
     }
 
     void Prefs(const std::vector<std::string>& args) {

@@ -49,7 +49,12 @@ constexpr TCommandUsage kCommands[] = {
      "                                    settings, such as AlertOnDeleted=0,\n"
      "                                    NotifyLaunchApp=/path/to/program,\n"
      "                                    ListingMethod=auto|recursive|walk,\n"
-     "                                    TLSMode=explicit or TLSFingerprint=AB:CD:...\n"},
+     "                                    TLSMode=explicit or TLSFingerprint=AB:CD:...\n"
+     "  set NAME --from FILE|- [FIELD=VALUE...]\n"
+     "                                    the same from lines as show prints them\n"},
+    {"show",
+     "  show NAME                         every setting that set takes, as FIELD=VALUE lines\n"
+     "                                    (control characters and \\ escaped as in C)\n"},
     {"prefs",
      "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
      "                                    ScanInterval=15 or UseProxy=1, and the switches\n"
