@@ -10,6 +10,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliExchange.h"
 #include "cli/CliFrontEnd.h"
+#include "cli/CliJson.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
 #include "cli/CliShow.h"
@@ -98,8 +99,13 @@ public:
 
 private:
     void List(const std::vector<std::string>& args) {
-        ExpectWords(ParseArguments(args, {}, {}), 0);
+        const auto a = ParseArguments(args, {"--json"}, {});
+        ExpectWords(a, 0);
         TOrlith& engine = OpenSession(false);
+        if (a.Has("--json")) {
+            PrintConnectionsJson(engine, Out);
+            return;
+        }
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
             Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
@@ -185,13 +191,13 @@ private:
     }
 
     void Check(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {"--quiet", "--verbose"}, {});
+        const auto a = ParseArguments(args, {"--quiet", "--verbose", "--json"}, {});
         ExpectWords(a, 1);
-        const TVerbosity verbosity = Verbosity(a);
-        ShowStatusTexts = verbosity == TVerbosity::Verbose;
+        const TCheckOutput output{Verbosity(a), a.Has("--json")};
+        ShowStatusTexts = output.Verbosity == TVerbosity::Verbose;
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunCheckNow(engine, engine.Table().SelectedConnection, verbosity, Out, Err);
+        Status = RunCheckNow(engine, engine.Table().SelectedConnection, output, Out, Err);
     }
 
     void Watch(const std::vector<std::string>& args) {
@@ -236,9 +242,14 @@ private:
     }
 
     void Show(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {});
+        const auto a = ParseArguments(args, {"--json"}, {});
         ExpectWords(a, 1);
-        PrintConnectionSettings(SelectByName(a.Words[0], false), Out);
+        const TOrlith& engine = SelectByName(a.Words[0], false);
+        if (a.Has("--json")) {
+            PrintSettingsJson(engine, Out);
+        } else {
+            PrintConnectionSettings(engine, Out);
+        }
     }
 
     void Prefs(const std::vector<std::string>& args) {

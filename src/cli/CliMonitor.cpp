@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CliAlerts.h"
+#include "cli/CliJson.h"
 #include "cli/VisibleText.h"
 #include "core/FormatSettings.h"
 #include "platform/StopSignals.h"
@@ -68,8 +69,8 @@ void PrintTrustHint(const TDb& db, const std::string& fingerprint, std::ostream&
 
 }  // namespace
 
-int RunCheckNow(TOrlith& engine, std::int32_t index, TVerbosity verbosity, std::ostream& out,
-                std::ostream& err) {
+int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
+                std::ostream& out, std::ostream& err) {
     const auto application = EnsureApplication();
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
@@ -99,7 +100,11 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, TVerbosity verbosity, std::
         return 128 + abortedBy;  // as a shell reports a program the signal ended
     }
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
-    if (verbosity != TVerbosity::Quiet) PrintOutcome(db, cycle.LastCounts(), out);
+    if (output.Json) {
+        PrintOutcomeJson(db, cycle.LastCounts(), out);
+    } else if (output.Verbosity != TVerbosity::Quiet) {
+        PrintOutcome(db, cycle.LastCounts(), out);
+    }
     out.flush();
     if (!cycle.RefusedCertificate().empty()) PrintTrustHint(db, cycle.RefusedCertificate(), err);
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);

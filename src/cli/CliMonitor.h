@@ -11,10 +11,15 @@ namespace orlith {
 // tells), verbose also prints the status texts it passes through on the error stream.
 enum class TVerbosity { Quiet, Normal, Verbose };
 
+struct TCheckOutput {
+    TVerbosity Verbosity = TVerbosity::Normal;
+    bool Json = false;  // the outcome as one JSON document instead of a tab-separated line
+};
+
 // Runs one check of the connection at index and prints its status text and counts on out,
 // alerts on err. Exit code 0 when the outcome is OK.
-int RunCheckNow(TOrlith& engine, std::int32_t index, TVerbosity verbosity, std::ostream& out,
-                std::ostream& err);
+int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
+                std::ostream& out, std::ostream& err);
 
 // The scheduled cycle, headless, until SIGINT or SIGTERM; one line per finished check.
 int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity,

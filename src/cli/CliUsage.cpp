@@ -11,7 +11,9 @@ struct TCommandUsage {
 };
 
 constexpr TCommandUsage kCommands[] = {
-    {"list", "  list                              one tab-separated line per connection\n"},
+    {"list",
+     "  list [--json]                     one tab-separated line per connection (--json: one\n"
+     "                                    JSON array of objects)\n"},
     {"add",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
      "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
@@ -27,12 +29,13 @@ constexpr TCommandUsage kCommands[] = {
     {"remove",
      "  remove NAME                       delete the connection, its snapshot and events\n"},
     {"check",
-     "  check NAME [-q|--quiet | -v|--verbose]\n"
+     "  check NAME [-q|--quiet | -v|--verbose] [--json]\n"
      "                                    check now; prints status text and added, modified,\n"
      "                                    deleted counts; exit 0 when the outcome is OK; a\n"
      "                                    refused certificate's fingerprint also on stderr\n"
      "                                    (--quiet: print nothing; --verbose: also each step's\n"
-     "                                    status text on stderr)\n"},
+     "                                    status text on stderr; --json: the outcome as a\n"
+     "                                    JSON object)\n"},
     {"watch",
      "  watch [--interval MINUTES] [-q|--quiet | -v|--verbose]\n"
      "                                    run the scheduled checks until Ctrl+C\n"},
@@ -53,7 +56,7 @@ constexpr TCommandUsage kCommands[] = {
      "  set NAME --from FILE|- [FIELD=VALUE...]\n"
      "                                    the same from lines as show prints them\n"},
     {"show",
-     "  show NAME                         every setting that set takes, as FIELD=VALUE lines\n"
+     "  show NAME [--json]                every setting that set takes, as FIELD=VALUE lines\n"
      "                                    (control characters and \\ escaped as in C)\n"},
     {"prefs",
      "  prefs [FIELD=VALUE...]            show or set the program options, such as\n"
