@@ -99,11 +99,18 @@ public:
 
 private:
     void List(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {"--json"}, {});
+        const auto a = ParseArguments(args, {"--json", "--names"}, {});
         ExpectWords(a, 0);
+        if (a.Has("--json") && a.Has("--names"))
+            throw TUsageError{"--json and --names exclude each other"};
         TOrlith& engine = OpenSession(false);
         if (a.Has("--json")) {
             PrintConnectionsJson(engine, Out);
+            return;
+        }
+        // One a line, for shell completion.
+        if (a.Has("--names")) {
+            for (const TDb& db : engine.Table().Dbs) Out << VisibleText(db.ConnectionName) << '\n';
             return;
         }
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
