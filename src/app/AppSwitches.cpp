@@ -8,6 +8,7 @@ TAppSwitches ParseAppSwitches(const std::vector<std::string>& arguments) {
     if (first == "/help") return {TAppStart::Help, {}};
     if (first == "/stop") return {TAppStart::Stop, {}};
     if (first == "--help" || first == "-h") return {TAppStart::Usage, {}};
+    if (first == "--version") return {TAppStart::Version, {}};
     if (!first.empty() && (first[0] == '-' || first[0] == '/')) return {TAppStart::Wrong, first};
     return {};
 }

@@ -47,13 +47,18 @@ TOrlithApp::TOrlithApp() {
 TOrlithApp::~TOrlithApp() {
     if (Engine && SettingsLoaded) {
         Engine->StopCheckCycle();
-        const TColumnWidths shown = MainWindow.Results().ColumnWidths();
-        std::array<std::int32_t, kResultColumnCount> widths{};
-        std::copy(shown.begin(), shown.end(), widths.begin());
-        Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
-        Engine->SaveProgramState();
+        SaveState();
     }
     Models.Attach(nullptr, nullptr);
+}
+
+void TOrlithApp::SaveState() {
+    if (!Engine || !SettingsLoaded) return;
+    const TColumnWidths shown = MainWindow.Results().ColumnWidths();
+    std::array<std::int32_t, kResultColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
+    Engine->SaveProgramState();
 }
 
 namespace {
@@ -163,6 +168,13 @@ void TOrlithApp::Open() {
 void TOrlithApp::Stop() {
     Stopping = true;
     QCoreApplication::exit(0);
+}
+
+void TOrlithApp::EndSession() {
+    if (Engine && Engine->CheckRunning())
+        if (TCheckCycle* cycle = Engine->CheckCycle()) cycle->AbortCheck();
+    MainWindow.Results().AbortExport();
+    Stop();
 }
 
 }  // namespace orlith

@@ -43,6 +43,12 @@ public:
     void Exit();
     // The running instance is asked to end: no question, no wait beyond the check's end.
     void Stop();
+    // The session ends (a logout, a service stop, a hang-up): the orderly end without a
+    // question; a running check is aborted and a running export ends.
+    void EndSession();
+    // The window's place and the switches, stored now: the session manager may end the
+    // program without another word.
+    void SaveState();
     bool StopRequested() const { return Stopping; }
 
 private:

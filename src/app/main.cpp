@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSessionManager>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -6,6 +7,8 @@
 #include "app/AppSwitches.h"
 #include "app/OrlithApp.h"
 #include "app/SingleInstance.h"
+#include "core/ProgramVersion.h"
+#include "platform/StopSignals.h"
 #include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/MessageDialogWindow.h"
@@ -30,16 +33,23 @@ int OpenOverviewHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const TAppSwitches switches = ParseAppSwitches(Arguments(argc, argv));
-    if (switches.Start == TAppStart::Usage) {
+    // Answered without a display.
+    const TAppStart early = ParseAppSwitches(Arguments(argc, argv)).Start;
+    if (early == TAppStart::Usage) {
         std::cout << kAppUsage;
         return 0;
     }
+    if (early == TAppStart::Version) {
+        std::cout << ProgramVersionLine("orlith");
+        return 0;
+    }
+    // Takes Qt's own arguments out of argv, so only ours are judged below.
+    QApplication application(argc, argv);
+    const TAppSwitches switches = ParseAppSwitches(Arguments(argc, argv));
     if (switches.Start == TAppStart::Wrong) {
         std::cerr << "orlith: unknown argument '" << switches.Wrong << "'\n" << kAppUsage;
         return 2;
     }
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orlith"));
     QApplication::setQuitOnLastWindowClosed(false);
     if (switches.Start == TAppStart::Help) return OpenOverviewHelp();
@@ -61,6 +71,10 @@ int main(int argc, char** argv) {
     TOrlithApp app;
     QObject::connect(instance.get(), &TSingleInstance::ShowRequested, [&app] { app.Open(); });
     QObject::connect(instance.get(), &TSingleInstance::StopRequested, [&app] { app.Stop(); });
+    const TStopSignals endOfSession([&app](int) { app.EndSession(); });
+    // The session manager may end the program after this without another word.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest,
+                     [&app](QSessionManager&) { app.SaveState(); });
     if (!app.Start()) return app.StopRequested() ? 0 : 1;
     return QApplication::exec();
 }

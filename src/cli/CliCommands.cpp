@@ -18,6 +18,7 @@
 #include "cli/PasswordInput.h"
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
+#include "core/ProgramVersion.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemError.h"
@@ -53,7 +54,7 @@ public:
             return kExitOk;
         }
         if (!args.empty() && args[0] == "--version") {
-            Out << "orlithctl " << ORLITH_VERSION << '\n';
+            Out << ProgramVersionLine("orlithctl");
             return kExitOk;
         }
         const std::string command = args.empty() ? "" : args[0];
@@ -266,7 +267,7 @@ private:
             return;
         }
         TOrlith& engine = OpenSession(true);
-        ApplyProgramOptionFields(engine, Session->WindowProgram(), a.Words);
+        ApplyProgramOptionFields(engine, a.Words);
     }
 
     TVerbosity Verbosity(const TArguments& a) {

@@ -43,8 +43,6 @@ public:
     static std::unique_ptr<TCliSession> Open(std::ostream& err);
 
     TOrlith& Engine() { return *Program; }
-    // The windowed program, which the start-at-login entry starts.
-    const std::filesystem::path& WindowProgram() const { return WindowProgramFile; }
     TCliView& View() { return CliView; }
 
 private:
@@ -55,6 +53,7 @@ private:
     TCliView CliView;
     TMessagePump Pump;
     TClock Clock;
+    // The windowed program beside, which the start-at-login entry starts.
     std::filesystem::path WindowProgramFile;
     std::unique_ptr<TOrlith> Program;
 };

@@ -71,8 +71,7 @@ void PrintProgramOptions(const TOrlith& engine, std::ostream& out) {
         << kSoundEnabled << '=' << (engine.State().SoundEnabled ? 1 : 0) << '\n';
 }
 
-void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& windowProgram,
-                              const std::vector<std::string>& assignments) {
+void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
     if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     TProgramOptions options = LoadProgramOptions(engine.Preferences());
     TSwitches switches{engine.State().ScanEnabled, engine.State().SoundEnabled};
@@ -87,13 +86,10 @@ void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& wind
                                              : SetProgramOptionsField(options, name, value);
         if (!refusal.empty()) throw TRefused{std::move(refusal)};
     }
-    if (startupNamed && options.RunOnWindowsStartup) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(windowProgram, error))
-            throw TRefused{"Cannot start Orlith at login: its window program " +
-                           windowProgram.string() + " is not installed."};
-    }
-    if (AcceptProgramOptions(options, engine.GetServices().Dialog) != TOptionsOutcome::Accepted)
+    TMessageDialog& dialog = engine.GetServices().Dialog;
+    if (AcceptProgramOptions(options, dialog) != TOptionsOutcome::Accepted ||
+        !ValidateRunOnStartup(engine, startupNamed && options.RunOnWindowsStartup, false, dialog)
+             .empty())
         throw TRefused{};
     StoreProgramOptions(engine, options);
     // Only what was asked for: the entry starts the window, which may not be installed.

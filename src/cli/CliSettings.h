@@ -21,9 +21,8 @@ void PrintProgramOptions(const TOrlith& engine, std::ostream& out);
 // orlithctl prefs with assignments: the options dialog's OK with each FIELD=VALUE put into
 // its field first, and the switches set as the tray menu sets them. The start-at-login
 // entry is written or removed only when RunOnWindowsStartup is among the assignments, and
-// an entry is refused for a windowProgram that is not there. Throws TRefused as
-// ApplyConnectionFields does.
-void ApplyProgramOptionFields(TOrlith& engine, const std::filesystem::path& windowProgram,
-                              const std::vector<std::string>& assignments);
+// turning it on is refused unless the window program beside is installed. Throws TRefused
+// as ApplyConnectionFields does.
+void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments);
 
 }  // namespace orlith

@@ -12,4 +12,8 @@ std::string GetProgramVersion() {
     return std::string(version.substr(0, minor));
 }
 
+std::string ProgramVersionLine(std::string_view program) {
+    return std::string(program) + ' ' + GetProgramVersion() + '\n';
+}
+
 }  // namespace orlith

@@ -153,16 +153,25 @@ void TOrlith::Housekeeping() {
         ShowTodayEvents();
 }
 
-void TOrlith::SetRunOnStartup() {
+bool TOrlith::SetRunOnStartup() {
     auto key = Services.Registry.OpenKey(kRunKey, true);
-    if (!key) return;
-    if (CurrentPreferences.RunOnWindowsStartup) {
-        key->WriteString(kRunValue, "\"" + ProgramFile.string() + "\"");
-        WriteAutostartEntry(ProgramFile);
-    } else {
+    if (!key) return false;
+    if (!CurrentPreferences.RunOnWindowsStartup) {
         key->DeleteValue(kRunValue);
         RemoveAutostartEntry();
+        return true;
     }
+    // An entry naming a build folder would start a stale program, or dangle once it goes.
+    if (!IsProgramInstalled()) return false;
+    key->WriteString(kRunValue, "\"" + ProgramFile.string() + "\"");
+    return WriteAutostartEntry(ProgramFile);
+}
+
+bool TOrlith::IsProgramInstalled() const {
+    const auto folder = ProgramFile.parent_path();
+    std::error_code error;
+    return std::filesystem::is_regular_file(ProgramFile, error) &&
+           ShippedFilesFolder(folder) != folder;
 }
 
 bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField* refused) {

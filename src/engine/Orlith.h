@@ -93,8 +93,13 @@ public:
 
     void SavePreferences();
     void SaveProgramState();
-    // Writes or removes the start-at-login entry as RunOnWindowsStartup says.
-    void SetRunOnStartup();
+    // Writes or removes the start-at-login entry as RunOnWindowsStartup says; an entry is
+    // written only for an installed window program (false when it is not one).
+    bool SetRunOnStartup();
+    // The window program runs from an installed tree (its shipped files in the data
+    // folder), not from a build folder: only such a program may start at login.
+    bool IsProgramInstalled() const;
+    const std::filesystem::path& WindowProgram() const { return ProgramFile; }
 
     // The Monitoring and Sound switches; both redraw the tray icon.
     void SetScanEnabled(bool enabled);

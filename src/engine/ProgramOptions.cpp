@@ -91,6 +91,16 @@ std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialo
     return {};
 }
 
+std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
+                                 TMessageDialog& dialog) {
+    if (!turnOn || engine.Preferences().RunOnWindowsStartup || engine.IsProgramInstalled())
+        return {};
+    return RefuseInvalidData(
+        "Orlith cannot start when you log in: " + engine.WindowProgram().string() +
+            " is not installed.",
+        "\rInstall Orlith and turn this on in the installed program.", quiet, dialog);
+}
+
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog) {
     options.ScanInterval = Trim(options.ScanInterval);
     options.DefaultSoundFile = Trim(options.DefaultSoundFile);
@@ -127,8 +137,11 @@ bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
 }
 
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options) {
-    const TOptionsOutcome outcome = AcceptProgramOptions(options, engine.GetServices().Dialog);
+    TMessageDialog& dialog = engine.GetServices().Dialog;
+    const TOptionsOutcome outcome = AcceptProgramOptions(options, dialog);
     if (outcome != TOptionsOutcome::Accepted) return outcome;
+    if (!ValidateRunOnStartup(engine, options.RunOnWindowsStartup, false, dialog).empty())
+        return TOptionsOutcome::RunOnStartupRefused;
     StoreProgramOptions(engine, options);
     engine.SetRunOnStartup();
     return outcome;

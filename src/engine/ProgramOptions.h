@@ -39,12 +39,18 @@ TProgramOptions LoadProgramOptions(const TPreferences& preferences);
 std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog);
 std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog);
 std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog);
+// Empty when start at login may be turned on (it was on already, or the program is
+// installed), else why not.
+std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
+                                 TMessageDialog& dialog);
 
 enum class TOptionsOutcome {
     Accepted,
     ScanIntervalRefused,
     DefaultSoundFileRefused,
-    ProxyServerRefused
+    ProxyServerRefused,
+    // Start at login was turned on for a program that is not installed.
+    RunOnStartupRefused
 };
 
 // The dialog's OK: trims interval, sound file, e-mail address and proxy (written back)
@@ -58,7 +64,8 @@ TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& d
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
 
 // OK followed by the command's store: AcceptProgramOptions, then StoreProgramOptions and
-// SetRunOnStartup when it accepted. Nothing changes on a refusal.
+// SetRunOnStartup when it accepted. Start at login is turned on only for an installed
+// program; otherwise that is said and refused. Nothing changes on a refusal.
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options);
 
 // Sets one field by its preference name from text, for front ends without the dialog:

@@ -38,6 +38,7 @@ bool WriteAutostartEntry(const std::filesystem::path& programFile) {
         "Exec=" +
         QuotedExec(programFile.string()) +
         "\n"
+        "Icon=orlith\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
     TWriteStage stage = TWriteStage::None;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <array>
 #include <csignal>
 
 namespace orlith {
@@ -18,13 +19,16 @@ extern "C" void OnStopSignal(int signal) {
     [[maybe_unused]] const auto written = ::write(StopPipe[1], &byte, 1);
 }
 
+// The requests to end: Ctrl+C, a termination request (a logout, a service stop), a
+// hang-up of the terminal.
+constexpr std::array kStopSignalNumbers{SIGINT, SIGTERM, SIGHUP};
+
 }  // namespace
 
-// SIGINT and SIGTERM: the handler only writes to a pipe, which the loop watches.
+// The handler only writes to a pipe, which the loop watches.
 struct TStopSignals::TState {
     std::unique_ptr<QSocketNotifier> Notifier;
-    struct sigaction OldInt {};
-    struct sigaction OldTerm {};
+    std::array<struct sigaction, kStopSignalNumbers.size()> Old{};
 };
 
 TStopSignals::TStopSignals(std::function<void(int)> onStop) {
@@ -33,8 +37,8 @@ TStopSignals::TStopSignals(std::function<void(int)> onStop) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &State->OldInt);
-    ::sigaction(SIGTERM, &action, &State->OldTerm);
+    for (std::size_t i = 0; i < kStopSignalNumbers.size(); ++i)
+        ::sigaction(kStopSignalNumbers[i], &action, &State->Old[i]);
     State->Notifier = std::make_unique<QSocketNotifier>(StopPipe[0], QSocketNotifier::Read);
     QObject::connect(State->Notifier.get(), &QSocketNotifier::activated,
                      [handler = std::move(onStop)] {
@@ -50,8 +54,8 @@ bool StopRequested() {
 TStopSignals::~TStopSignals() {
     if (!State) return;
     State->Notifier.reset();
-    ::sigaction(SIGINT, &State->OldInt, nullptr);
-    ::sigaction(SIGTERM, &State->OldTerm, nullptr);
+    for (std::size_t i = 0; i < kStopSignalNumbers.size(); ++i)
+        ::sigaction(kStopSignalNumbers[i], &State->Old[i], nullptr);
     ::close(StopPipe[0]);
     ::close(StopPipe[1]);
 }

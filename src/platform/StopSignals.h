@@ -6,7 +6,7 @@
 namespace orlith {
 
 // While it lives, a request from outside to end the program (Ctrl+C, a termination
-// request) does not end it but runs onStop, with the signal's number, on the event loop
+// request, a hang-up) does not end it but runs onStop, with the signal's number, on the event loop
 // of the thread that made it.
 class TStopSignals {
 public:

@@ -15,7 +15,8 @@ inline constexpr const char* kDefaultAnonymousEmail = "anonymous@example.com";
 struct TPreferences {
     std::int32_t ScanInterval = 10;
     std::string DefaultSoundFile;
-    bool RunOnWindowsStartup = true;
+    // Off until the user asks: a program joins the login only by consent.
+    bool RunOnWindowsStartup = false;
     bool StartMinimized = true;
     bool CloseButtonMinimize = true;
     bool ConfirmationOnExit = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/ProgramVersion.h"
 #include "store/ProgramState.h"
 #include "store/SettingsStore.h"
 #include "support/TestEnvironment.h"
@@ -133,6 +134,52 @@ TEST_F(OrlithProgramTest, WrongArgumentsSayHowToUseIt) {
     ASSERT_TRUE(program.waitForFinished(kStartMs));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_EQ(Run({"--help"}), 0);
+}
+
+// Qt's own arguments (a session manager restarts a program with -session) start it as usual.
+TEST_F(OrlithProgramTest, QtsOwnArgumentsAreAccepted) {
+    for (const QStringList& arguments :
+         {QStringList{"-style", "Fusion"}, QStringList{"-session", "1234abcd"},
+          QStringList{"-reverse", "/stop"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess& program = Start(arguments);
+        ASSERT_TRUE(WaitUntilListening());
+        EXPECT_EQ(Run({"/stop"}), 0);
+        ASSERT_TRUE(program.waitForFinished(kStartMs));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+TEST_F(OrlithProgramTest, VersionIsTheAboutBoxsVersion) {
+    QProcess& program = Start({"--version"});
+    ASSERT_TRUE(program.waitForFinished(kStartMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(),
+              "orlith " + GetProgramVersion() + "\n");
+}
+
+// A logout, a service stop or a hang-up ends the program as an orderly exit does: the
+// state is stored and the exit is a success.
+TEST_F(OrlithProgramTest, EndOfSessionSignalsStoreTheStateAndSucceed) {
+    const auto storedPlacement = [this] {
+        std::string error;
+        auto registry = OpenSettingsStore(Home.StoreFile(), error);
+        const auto state = registry ? LoadProgramState(*registry, 0, {}) : std::nullopt;
+        return state ? state->Window : std::nullopt;
+    };
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(Home.ConfigHome() / "Orlith");
+        QProcess& program = Start();
+        ASSERT_TRUE(WaitUntilListening());
+        std::this_thread::sleep_for(kPastTheSplash);
+        ASSERT_EQ(storedPlacement(), std::nullopt);
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(kStartMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_NE(storedPlacement(), std::nullopt);
+    }
 }
 
 }  // namespace

@@ -193,19 +193,39 @@ TEST_F(OrlithctlSettingsTest, PrefsTouchesTheStartAtLoginEntryOnlyWhenAskedTo) {
     EXPECT_FALSE(fs::exists(entry));
 }
 
-TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgram) {
-    const fs::path bin = Home.Root() / "bin";
-    fs::create_directories(bin);
-    // Installed as built: the default sound beside the program.
+// Only an installed window program joins the login: one in a build folder (the shipped
+// files beside it) is refused, one with its files in share/orlith is written.
+TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgramOnly) {
     const fs::path built = fs::path(ORLITHCTL_PATH).parent_path();
-    fs::copy(built / "Notification Sounds", bin / "Notification Sounds");
-    fs::copy_file(ORLITHCTL_PATH, bin / "orlithctl");
-    fs::permissions(bin / "orlithctl", fs::perms::owner_all);
-    WriteFile(bin / "orlith", "");
-    const TRun run = CtlProcessAt(bin / "orlithctl", Home, {"prefs", "RunOnWindowsStartup=1"});
-    ASSERT_EQ(run.Exit, kExitOk) << run.Err;
-    EXPECT_TRUE(Holds(ReadFile(Home.ConfigHome() / "autostart" / "orlith.desktop"),
-                      (bin / "orlith").string()));
+    const struct {
+        const char* Tree;
+        fs::path Shipped;  // where the sound goes, relative to the tree
+        bool Written;
+    } layouts[] = {
+        {"build", "bin", false},
+        {"installed", "share/orlith", true},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.Tree);
+        const fs::path tree = Home.Root() / layout.Tree;
+        const fs::path bin = tree / "bin";
+        fs::create_directories(tree / layout.Shipped);
+        fs::create_directories(bin);
+        fs::copy(built / "Notification Sounds", tree / layout.Shipped / "Notification Sounds");
+        fs::copy_file(ORLITHCTL_PATH, bin / "orlithctl");
+        fs::permissions(bin / "orlithctl", fs::perms::owner_all);
+        WriteFile(bin / "orlith", "");
+        const fs::path entry = Home.ConfigHome() / "autostart" / "orlith.desktop";
+        const TRun run = CtlProcessAt(bin / "orlithctl", Home, {"prefs", "RunOnWindowsStartup=1"});
+        if (!layout.Written) {
+            EXPECT_EQ(run.Exit, kExitRefused);
+            EXPECT_TRUE(Holds(run.Err, (bin / "orlith").string() + " is not installed")) << run.Err;
+            EXPECT_FALSE(fs::exists(entry));
+            continue;
+        }
+        ASSERT_EQ(run.Exit, kExitOk) << run.Err;
+        EXPECT_TRUE(Holds(ReadFile(entry), "Exec=\"" + (bin / "orlith").string() + "\"\n"));
+    }
 }
 
 TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) {

@@ -88,6 +88,13 @@ protected:
         if (!key) return std::nullopt;
         return key->ReadString(kRunValue);
     }
+    // The fixture's window program as an install lays it out: the program in bin/, its
+    // shipped files in share/orlith/.
+    void InstallWindowProgram() {
+        fs::create_directories(F.Home.Root() / "share" / "orlith");
+        fs::create_directories(F.Home.Root() / "bin");
+        std::ofstream(F.Home.Root() / "bin" / "orlith") << "#!/bin/sh\n";
+    }
 
     test::TEngineFixture F;
 };
@@ -129,9 +136,12 @@ TEST_F(ProgramOptionsTest, OkTrimsChecksInOrderAndLeavesAClearedProxyUnchecked) 
 }
 
 TEST_F(ProgramOptionsTest, StoreSavesEveryOptionAndFollowsTheStartUpSwitch) {
+    InstallWindowProgram();
     const TPreferences before = F.Engine->Preferences();
-    ASSERT_TRUE(before.RunOnWindowsStartup);
-    ASSERT_TRUE(fs::exists(AutostartEntryFile()));
+    // A first start joins nothing to the login.
+    ASSERT_FALSE(before.RunOnWindowsStartup);
+    ASSERT_FALSE(fs::exists(AutostartEntryFile()));
+    ASSERT_EQ(RunValue(), std::nullopt);
 
     TProgramOptions options = LoadProgramOptions(before);
     options.ScanInterval = "25";
@@ -169,6 +179,11 @@ TEST_F(ProgramOptionsTest, StoreSavesEveryOptionAndFollowsTheStartUpSwitch) {
 }
 
 TEST_F(ProgramOptionsTest, RefusedOptionsChangeNothing) {
+    InstallWindowProgram();
+    TProgramOptions on = LoadProgramOptions(F.Engine->Preferences());
+    on.DefaultSoundFile = "";  // the fixture ships no sound
+    on.RunOnWindowsStartup = true;
+    ASSERT_EQ(ApplyProgramOptions(*F.Engine, on), TOptionsOutcome::Accepted);
     const TPreferences before = F.Engine->Preferences();
     TProgramOptions options = LoadProgramOptions(before);
     options.RunOnWindowsStartup = false;
@@ -177,6 +192,40 @@ TEST_F(ProgramOptionsTest, RefusedOptionsChangeNothing) {
     EXPECT_EQ(F.Engine->Preferences(), before);
     EXPECT_TRUE(fs::exists(AutostartEntryFile()));
     EXPECT_EQ(Stored(), before);
+}
+
+// Only an installed program joins the login; one run from a build folder says so and keeps
+// the switch off. A switch that is on already stays on wherever the program runs.
+TEST_F(ProgramOptionsTest, StartAtLoginIsTurnedOnOnlyForAnInstalledProgram) {
+    const std::string program = (F.Home.Root() / "bin" / "orlith").string();
+    const auto turnOn = [this] {
+        TProgramOptions options = LoadProgramOptions(F.Engine->Preferences());
+        options.DefaultSoundFile = "";  // the fixture ships no sound
+        options.RunOnWindowsStartup = true;
+        return ApplyProgramOptions(*F.Engine, options);
+    };
+    fs::create_directories(F.Home.Root() / "bin");
+    std::ofstream(program) << "#!/bin/sh\n";  // a build folder: no shipped files installed
+    F.Dialog.Shown.clear();
+    EXPECT_EQ(turnOn(), TOptionsOutcome::RunOnStartupRefused);
+    ASSERT_EQ(F.Dialog.Shown.size(), 1u);
+    EXPECT_EQ(F.Dialog.Shown[0].Text, "Orlith cannot start when you log in: " + program +
+                                          " is not installed.\rInstall Orlith and turn this on "
+                                          "in the installed program.");
+    EXPECT_FALSE(Stored().RunOnWindowsStartup);
+    EXPECT_FALSE(fs::exists(AutostartEntryFile()));
+
+    InstallWindowProgram();
+    EXPECT_EQ(turnOn(), TOptionsOutcome::Accepted);
+    const std::string entry = test::ReadFile(AutostartEntryFile());
+    EXPECT_NE(entry.find("Exec=\"" + program + "\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=orlith\n"), std::string::npos) << entry;
+
+    fs::remove_all(F.Home.Root() / "share");
+    F.Dialog.Shown.clear();
+    EXPECT_EQ(turnOn(), TOptionsOutcome::Accepted);
+    EXPECT_TRUE(F.Dialog.Shown.empty());
+    EXPECT_TRUE(Stored().RunOnWindowsStartup);
 }
 
 TEST_F(ProgramOptionsTest, IntervalReachesARunningCheckCycleAndColorRowsChangeIsReported) {

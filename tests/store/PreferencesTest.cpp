@@ -18,23 +18,24 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
-TEST(Preferences, FirstStartHasTheDefaultsAndAStartupEntry) {
+// Start at login is the one switch that starts off: a program joins the login only when
+// its user says so.
+TEST(Preferences, FirstStartHasTheDefaultsAndNoStartupEntry) {
     test::TEngineFixture f;
     const TPreferences& p = f.Engine->Preferences();
     EXPECT_EQ(p.ScanInterval, 10);
-    for (bool flag :
-         {p.RunOnWindowsStartup, p.StartMinimized, p.CloseButtonMinimize, p.ConfirmationOnExit,
-          p.ConfirmationOnDelete, p.ConfirmationOnReset, p.UseColorRows})
+    for (bool flag : {p.StartMinimized, p.CloseButtonMinimize, p.ConfirmationOnExit,
+                      p.ConfirmationOnDelete, p.ConfirmationOnReset, p.UseColorRows})
         EXPECT_TRUE(flag);
+    EXPECT_FALSE(p.RunOnWindowsStartup);
     EXPECT_FALSE(p.UseProxy);
     EXPECT_EQ(p.ProxyServer, "");
     EXPECT_EQ(p.DefaultSoundFile,
               (f.Home.Root() / "bin" / "Notification Sounds" / "RedAlert1.wav").string());
     EXPECT_EQ(p.AnonymousPassword(), kDefaultAnonymousEmail);
 
-    const std::string program = (f.Home.Root() / "bin" / "orlith").string();
-    EXPECT_EQ(f.Registry->OpenKey(kRunKey, false)->ReadString(kRunValue), "\"" + program + "\"");
-    EXPECT_NE(ReadFile(AutostartEntryFile()).find("Exec=\"" + program + "\"\n"), std::string::npos);
+    EXPECT_FALSE(f.Registry->OpenKey(kRunKey, true)->ValueExists(kRunValue));
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntryFile()));
 }
 
 TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
@@ -42,7 +43,7 @@ TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     TPreferences changed = f.Engine->Preferences();
     changed.ScanInterval = 0;  // taken as stored
     changed.DefaultSoundFile = "/sounds/ding.wav";
-    changed.RunOnWindowsStartup = false;
+    changed.RunOnWindowsStartup = true;
     changed.StartMinimized = changed.ConfirmationOnReset = false;
     changed.FTPAnonymousEmail = "";
     changed.UseProxy = true;
@@ -54,13 +55,19 @@ TEST(Preferences, SavedValuesComeBackAndSteerTheStartupEntry) {
     f.Restart();
     EXPECT_EQ(f.Engine->Preferences(), changed);
     EXPECT_EQ(f.Engine->Preferences().AnonymousPassword(), kDefaultAnonymousEmail);
-    EXPECT_FALSE(f.Registry->OpenKey(kRunKey, false)->ValueExists(kRunValue));
+    // On, but run from a build folder: no entry names it.
+    EXPECT_FALSE(f.Registry->OpenKey(kRunKey, true)->ValueExists(kRunValue));
     EXPECT_FALSE(std::filesystem::exists(AutostartEntryFile()));
 
+    // Installed: the program in bin/, its shipped files in share/orlith/.
+    std::filesystem::create_directories(f.Home.Root() / "share" / "orlith");
+    std::filesystem::create_directories(f.Home.Root() / "bin");
+    test::WriteFile(f.Home.Root() / "bin" / "orlith", "");
     TOrlithTestAccess::Preferences(*f.Engine).RunOnWindowsStartup = true;
-    f.Engine->SetRunOnStartup();
-    EXPECT_TRUE(f.Registry->OpenKey(kRunKey, false)->ValueExists(kRunValue));
-    EXPECT_TRUE(std::filesystem::exists(AutostartEntryFile()));
+    EXPECT_TRUE(f.Engine->SetRunOnStartup());
+    const std::string program = (f.Home.Root() / "bin" / "orlith").string();
+    EXPECT_EQ(f.Registry->OpenKey(kRunKey, false)->ReadString(kRunValue), "\"" + program + "\"");
+    EXPECT_NE(ReadFile(AutostartEntryFile()).find("Exec=\"" + program + "\"\n"), std::string::npos);
 }
 
 TEST(Preferences, AValueOfTheWrongTypeKeepsItsDefault) {

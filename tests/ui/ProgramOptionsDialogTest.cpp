@@ -36,6 +36,10 @@ struct TDialogFixture {
     // The default sound would lie beside the program, which the test home has not: the
     // field starts empty, so the options as loaded pass OK.
     TDialogFixture() {
+        // Installed, so that start at login may be turned on.
+        fs::create_directories(F.Home.Root() / "share" / "orlith");
+        fs::create_directories(F.Home.Root() / "bin");
+        test::WriteFile(F.Home.Root() / "bin" / "orlith", "");
         TOrlithTestAccess::Preferences(*F.Engine).DefaultSoundFile.clear();
         F.Engine->SavePreferences();
         MakeDialog();
@@ -80,7 +84,7 @@ struct TDialogFixture {
 TProgramOptions ChangedOptions(const std::string& sound) {
     return {.ScanInterval = "25",
             .DefaultSoundFile = "  " + sound + " ",
-            .RunOnWindowsStartup = false,
+            .RunOnWindowsStartup = true,
             .StartMinimized = false,
             .CloseButtonMinimize = false,
             .UseColorRows = false,
@@ -209,7 +213,7 @@ private slots:
     void OkStoresEveryOption() {
         TDialogFixture d;
         const TProgramOptions typed = ChangedOptions(Tone().toStdString());
-        QVERIFY(fs::exists(d.Entry()));
+        QVERIFY(!fs::exists(d.Entry()));
         QVERIFY(d.AskAndDo([&] {
             d.Dialog->Field(TProgramOptionsDialog::fdScanInterval).setText("25");
             d.Dialog->Field(TProgramOptionsDialog::fdDefaultSoundFile)
@@ -223,7 +227,7 @@ private slots:
         }));
         QVERIFY(d.F.Dialog.Shown.empty());
         QVERIFY(d.Dialog->RowColoursChanged());
-        QVERIFY(!fs::exists(d.Entry()));
+        QVERIFY(fs::exists(d.Entry()));
         TProgramOptions trimmed = typed;
         trimmed.DefaultSoundFile = Tone().toStdString();
         QCOMPARE(d.StoredAfterRestart(), trimmed);
@@ -322,18 +326,15 @@ private slots:
         }
     }
 
-    // OK with nothing changed still writes the entry again, and the switch removes and
-    // writes it, naming the program that wrote it.
+    // Start at login is off until asked for: OK with nothing changed writes no entry; the
+    // switch writes it, naming the program that wrote it, and removes it.
     void TheStartAtLoginSwitchWritesAndRemovesTheEntry() {
         TDialogFixture d;
-        fs::remove(d.Entry());
         TProgramOptionsDialog& dialog = *d.Dialog;
         QVERIFY(d.AskAndDo([&] { d.Click(dialog.OkButton()); }));
-        const std::string entry = test::ReadFile(d.Entry());
-        QVERIFY(entry.find("Exec=\"" + (d.F.Home.Root() / "bin" / "orlith").string() + "\"") !=
-                std::string::npos);
+        QVERIFY(!fs::exists(d.Entry()));
         QCOMPARE(d.Entry(), d.F.Home.ConfigHome() / "autostart" / "orlith.desktop");
-        for (const bool on : {false, true}) {
+        for (const bool on : {true, false}) {
             QVERIFY(d.AskAndDo([&] {
                 QCOMPARE(dialog.Box(TBox::bxRunOnStartup).Checked(), !on);
                 QTest::mouseClick(&dialog.Box(TBox::bxRunOnStartup), Qt::LeftButton);
@@ -341,6 +342,10 @@ private slots:
             }));
             QCOMPARE(fs::exists(d.Entry()), on);
             QCOMPARE(d.F.Engine->Preferences().RunOnWindowsStartup, on);
+            if (on)
+                QVERIFY(test::ReadFile(d.Entry()).find(
+                            "Exec=\"" + (d.F.Home.Root() / "bin" / "orlith").string() + "\"") !=
+                        std::string::npos);
         }
     }
 

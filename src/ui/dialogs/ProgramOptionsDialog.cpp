@@ -38,7 +38,7 @@ struct TBoxRow {
     bool TProgramOptions::*Option;
 };
 constexpr std::array<TBoxRow, TProgramOptionsDialog::kBoxes> kBoxRows = {{
-    {"ckbRunOnWinStartUp", "Run on Windows startup", "Run Orlith on Windows startup",
+    {"ckbRunOnWinStartUp", "Start Orlith when I log in", "Start Orlith when you log in",
      &TProgramOptions::RunOnWindowsStartup},
     {"ckbStartMinimized", "Start minimized to system tray", "Start Orlith minimized to system tray",
      &TProgramOptions::StartMinimized},
@@ -305,6 +305,9 @@ void TProgramOptionsDialog::Confirm() {
             return;
         case TOptionsOutcome::ProxyServerRefused:
             Field(fdProxyServer).setFocus();
+            return;
+        case TOptionsOutcome::RunOnStartupRefused:
+            Boxes[bxRunOnStartup]->setFocus();
             return;
         case TOptionsOutcome::Accepted:
             break;
