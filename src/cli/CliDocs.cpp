@@ -33,7 +33,8 @@ std::string OptionNames(const TCommandUsage& command) {
 
 std::string CommandNames() {
     std::string names = "help";
-    for (const TCommandUsage& command : CommandUsages()) names += " " + std::string(command.Command);
+    for (const TCommandUsage& command : CommandUsages())
+        names += " " + std::string(command.Command);
     return names;
 }
 
@@ -72,7 +73,8 @@ std::string RoffLines(std::string_view text) {
 
 std::string OrlithctlManPage() {
     std::string page =
-        ".TH ORLITHCTL 1 \"\" \"Orlith " ORLITH_VERSION "\" \"User Commands\"\n"
+        ".TH ORLITHCTL 1 \"\" \"Orlith " ORLITH_VERSION
+        "\" \"User Commands\"\n"
         ".SH NAME\n"
         "orlithctl \\- watch directories on FTP servers for added, modified and deleted items\n"
         ".SH SYNOPSIS\n"
@@ -138,25 +140,26 @@ std::string BashCompletion() {
               "    local options=--help\n"
               "    case ${COMP_WORDS[1]} in\n";
     for (const TCommandUsage& command : CommandUsages())
-        script += "        " + std::string(command.Command) + ") options='" +
-                  OptionNames(command) + "' ;;\n";
-    script += "    esac\n"
-              "    if [[ $cur == -* ]]; then\n"
-              "        mapfile -t COMPREPLY < <(IFS=' ' compgen -W \"$options\" -- \"$cur\")\n"
-              "    elif ((COMP_CWORD == 2)); then\n"
-              "        case ${COMP_WORDS[1]} in\n"
-              "            " +
-              NameCommands("|") +
-              ")\n"
-              "                mapfile -t COMPREPLY < <(compgen -W \"$(orlithctl list --names "
-              "2>/dev/null)\" -- \"$cur\") ;;\n"
-              "            help) mapfile -t COMPREPLY < <(IFS=' ' compgen -W \"$commands\" -- "
-              "\"$cur\") ;;\n"
-              "            import) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
-              "        esac\n"
-              "    fi\n"
-              "}\n"
-              "complete -F _orlithctl orlithctl\n";
+        script += "        " + std::string(command.Command) + ") options='" + OptionNames(command) +
+                  "' ;;\n";
+    script +=
+        "    esac\n"
+        "    if [[ $cur == -* ]]; then\n"
+        "        mapfile -t COMPREPLY < <(IFS=' ' compgen -W \"$options\" -- \"$cur\")\n"
+        "    elif ((COMP_CWORD == 2)); then\n"
+        "        case ${COMP_WORDS[1]} in\n"
+        "            " +
+        NameCommands("|") +
+        ")\n"
+        "                mapfile -t COMPREPLY < <(compgen -W \"$(orlithctl list --names "
+        "2>/dev/null)\" -- \"$cur\") ;;\n"
+        "            help) mapfile -t COMPREPLY < <(IFS=' ' compgen -W \"$commands\" -- "
+        "\"$cur\") ;;\n"
+        "            import) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
+        "        esac\n"
+        "    fi\n"
+        "}\n"
+        "complete -F _orlithctl orlithctl\n";
     return script;
 }
 
@@ -173,28 +176,29 @@ std::string ZshCompletion() {
         "fi\n"
         "case $words[CURRENT-1] in\n";
     for (const std::string_view option : kChoiceOptions)
-        script += "    " + std::string(option) + ") compadd " +
-                  std::string(OptionChoices(option)) + "; return ;;\n";
+        script += "    " + std::string(option) + ") compadd " + std::string(OptionChoices(option)) +
+                  "; return ;;\n";
     script += "    " + std::string(kFileOptions) +
               ") _files; return ;;\n"
               "esac\n"
               "case $words[2] in\n";
     for (const TCommandUsage& command : CommandUsages())
-        script += "    " + std::string(command.Command) + ") options=(" + OptionNames(command) +
-                  ") ;;\n";
-    script += "    *) options=(--help) ;;\n"
-              "esac\n"
-              "if [[ $PREFIX == -* ]]; then\n"
-              "    compadd -a options\n"
-              "elif (( CURRENT == 3 )); then\n"
-              "    case $words[2] in\n"
-              "        " +
-              NameCommands("|") +
-              ") compadd -- ${(f)\"$(orlithctl list --names 2>/dev/null)\"} ;;\n"
-              "        help) compadd -a commands ;;\n"
-              "        import) _files ;;\n"
-              "    esac\n"
-              "fi\n";
+        script +=
+            "    " + std::string(command.Command) + ") options=(" + OptionNames(command) + ") ;;\n";
+    script +=
+        "    *) options=(--help) ;;\n"
+        "esac\n"
+        "if [[ $PREFIX == -* ]]; then\n"
+        "    compadd -a options\n"
+        "elif (( CURRENT == 3 )); then\n"
+        "    case $words[2] in\n"
+        "        " +
+        NameCommands("|") +
+        ") compadd -- ${(f)\"$(orlithctl list --names 2>/dev/null)\"} ;;\n"
+        "        help) compadd -a commands ;;\n"
+        "        import) _files ;;\n"
+        "    esac\n"
+        "fi\n";
     return script;
 }
 

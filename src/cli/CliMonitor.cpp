@@ -69,8 +69,8 @@ void PrintTrustHint(const TDb& db, const std::string& fingerprint, std::ostream&
 
 }  // namespace
 
-int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
-                std::ostream& out, std::ostream& err) {
+int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output, std::ostream& out,
+                std::ostream& err) {
     const auto application = EnsureApplication();
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
@@ -111,8 +111,8 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
     return db.ErrorCode == crOK ? 0 : 1;
 }
 
-int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity,
-             std::ostream& out, std::ostream& err) {
+int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity, std::ostream& out,
+             std::ostream& err) {
     const auto application = EnsureApplication();
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
@@ -143,8 +143,8 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity
     });
     if (verbosity != TVerbosity::Quiet)
         err << "orlithctl: watching " << engine.Table().ConnectionCount()
-        << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
-        << " minute(s); stop with Ctrl+C.\n";
+            << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
+            << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);

@@ -18,11 +18,11 @@ struct TCheckOutput {
 
 // Runs one check of the connection at index and prints its status text and counts on out,
 // alerts on err. Exit code 0 when the outcome is OK.
-int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
-                std::ostream& out, std::ostream& err);
+int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output, std::ostream& out,
+                std::ostream& err);
 
 // The scheduled cycle, headless, until SIGINT or SIGTERM; one line per finished check.
-int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity,
-             std::ostream& out, std::ostream& err);
+int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace orlith

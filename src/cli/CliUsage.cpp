@@ -6,12 +6,12 @@
 namespace orlith {
 namespace {
 
-
 constexpr TCommandUsage kCommands[] = {
     {"list", "--json --names",
      "  list [--json | --names]           one tab-separated line per connection (--json: one\n"
      "                                    JSON array of objects; --names: the names alone)\n"},
-    {"add", "--anonymous --user= --password-stdin --dir= --recursive --initial-add --listing= --tls= "
+    {"add",
+     "--anonymous --user= --password-stdin --dir= --recursive --initial-add --listing= --tls= "
      "--tls-fingerprint=",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
      "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
@@ -76,10 +76,13 @@ constexpr std::pair<std::string_view, std::string_view> kChoices[] = {
 
 }  // namespace
 
-std::span<const TCommandUsage> CommandUsages() { return kCommands; }
+std::span<const TCommandUsage> CommandUsages() {
+    return kCommands;
+}
 
 std::string_view OptionChoices(std::string_view option) {
-    const auto found = std::ranges::find(kChoices, option, &std::pair<std::string_view, std::string_view>::first);
+    const auto found =
+        std::ranges::find(kChoices, option, &std::pair<std::string_view, std::string_view>::first);
     return found == std::end(kChoices) ? std::string_view() : found->second;
 }
 

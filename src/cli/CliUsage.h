@@ -8,7 +8,8 @@
 namespace orlith {
 
 // One command of orlithctl: its name, its options (blank-separated long names, those that
-// take a value ending in "=") and the usage text --help prints. The man page and the shell completions are made from these.
+// take a value ending in "=") and the usage text --help prints. The man page and the shell
+// completions are made from these.
 struct TCommandUsage {
     std::string_view Command;
     std::string_view Options;

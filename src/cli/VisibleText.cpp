@@ -54,11 +54,20 @@ std::optional<std::string> TextFromVisible(std::string_view visible) {
         const std::size_t digits = kind == 'x' ? 2 : kind == 'u' ? 4 : 0;
         if (digits == 0) {
             switch (kind) {
-                case '\\': text += '\\'; break;
-                case 't': text += '\t'; break;
-                case 'n': text += '\n'; break;
-                case 'r': text += '\r'; break;
-                default: return std::nullopt;
+                case '\\':
+                    text += '\\';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case 'n':
+                    text += '\n';
+                    break;
+                case 'r':
+                    text += '\r';
+                    break;
+                default:
+                    return std::nullopt;
             }
             continue;
         }

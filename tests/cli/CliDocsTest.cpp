@@ -24,7 +24,8 @@ std::string Output(const std::string& command, int& status) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return text;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
     status = ::pclose(pipe);
     return text;
 }
@@ -40,8 +41,8 @@ std::vector<std::string> BashCompletes(const std::vector<std::string>& words) {
     std::string array;
     for (const std::string& word : words) array += Quoted(word) + ' ';
     const std::string script = "source " + Quoted((kDocs / "orlithctl.bash").string()) +
-                               "; COMP_WORDS=(" + array + "); COMP_CWORD=" +
-                               std::to_string(words.size() - 1) +
+                               "; COMP_WORDS=(" + array +
+                               "); COMP_CWORD=" + std::to_string(words.size() - 1) +
                                "; _orlithctl; printf '%s\\n' \"${COMPREPLY[@]}\"";
     int status = -1;
     const std::string path = fs::path(ORLITHCTL_PATH).parent_path().string() + ":/usr/bin:/bin";

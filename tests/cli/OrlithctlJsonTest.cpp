@@ -34,20 +34,29 @@ void ExpectSchema(const QJsonObject& object, const std::map<QString, char>& sche
         SCOPED_TRACE(name.toStdString());
         const QJsonValue value = object.value(name);
         switch (type) {
-            case 's': EXPECT_TRUE(value.isString()); break;
-            case 'n': EXPECT_TRUE(value.isDouble()); break;
-            case 'b': EXPECT_TRUE(value.isBool()); break;
-            case 'o': EXPECT_TRUE(value.isObject()); break;
-            default: EXPECT_TRUE(iso.match(value.toString()).hasMatch()) << value.toString().toStdString();
+            case 's':
+                EXPECT_TRUE(value.isString());
+                break;
+            case 'n':
+                EXPECT_TRUE(value.isDouble());
+                break;
+            case 'b':
+                EXPECT_TRUE(value.isBool());
+                break;
+            case 'o':
+                EXPECT_TRUE(value.isObject());
+                break;
+            default:
+                EXPECT_TRUE(iso.match(value.toString()).hasMatch())
+                    << value.toString().toStdString();
         }
     }
 }
 
-const std::map<QString, char> kOutcome = {{"name", 's'}, {"ok", 'b'}, {"errorCode", 'n'},
-                                          {"statusText", 's'}, {"lastCheck", 't'}};
+const std::map<QString, char> kOutcome = {
+    {"name", 's'}, {"ok", 'b'}, {"errorCode", 'n'}, {"statusText", 's'}, {"lastCheck", 't'}};
 
-std::map<QString, char> With(std::map<QString, char> schema,
-                             const std::map<QString, char>& more) {
+std::map<QString, char> With(std::map<QString, char> schema, const std::map<QString, char>& more) {
     schema.insert(more.begin(), more.end());
     return schema;
 }
@@ -69,12 +78,19 @@ TEST(OrlithctlJsonTest, EachCommandWritesOneDocumentOfNamedFields) {
     EXPECT_EQ(list.Exit, kExitOk);
     const QJsonArray connections = Parsed(list.Out).array();
     ASSERT_EQ(connections.size(), 2);
-    ExpectSchema(connections[0].toObject(),
-                 With(kOutcome, {{"id", 's'}, {"host", 's'}, {"remoteDirectory", 's'},
-                                 {"monitored", 'b'}, {"added", 'n'}, {"modified", 'n'},
-                                 {"deleted", 'n'}, {"lastReset", 't'}, {"listingMethod", 's'},
-                                 {"tls", 's'}, {"tlsFingerprint", 's'}}));
-    EXPECT_EQ(connections[1].toObject().value("name").toString(), QString::fromUtf8("caf\xc3\xa9 2"));
+    ExpectSchema(connections[0].toObject(), With(kOutcome, {{"id", 's'},
+                                                            {"host", 's'},
+                                                            {"remoteDirectory", 's'},
+                                                            {"monitored", 'b'},
+                                                            {"added", 'n'},
+                                                            {"modified", 'n'},
+                                                            {"deleted", 'n'},
+                                                            {"lastReset", 't'},
+                                                            {"listingMethod", 's'},
+                                                            {"tls", 's'},
+                                                            {"tlsFingerprint", 's'}}));
+    EXPECT_EQ(connections[1].toObject().value("name").toString(),
+              QString::fromUtf8("caf\xc3\xa9 2"));
     // A connection never checked has no time of its last check.
     EXPECT_TRUE(connections[1].toObject().value("lastCheck").isNull());
 

@@ -40,10 +40,11 @@ TEST_F(OrlithctlShowTest, ShowReadBackBySetRestoresEverySetting) {
     const std::string fingerprint =
         "AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:"
         "45:67:89";
-    const TRun set = Ctl({"set", "site", "AlertOnAdded=0", "NotifyLaunchAppChecked=1",
-                          "NotifyLaunchApp=/opt/my tools/alert\\run", "FileFilterMode=1",
-                          "FileFilter=*.tmp\n*.b\\ak", "DirectoryFilter=cache\r\n#old",
-                          "ListingMethod=walk", "TLSMode=explicit", "TLSFingerprint=" + fingerprint});
+    const TRun set =
+        Ctl({"set", "site", "AlertOnAdded=0", "NotifyLaunchAppChecked=1",
+             "NotifyLaunchApp=/opt/my tools/alert\\run", "FileFilterMode=1",
+             "FileFilter=*.tmp\n*.b\\ak", "DirectoryFilter=cache\r\n#old", "ListingMethod=walk",
+             "TLSMode=explicit", "TLSFingerprint=" + fingerprint});
     ASSERT_EQ(set.Exit, kExitOk) << set.Err;
     const std::string shown = Show();
     const auto stored = StoreDump(Home);
@@ -56,10 +57,9 @@ TEST_F(OrlithctlShowTest, ShowReadBackBySetRestoresEverySetting) {
     ASSERT_NE(StoreDump(Home), stored);
     const auto file = Home.Root() / "site.conf";
     WriteFile(file, "# edited by hand\n\n" + shown);
-    for (const auto& [args, input] :
-         {std::pair<std::vector<std::string>, std::string>{{"set", "site", "--from", file.string()},
-                                                           ""},
-          {{"set", "site", "--from", "-"}, shown}}) {
+    for (const auto& [args, input] : {std::pair<std::vector<std::string>, std::string>{
+                                          {"set", "site", "--from", file.string()}, ""},
+                                      {{"set", "site", "--from", "-"}, shown}}) {
         const TRun back = Ctl(args, input);
         EXPECT_EQ(back.Exit, kExitOk) << back.Err;
         EXPECT_EQ(Show(), shown);
@@ -77,15 +77,25 @@ TEST_F(OrlithctlShowTest, SetFromRefusesWhatShowWouldNotPrint) {
         int Exit;
         std::string Err;
     } cases[] = {
-        {{"set", "site", "--from", "-"}, "NotifyLaunchApp=C:\\dir\n", kExitUsage,
+        {{"set", "site", "--from", "-"},
+         "NotifyLaunchApp=C:\\dir\n",
+         kExitUsage,
          "orlithctl: the value of NotifyLaunchApp has a stray backslash\n"},
-        {{"set", "site", "--from", "-"}, "AlertOnAdded\n", kExitUsage,
+        {{"set", "site", "--from", "-"},
+         "AlertOnAdded\n",
+         kExitUsage,
          "orlithctl: \"AlertOnAdded\" is not FIELD=VALUE\n"},
-        {{"set", "site", "--from", "-"}, "Host=elsewhere\n", kExitUsage,
+        {{"set", "site", "--from", "-"},
+         "Host=elsewhere\n",
+         kExitUsage,
          "orlithctl: unknown field Host;"},
-        {{"set", "site", "--from", (Home.Root() / "missing").string()}, "", kExitRefused,
+        {{"set", "site", "--from", (Home.Root() / "missing").string()},
+         "",
+         kExitRefused,
          "orlithctl: Cannot open "},
-        {{"set", "site", "--from", large.string()}, "", kExitRefused,
+        {{"set", "site", "--from", large.string()},
+         "",
+         kExitRefused,
          "orlithctl: " + large.string() + " is larger than any connection's settings.\n"},
         {{"show"}, "", kExitUsage, "orlithctl: wrong number of arguments\n"},
         {{"show", "nosuch"}, "", kExitRefused, "orlithctl: No connection is named \"nosuch\".\n"},
