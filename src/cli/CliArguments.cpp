@@ -9,6 +9,16 @@ std::string TArguments::ValueOr(const std::string& option, const std::string& fa
     return found == Options.end() ? fallback : found->second;
 }
 
+namespace {
+
+std::string LongOptionName(const std::string& option) {
+    if (option == "-q") return "--quiet";
+    if (option == "-v") return "--verbose";
+    return option;
+}
+
+}  // namespace
+
 TArguments ParseArguments(const std::vector<std::string>& args,
                           const std::vector<std::string>& flags,
                           const std::vector<std::string>& valued) {
@@ -16,7 +26,8 @@ TArguments ParseArguments(const std::vector<std::string>& args,
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnd || arg.rfind("--", 0) != 0) {
+        // "-" alone names standard input.
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
             parsed.Words.push_back(arg);
             continue;
         }
@@ -24,9 +35,10 @@ TArguments ParseArguments(const std::vector<std::string>& args,
             optionsEnd = true;
             continue;
         }
-        // --option=value as well as --option value.
+        // --option=value as well as --option value; -q and -v for the long names they stand for.
         const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
+        const std::string spelled = arg.substr(0, equals);
+        const std::string name = LongOptionName(spelled);
         if (std::ranges::find(flags, name) != flags.end()) {
             if (equals != std::string::npos) throw TUsageError{name + " takes no value"};
             parsed.Options[name];
@@ -38,7 +50,7 @@ TArguments ParseArguments(const std::vector<std::string>& args,
                 parsed.Options[name] = args[++i];
             }
         } else {
-            throw TUsageError{"unknown option " + name};
+            throw TUsageError{"unknown option " + spelled};
         }
     }
     return parsed;

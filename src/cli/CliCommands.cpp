@@ -4,19 +4,20 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 
 #include "cli/CliArguments.h"
 #include "cli/CliExchange.h"
 #include "cli/CliFrontEnd.h"
+#include "cli/CliJson.h"
 #include "cli/CliMonitor.h"
 #include "cli/CliSettings.h"
+#include "cli/CliShow.h"
 #include "cli/CliUsage.h"
+#include "cli/PasswordInput.h"
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
-#include "core/FieldRules.h"
 #include "core/ProgramVersion.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
@@ -34,22 +35,20 @@ bool AsksForHelp(const std::vector<std::string>& args) {
     return false;
 }
 
-std::string ReadPassword(std::istream& in) {
-    std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!password.empty() && password.back() == '\n') password.pop_back();
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    // ChangePassword takes any text; the password's edit would not.
-    if (std::string refusal = RefuseFieldText(TTextField::FTPPassword, password); !refusal.empty())
-        throw TRefused{std::move(refusal)};
-    return password;
-}
-
 class TCommands {
 public:
     TCommands(std::istream& in, std::ostream& out, std::ostream& err)
         : In(in), Out(out), Err(err) {}
 
     int Run(const std::vector<std::string>& args) {
+        if (args.size() == 2 && args[0] == "help") {
+            if (const auto usage = CommandUsage(args[1])) {
+                Out << *usage;
+                return kExitOk;
+            }
+            Err << MessageLine("unknown command " + args[1]) << "\nTry 'orlithctl --help'\n";
+            return kExitUsage;
+        }
         if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
             Out << FullUsage();
             return kExitOk;
@@ -80,6 +79,7 @@ public:
                 {"events", [this](const auto& a) { Events(a); }},
                 {"import", [this](const auto& a) { Import(a); }},
                 {"set", [this](const auto& a) { Set(a); }},
+                {"show", [this](const auto& a) { Show(a); }},
                 {"prefs", [this](const auto& a) { Prefs(a); }},
             };
         const auto found = commands.find(command);
@@ -100,8 +100,20 @@ public:
 
 private:
     void List(const std::vector<std::string>& args) {
-        ExpectWords(ParseArguments(args, {}, {}), 0);
+        const auto a = ParseArguments(args, {"--json", "--names"}, {});
+        ExpectWords(a, 0);
+        if (a.Has("--json") && a.Has("--names"))
+            throw TUsageError{"--json and --names exclude each other"};
         TOrlith& engine = OpenSession(false);
+        if (a.Has("--json")) {
+            PrintConnectionsJson(engine, Out);
+            return;
+        }
+        // One a line, for shell completion.
+        if (a.Has("--names")) {
+            for (const TDb& db : engine.Table().Dbs) Out << VisibleText(db.ConnectionName) << '\n';
+            return;
+        }
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
             Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
@@ -141,7 +153,7 @@ private:
             fields.TLSMode = *mode;
         }
         fields.TLSFingerprint = a.ValueOr("--tls-fingerprint", "");
-        if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In);
+        if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In, Err);
 
         TOrlith& engine = OpenSession(true);
         if (!engine.AcceptNewConnectionFields(fields)) throw TRefused{};
@@ -159,7 +171,7 @@ private:
     void ChangePassword(const std::vector<std::string>& args) {
         const auto a = ParseArguments(args, {"--password-stdin"}, {});
         ExpectWords(a, 1);
-        const std::string password = ReadPassword(In);
+        const std::string password = ReadPassword(In, Err);
         SelectByName(a.Words[0]).ChangePassword(password);
     }
 
@@ -187,15 +199,17 @@ private:
     }
 
     void Check(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {});
+        const auto a = ParseArguments(args, {"--quiet", "--verbose", "--json"}, {});
         ExpectWords(a, 1);
+        const TCheckOutput output{Verbosity(a), a.Has("--json")};
+        ShowStatusTexts = output.Verbosity == TVerbosity::Verbose;
         TOrlith& engine = SelectByName(a.Words[0]);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunCheckNow(engine, engine.Table().SelectedConnection, Out, Err);
+        Status = RunCheckNow(engine, engine.Table().SelectedConnection, output, Out, Err);
     }
 
     void Watch(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {"--interval"});
+        const auto a = ParseArguments(args, {"--quiet", "--verbose"}, {"--interval"});
         ExpectWords(a, 0);
         std::optional<std::int32_t> interval;
         if (a.Has("--interval")) {
@@ -203,9 +217,12 @@ private:
             if (!interval || *interval < 1)
                 throw TUsageError{"--interval takes a whole number of minutes, 1 or more"};
         }
+        const TVerbosity verbosity = Verbosity(a);
+        ShowStatusTexts = verbosity == TVerbosity::Verbose;
         TOrlith& engine = OpenSession(true);
         if (!engine.ForceDataFolders()) throw TRefused{};
-        Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), Out, Err);
+        Status = RunWatch(engine, interval.value_or(engine.Preferences().ScanInterval), verbosity,
+                          Out, Err);
     }
 
     void Events(const std::vector<std::string>& args) {
@@ -223,10 +240,24 @@ private:
     }
 
     void Set(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {});
+        const auto a = ParseArguments(args, {}, {"--from"});
         if (a.Words.empty()) throw TUsageError{"wrong number of arguments"};
+        std::vector<std::string> assignments;
+        if (a.Has("--from")) assignments = ReadSettingLines(a.Options.at("--from"), In);
+        assignments.insert(assignments.end(), a.Words.begin() + 1, a.Words.end());
         TOrlith& engine = SelectByName(a.Words[0]);
-        ApplyConnectionFields(engine, {a.Words.begin() + 1, a.Words.end()});
+        ApplyConnectionFields(engine, assignments);
+    }
+
+    void Show(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {"--json"}, {});
+        ExpectWords(a, 1);
+        const TOrlith& engine = SelectByName(a.Words[0], false);
+        if (a.Has("--json")) {
+            PrintSettingsJson(engine, Out);
+        } else {
+            PrintConnectionSettings(engine, Out);
+        }
     }
 
     void Prefs(const std::vector<std::string>& args) {
@@ -237,6 +268,13 @@ private:
         }
         TOrlith& engine = OpenSession(true);
         ApplyProgramOptionFields(engine, a.Words);
+    }
+
+    TVerbosity Verbosity(const TArguments& a) {
+        if (a.Has("--quiet") && a.Has("--verbose"))
+            throw TUsageError{"--quiet and --verbose exclude each other"};
+        if (a.Has("--quiet")) return TVerbosity::Quiet;
+        return a.Has("--verbose") ? TVerbosity::Verbose : TVerbosity::Normal;
     }
 
     // Changes are made only while no other instance runs, so nothing writes beside it.
@@ -255,6 +293,7 @@ private:
         }
         Session = TCliSession::Open(Err);
         if (!Session) throw TRefused{};
+        if (ShowStatusTexts) Session->View().ShowStatusTextsOn(Err);
         return Session->Engine();
     }
 
@@ -271,6 +310,7 @@ private:
     std::ostream& Out;
     std::ostream& Err;
     int Status = kExitOk;
+    bool ShowStatusTexts = false;
     std::optional<TInstanceLock> Lock;
     std::unique_ptr<TCliSession> Session;
 };

@@ -15,6 +15,10 @@ TModalResult TCliDialog::ShowMessageDialog(const std::string&, const std::string
     return (kind == mkConfirm || kind == mkConfirmCancel) ? mrNo : mrOk;
 }
 
+void TCliView::SetStatusText(const std::string& text) {
+    if (StatusOut != nullptr && !text.empty()) *StatusOut << MessageLine(text) << '\n';
+}
+
 std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     std::unique_ptr<TCliSession> session(new TCliSession(err));
     std::string error;
@@ -34,7 +38,7 @@ std::unique_ptr<TCliSession> TCliSession::Open(std::ostream& err) {
     // The window is the program that starts at login; it lives beside orlithctl.
     session->WindowProgramFile = ProgramFile().parent_path() / "orlith";
     session->Program = std::make_unique<TOrlith>(
-        TOrlith::TServices{*session->Registry, session->View, session->Dialog, session->Pump,
+        TOrlith::TServices{*session->Registry, session->CliView, session->Dialog, session->Pump,
                            session->Clock},
         std::move(key), session->WindowProgramFile);
     auto& engine = *session->Program;

@@ -25,6 +25,16 @@ private:
     std::ostream& Err;
 };
 
+// Draws nothing; the status texts a check passes through go to a stream once asked for.
+class TCliView : public TMainView {
+public:
+    void ShowStatusTextsOn(std::ostream& out) { StatusOut = &out; }
+    void SetStatusText(const std::string& text) override;
+
+private:
+    std::ostream* StatusOut = nullptr;
+};
+
 // The engine as orlithctl runs it: the user's own settings store, loaded as the window
 // would load it, with nothing drawn.
 class TCliSession {
@@ -33,13 +43,14 @@ public:
     static std::unique_ptr<TCliSession> Open(std::ostream& err);
 
     TOrlith& Engine() { return *Program; }
+    TCliView& View() { return CliView; }
 
 private:
     explicit TCliSession(std::ostream& err) : Dialog(err) {}
 
     std::unique_ptr<TRegistry> Registry;
     TCliDialog Dialog;
-    TMainView View;
+    TCliView CliView;
     TMessagePump Pump;
     TClock Clock;
     // The windowed program beside, which the start-at-login entry starts.

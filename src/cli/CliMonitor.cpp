@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CliAlerts.h"
+#include "cli/CliJson.h"
 #include "cli/VisibleText.h"
 #include "core/FormatSettings.h"
 #include "platform/StopSignals.h"
@@ -68,7 +69,8 @@ void PrintTrustHint(const TDb& db, const std::string& fingerprint, std::ostream&
 
 }  // namespace
 
-int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ostream& err) {
+int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output, std::ostream& out,
+                std::ostream& err) {
     const auto application = EnsureApplication();
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
@@ -98,14 +100,19 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, std::ostream& out, std::ost
         return 128 + abortedBy;  // as a shell reports a program the signal ended
     }
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().ScannedConnection)];
-    PrintOutcome(db, cycle.LastCounts(), out);
+    if (output.Json) {
+        PrintOutcomeJson(db, cycle.LastCounts(), out);
+    } else if (output.Verbosity != TVerbosity::Quiet) {
+        PrintOutcome(db, cycle.LastCounts(), out);
+    }
     out.flush();
     if (!cycle.RefusedCertificate().empty()) PrintTrustHint(db, cycle.RefusedCertificate(), err);
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
     return db.ErrorCode == crOK ? 0 : 1;
 }
 
-int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, std::ostream& err) {
+int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, TVerbosity verbosity, std::ostream& out,
+             std::ostream& err) {
     const auto application = EnsureApplication();
     TCliAlerts alerts(engine, err);
     TCycleScope scope(engine, alerts.Actions());
@@ -116,6 +123,10 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
     bool stopping = false;
     cycle.OnCheckFinished = [&](std::int32_t index) {
         const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(index)];
+        if (verbosity == TVerbosity::Quiet) {
+            if (stopping) loop.quit();
+            return;
+        }
         out << FormatDateTime("%Y-%m-%d %H:%M:%S", db.LastCheckTimeStamp) << '\t'
             << VisibleText(db.ConnectionName) << '\t';
         PrintOutcome(db, cycle.LastCounts(), out);
@@ -130,9 +141,10 @@ int RunWatch(TOrlith& engine, std::int32_t intervalMinutes, std::ostream& out, s
         }
         cycle.AbortCheck();  // the end-of-check steps then quit the loop
     });
-    err << "orlithctl: watching " << engine.Table().ConnectionCount()
-        << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
-        << " minute(s); stop with Ctrl+C.\n";
+    if (verbosity != TVerbosity::Quiet)
+        err << "orlithctl: watching " << engine.Table().ConnectionCount()
+            << " connection(s), one check every " << cycle.ScanIntervalMilliseconds() / 60'000
+            << " minute(s); stop with Ctrl+C.\n";
     cycle.StartTimers();
     loop.exec();
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);

@@ -1,6 +1,7 @@
 #include "cli/VisibleText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "core/Text.h"
@@ -44,6 +45,51 @@ std::string VisibleText(std::string_view text) {
         i += std::max<std::size_t>(1, control);
     }
     return visible;
+}
+
+std::optional<std::string> TextFromVisible(std::string_view visible) {
+    std::string text;
+    text.reserve(visible.size());
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i] != '\\') {
+            text += visible[i];
+            continue;
+        }
+        if (++i == visible.size()) return std::nullopt;
+        const char kind = visible[i];
+        const std::size_t digits = kind == 'x' ? 2 : kind == 'u' ? 4 : 0;
+        if (digits == 0) {
+            switch (kind) {
+                case '\\':
+                    text += '\\';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case 'n':
+                    text += '\n';
+                    break;
+                case 'r':
+                    text += '\r';
+                    break;
+                default:
+                    return std::nullopt;
+            }
+            continue;
+        }
+        unsigned value = 0;
+        const std::string_view hex = visible.substr(i + 1, digits);
+        const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        if (hex.size() != digits || error != std::errc() || end != hex.data() + hex.size())
+            return std::nullopt;
+        // Only what VisibleText writes: C0 and DEL as \x, C1 as \u in UTF-8.
+        if (kind == 'x' ? (value >= 0x20 && value != 0x7F) : (value < 0x80 || value > 0x9F))
+            return std::nullopt;
+        if (kind == 'u') text += static_cast<char>(0xC2);
+        text += static_cast<char>(value);
+        i += digits;
+    }
+    return text;
 }
 
 std::string MessageLine(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace orlith {
 // escaped form (\t, \x1b, \u009b, \\), so that server text can neither move the cursor,
 // retitle the window nor add a column. Everything else is kept as it is.
 std::string VisibleText(std::string_view text);
+
+// The text VisibleText was made from; nothing for a backslash it would not have written.
+std::optional<std::string> TextFromVisible(std::string_view visible);
 
 // A message for standard error, as one line: "orlithctl: ", then the text's lines (a dialog
 // separates them with CR) joined by blanks, each shown as VisibleText. No line end.

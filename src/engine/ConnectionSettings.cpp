@@ -236,4 +236,31 @@ std::vector<std::string_view> ConnectionSettingsFieldNames() {
     return names;
 }
 
+std::vector<std::pair<std::string_view, std::string>> ConnectionSettingsFieldTexts(
+    const TConnectionSettings& settings) {
+    std::vector<std::pair<std::string_view, std::string>> texts;
+    for (const TNamedField& field : kFields) {
+        std::string text = std::visit(
+            [&](const auto& target) -> std::string {
+                using T = std::decay_t<decltype(target)>;
+                if constexpr (std::is_same_v<T, bool TConnectionSettings::*>) {
+                    return settings.*target ? "1" : "0";
+                } else if constexpr (std::is_same_v<T, TFilterMode>) {
+                    return settings.FileFilterMode != 0 ? "1" : "0";
+                } else if constexpr (std::is_same_v<T, TListingMethodField>) {
+                    return std::string(ListingMethodWord(settings.ListingMethod));
+                } else if constexpr (std::is_same_v<T, TTlsModeChoice>) {
+                    return TlsModeName(settings.TLSMode);
+                } else if constexpr (std::is_same_v<T, TFingerprint>) {
+                    return settings.TLSFingerprint;
+                } else {
+                    return settings.*target.Member;
+                }
+            },
+            field.Target);
+        texts.emplace_back(field.Name, std::move(text));
+    }
+    return texts;
+}
+
 }  // namespace orlith

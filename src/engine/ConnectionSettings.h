@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ConnectionTable.h"
@@ -90,5 +91,9 @@ std::string SetConnectionSettingsField(TConnectionSettings& settings, std::strin
                                        std::string_view value);
 // The names SetConnectionSettingsField takes, in the panel's order.
 std::vector<std::string_view> ConnectionSettingsFieldNames();
+// Every field as name and text in the panel's order, each text one that
+// SetConnectionSettingsField takes back for the same value.
+std::vector<std::pair<std::string_view, std::string>> ConnectionSettingsFieldTexts(
+    const TConnectionSettings& settings);
 
 }  // namespace orlith

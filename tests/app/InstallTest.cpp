@@ -87,6 +87,11 @@ TEST_P(InstallTest, PutsTheProgramsAndTheirFilesWhereTheDesktopLooks) {
     }
     EXPECT_GT(fs::file_size(prefix / "share/orlith/Notification Sounds/RedAlert1.wav"), 44u);
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/orlith.svg"));
+    for (const char* page :
+         {"share/man/man1/orlithctl.1", "share/bash-completion/completions/orlithctl",
+          "share/zsh/vendor-completions/_orlithctl",
+          "share/fish/vendor_completions.d/orlithctl.fish"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const QImage icon(Text(prefix / "share/icons/hicolor" / name / "apps/orlith.png"));

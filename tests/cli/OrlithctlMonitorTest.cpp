@@ -201,6 +201,30 @@ TEST(OrlithctlCheckTest, TheSoundLibrariesWarningsStayOffStandardError) {
     EXPECT_EQ(run.Err, "Alert for connection: site\n\nNo response from the FTP server.\n");
 }
 
+TEST(OrlithctlCheckTest, QuietPrintsNothingAndVerboseEachStatusText) {
+    const std::string alert = "Alert for connection: site\n\nNo response from the FTP server.\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Out, Err;
+    } cases[] = {
+        {{"check", "site"}, "No response from the FTP server.\t0\t0\t0\n", alert},
+        {{"check", "-q", "site"}, "", alert},
+        {{"check", "site", "--quiet"}, "", alert},
+        {{"check", "site", "-v"},
+         "No response from the FTP server.\t0\t0\t0\n",
+         "orlithctl: Checking site...\norlithctl: Error on server site...\n" + alert},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
+        TTempHome home;  // the alert comes with the first failure only
+        ASSERT_EQ(Ctl({"add", "site", "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
+        const TRun run = CtlProcess(home, c.Args);
+        EXPECT_EQ(run.Exit, kExitRefused);
+        EXPECT_EQ(run.Out, c.Out);
+        EXPECT_EQ(run.Err, c.Err);
+    }
+}
+
 TEST_F(OrlithctlMonitorTest, EventsOfADayWithoutAnyPrintNothing) {
     const TRun today = Ctl({"events", "site", "--date", FormatDateTime("%Y-%m-%d", Now())});
     EXPECT_EQ(Split(today.Out).size(), 3U);

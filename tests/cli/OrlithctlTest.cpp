@@ -268,6 +268,10 @@ TEST_F(OrlithctlTest, UsageErrorsExitTwoBeforeTouchingTheStore) {
         {{"remove", "alpha", "beta"}, "orlithctl: wrong number of arguments\n"},
         {{"add", "n", "h", "--bogus"}, "orlithctl: unknown option --bogus\n"},
         {{"enable", "alpha", "--force"}, "orlithctl: unknown option --force\n"},
+        {{"check", "alpha", "-x"}, "orlithctl: unknown option -x\n"},
+        {{"list", "-q"}, "orlithctl: unknown option -q\n"},
+        {{"check", "-q", "alpha", "--verbose"},
+         "orlithctl: --quiet and --verbose exclude each other\n"},
         // A password on the command line would show in every process listing.
         {{"add", "n", "h", "--user", "u", "--password", "secret"},
          "orlithctl: unknown option --password\n"},
@@ -305,6 +309,12 @@ TEST_F(OrlithctlTest, EachCommandPrintsItsOwnUsageOnHelp) {
             EXPECT_TRUE(run.Err.empty());
         }
     }
+    const TRun one = Ctl({"help", "check"});
+    EXPECT_EQ(one.Exit, kExitOk);
+    EXPECT_EQ(one.Out, Ctl({"check", "--help"}).Out);
+    const TRun unknown = Ctl({"help", "frobnicate"});
+    EXPECT_EQ(unknown.Exit, kExitUsage);
+    EXPECT_EQ(unknown.Err, "orlithctl: unknown command frobnicate\nTry 'orlithctl --help'\n");
     const TRun all = Ctl({"--help"});
     EXPECT_EQ(all.Exit, kExitOk);
     EXPECT_TRUE(Holds(all.Out, "Usage: orlithctl COMMAND"));
@@ -371,6 +381,58 @@ TEST_F(OrlithctlTest, PasswdStoresTheTrimmedFirstLineOfStandardInput) {
     EXPECT_EQ(refused.Exit, kExitRefused);
     EXPECT_TRUE(Holds(refused.Err, "Password may not contain control characters."));
     EXPECT_EQ(StoreDump(Home), before);
+}
+
+// Standard input that never ends (as /dev/zero), counting what was taken from it; it gives
+// up after a bound so that a reader that wants all of it fails instead of running forever.
+class TEndlessInput : public std::streambuf {
+public:
+    static constexpr std::size_t kGiveUpAfter = std::size_t{16} << 20;
+    std::size_t Taken = 0;
+
+protected:
+    int_type underflow() override {
+        if (Taken >= kGiveUpAfter) return traits_type::eof();
+        Taken += sizeof Chunk;
+        setg(Chunk, Chunk, Chunk + sizeof Chunk);
+        return traits_type::to_int_type('x');
+    }
+
+private:
+    char Chunk[4096] = {};
+};
+
+TEST_F(OrlithctlTest, PasswordsAreReadWithinTheirBoundFromAnEndlessInput) {
+    Add("alpha");
+    const auto before = StoreDump(Home);
+    const std::vector<std::vector<std::string>> commands = {
+        {"passwd", "alpha"},
+        {"add", "beta", "ftp.example.org", "--user", "walter", "--password-stdin"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front());
+        TEndlessInput endless;
+        std::istream in(&endless);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunOrlithctl(args, in, out, err), kExitRefused);
+        EXPECT_EQ(err.str(), "orlithctl: Password is longer than 255 characters.\n");
+        EXPECT_LE(endless.Taken, std::size_t{64} << 10);
+    }
+    EXPECT_EQ(StoreDump(Home), before);
+
+    // The longest password the field takes still passes, in its widest characters too.
+    for (const std::string& longest : {std::string(255, 'p'), [] {
+                                           std::string wide;
+                                           for (int i = 0; i < 255; ++i) wide += "\xF0\x9F\x94\x91";
+                                           return wide;
+                                       }()}) {
+        const TRun run = Ctl({"passwd", "alpha"}, longest + "\r\n");
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+        EXPECT_EQ(TStoreEngine(Home).Named("alpha").FTPPassword, longest);
+    }
+    const TRun tooLong = Ctl({"passwd", "alpha"}, std::string(256, 'p') + "\n");
+    EXPECT_EQ(tooLong.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(tooLong.Err, "Password is longer than 255 characters."));
 }
 
 // Both ways in for a password, through the real program's standard input.

@@ -29,5 +29,16 @@ TEST(VisibleTextTest, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
     for (const auto& c : cases) EXPECT_EQ(VisibleText(c.Text), c.Shown) << c.Shown;
 }
 
+TEST(VisibleTextTest, ReadsBackEveryTextAndRefusesStrayBackslashes) {
+    // Every byte, and every byte after 0xC2, reads back as it was.
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += {static_cast<char>(byte), '\xc2', static_cast<char>(byte)};
+    EXPECT_EQ(TextFromVisible(VisibleText(all)), all);
+    for (const std::string_view stray :
+         {"a\\", "\\q", "\\x4", "\\x41", "\\xg0", "\\u0041", "\\u00a0", "\\u009"})
+        EXPECT_EQ(TextFromVisible(stray), std::nullopt) << stray;
+}
+
 }  // namespace
 }  // namespace orlith

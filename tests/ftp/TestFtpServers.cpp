@@ -414,6 +414,8 @@ std::string ProftpdConfig(const fs::path& dir, int port, const fs::path& root, i
         "AuthOrder mod_auth_file.c mod_auth_unix.c",
         "AuthUserFile " + (dir / "ftpd.passwd").string(),
         "RequireValidShell off",
+        // The host's /etc/ftpusers would refuse every account it names.
+        "UseFtpUsers off",
         "PassivePorts " + std::to_string(passive) + " " +
             std::to_string(passive + kPassivePorts - 1),
         "DefaultRoot ~",

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "core/CheckTypes.h"
+#include "core/DateTime.h"
+#include "engine/Orlith.h"
+
+namespace orlith {
+
+// orlithctl's --json documents: one document per command, objects with named fields, times
+// in ISO 8601 with the local offset (null for never), counts as numbers. Text that is not
+// UTF-8 shows U+FFFD where the bytes do not form a character.
+
+// A local time as "2024-01-05T10:00:00+01:00"; an empty text for 0 (never).
+std::string IsoDateTime(TDateTime time);
+
+// list --json: an array of the connections.
+void PrintConnectionsJson(const TOrlith& engine, std::ostream& out);
+// show --json: SelectedConnection's name and its settings under the names set takes.
+void PrintSettingsJson(const TOrlith& engine, std::ostream& out);
+// check --json: the connection's outcome and the check's counts.
+void PrintOutcomeJson(const TDb& db, const TCheckCounts& counts, std::ostream& out);
+
+}  // namespace orlith

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/CliCommands.h"
+#include "cli/CliHarness.h"
+#include "cli/CliUsage.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+const fs::path kDocs = ORLITH_CLI_DOCS_DIR;
+
+// Standard output of a shell command line; the command's exit status in status.
+std::string Output(const std::string& command, int& status) {
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    status = ::pclose(pipe);
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What bash offers for the last of words, through the completion script as installed.
+std::vector<std::string> BashCompletes(const std::vector<std::string>& words) {
+    std::string array;
+    for (const std::string& word : words) array += Quoted(word) + ' ';
+    const std::string script = "source " + Quoted((kDocs / "orlithctl.bash").string()) +
+                               "; COMP_WORDS=(" + array +
+                               "); COMP_CWORD=" + std::to_string(words.size() - 1) +
+                               "; _orlithctl; printf '%s\\n' \"${COMPREPLY[@]}\"";
+    int status = -1;
+    const std::string path = fs::path(ORLITHCTL_PATH).parent_path().string() + ":/usr/bin:/bin";
+    std::istringstream lines(
+        Output("PATH=" + Quoted(path) + " bash --norc -c " + Quoted(script), status));
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> offered;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) offered.push_back(line);
+    std::ranges::sort(offered);
+    return offered;
+}
+
+TEST(CliDocsTest, BashCompletesCommandsOptionsChoicesAndNames) {
+    TTempHome home;
+    for (const char* name : {"site", "my site", "other"})
+        ASSERT_EQ(Ctl({"add", name, "ftp.example.org", "--anonymous"}).Exit, kExitOk);
+    using V = std::vector<std::string>;
+    const std::pair<V, V> cases[] = {
+        {{"orlithctl", "ch"}, {"check"}},
+        {{"orlithctl", "s"}, {"set", "show"}},
+        {{"orlithctl", "add", "n", "h", "--l"}, {"--listing"}},
+        {{"orlithctl", "add", "n", "h", "--listing", ""}, {"auto", "recursive", "walk"}},
+        {{"orlithctl", "add", "n", "h", "--tls", "ex"}, {"explicit"}},
+        {{"orlithctl", "events", "site", "--format", "h"}, {"html"}},
+        {{"orlithctl", "check", "-"}, {"--help", "--json", "--quiet", "--verbose"}},
+        {{"orlithctl", "check", ""}, {"my site", "other", "site"}},
+        {{"orlithctl", "show", "my"}, {"my site"}},
+        {{"orlithctl", "help", "pa"}, {"passwd"}},
+        {{"orlithctl", "list", ""}, {}},
+    };
+    for (const auto& [words, offered] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        EXPECT_EQ(BashCompletes(words), offered);
+    }
+}
+
+// The table the page and the completions are made from names only options the commands take.
+TEST(CliDocsTest, EveryOptionOfTheTableIsTakenByItsCommand) {
+    TTempHome home;
+    for (const TCommandUsage& command : CommandUsages()) {
+        std::istringstream options{std::string(command.Options)};
+        for (std::string option; options >> option;) {
+            SCOPED_TRACE(std::string(command.Command) + " " + option);
+            const bool valued = option.ends_with('=');
+            // Surplus words end every command before it does anything, once its options
+            // are read.
+            const TRun run = Ctl({std::string(command.Command),
+                                  valued ? option.substr(0, option.size() - 1) + "=x" : option,
+                                  "w1", "w2", "w3", "w4", "w5"});
+            EXPECT_FALSE(Holds(run.Err, "unknown option")) << run.Err;
+            EXPECT_FALSE(Holds(run.Err, valued ? "takes no value" : "needs a value")) << run.Err;
+        }
+    }
+}
+
+TEST(CliDocsTest, ManualPageRendersCleanWithEveryCommand) {
+    int status = -1;
+    const std::string page = Output("LC_ALL=C.UTF-8 groff -ww -man -Tutf8 " +
+                                        Quoted((kDocs / "orlithctl.1").string()) + " 2>&1",
+                                    status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(Holds(page, "warning")) << page;
+    for (const TCommandUsage& command : CommandUsages()) {
+        const std::string firstLine(command.Text.substr(0, command.Text.find('\n')));
+        EXPECT_TRUE(Holds(page, firstLine.substr(0, firstLine.find("  ", 2))));
+    }
+}
+
+}  // namespace
+}  // namespace orlith

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "cli/CliCommands.h"
+#include "cli/CliHarness.h"
+#include "support/TestEnvironment.h"
+
+namespace orlith {
+namespace {
+
+using namespace test;
+
+QJsonDocument Parsed(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return document;
+}
+
+// Each field's JSON type by name: 's' text, 'n' number, 'b' true or false, 't' a time in
+// ISO 8601 with its offset, 'o' an object.
+void ExpectSchema(const QJsonObject& object, const std::map<QString, char>& schema) {
+    QStringList expected;
+    for (const auto& [name, type] : schema) expected.append(name);
+    EXPECT_EQ(object.keys(), expected);
+    static const QRegularExpression iso(
+        R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)$)");
+    for (const auto& [name, type] : schema) {
+        SCOPED_TRACE(name.toStdString());
+        const QJsonValue value = object.value(name);
+        switch (type) {
+            case 's':
+                EXPECT_TRUE(value.isString());
+                break;
+            case 'n':
+                EXPECT_TRUE(value.isDouble());
+                break;
+            case 'b':
+                EXPECT_TRUE(value.isBool());
+                break;
+            case 'o':
+                EXPECT_TRUE(value.isObject());
+                break;
+            default:
+                EXPECT_TRUE(iso.match(value.toString()).hasMatch())
+                    << value.toString().toStdString();
+        }
+    }
+}
+
+const std::map<QString, char> kOutcome = {
+    {"name", 's'}, {"ok", 'b'}, {"errorCode", 'n'}, {"statusText", 's'}, {"lastCheck", 't'}};
+
+std::map<QString, char> With(std::map<QString, char> schema, const std::map<QString, char>& more) {
+    schema.insert(more.begin(), more.end());
+    return schema;
+}
+
+TEST(OrlithctlJsonTest, EachCommandWritesOneDocumentOfNamedFields) {
+    TTempHome home;
+    for (const char* name : {"site", "caf\xc3\xa9 2"})
+        ASSERT_EQ(Ctl({"add", name, "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
+    ASSERT_EQ(Ctl({"check", "site"}).Exit, kExitRefused);
+
+    const TRun check = Ctl({"check", "site", "--json"});
+    EXPECT_EQ(check.Exit, kExitRefused);
+    const QJsonObject outcome = Parsed(check.Out).object();
+    ExpectSchema(outcome, With(kOutcome, {{"added", 'n'}, {"modified", 'n'}, {"deleted", 'n'}}));
+    EXPECT_EQ(outcome.value("statusText").toString(), "No response from the FTP server.");
+    EXPECT_FALSE(outcome.value("ok").toBool());
+
+    const TRun list = Ctl({"list", "--json"});
+    EXPECT_EQ(list.Exit, kExitOk);
+    const QJsonArray connections = Parsed(list.Out).array();
+    ASSERT_EQ(connections.size(), 2);
+    ExpectSchema(connections[0].toObject(), With(kOutcome, {{"id", 's'},
+                                                            {"host", 's'},
+                                                            {"remoteDirectory", 's'},
+                                                            {"monitored", 'b'},
+                                                            {"added", 'n'},
+                                                            {"modified", 'n'},
+                                                            {"deleted", 'n'},
+                                                            {"lastReset", 't'},
+                                                            {"listingMethod", 's'},
+                                                            {"tls", 's'},
+                                                            {"tlsFingerprint", 's'}}));
+    EXPECT_EQ(connections[1].toObject().value("name").toString(),
+              QString::fromUtf8("caf\xc3\xa9 2"));
+    // A connection never checked has no time of its last check.
+    EXPECT_TRUE(connections[1].toObject().value("lastCheck").isNull());
+
+    const TRun show = Ctl({"show", "site", "--json"});
+    EXPECT_EQ(show.Exit, kExitOk);
+    const QJsonObject shown = Parsed(show.Out).object();
+    ExpectSchema(shown, {{"name", 's'}, {"settings", 'o'}});
+    const QJsonObject settings = shown.value("settings").toObject();
+    EXPECT_EQ(settings.size(), static_cast<qsizetype>(Split(Ctl({"show", "site"}).Out).size()));
+    EXPECT_EQ(settings.value("ListingMethod").toString(), "auto");
+}
+
+// The documents are read by the tools scripts use, not only by Qt.
+TEST(OrlithctlJsonTest, PythonsJsonToolReadsTheDocuments) {
+    TTempHome home;
+    ASSERT_EQ(Ctl({"add", "site", "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "--json"}, {"show", "site", "--json"}}) {
+        const auto file = home.Root() / "document.json";
+        WriteFile(file, Ctl(args).Out);
+        const std::string command = "python3 -m json.tool '" + file.string() + "' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << args.front();
+    }
+}
+
+}  // namespace
+}  // namespace orlith
