@@ -56,9 +56,7 @@ public:
         std::filesystem::remove_all(Root, ec);
     }
 
-    TExportEnvironment Environment() {
-        return {Folders, Key, Format, kDefaultAnonymousEmail, Busy, Pump, Clock};
-    }
+    TExportEnvironment Environment() { return {Folders, Key, Format, Busy, Pump, Clock}; }
 
     static TExportRequest Request() {
         TDb db;
@@ -69,7 +67,6 @@ public:
     }
 
 private:
-    static constexpr const char* kDefaultAnonymousEmail = "anonymous@example.com";
     std::filesystem::path Root;
     TDataFolders Folders;
     std::string Key;

@@ -124,7 +124,9 @@ void BM_SaveMillionSelectedRows(benchmark::State& state) {
     w.Show(0);
     w.Grid().selectAll();
     const auto file = std::filesystem::temp_directory_path() / "orlith-grid-bench.txt";
-    w.Window.Results().AskSaveFile = [&file] { return QString::fromStdString(file.string()); };
+    w.Window.Results().AskSaveFile = [&file](const QString&) {
+        return QString::fromStdString(file.string());
+    };
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
