@@ -82,9 +82,10 @@ std::optional<std::string> TextFromVisible(std::string_view visible) {
         const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
         if (hex.size() != digits || error != std::errc() || end != hex.data() + hex.size())
             return std::nullopt;
-        // Only what VisibleText writes: C0 and DEL as \x, C1 as \u in UTF-8.
-        if (kind == 'x' ? (value >= 0x20 && value != 0x7F) : (value < 0x80 || value > 0x9F))
-            return std::nullopt;
+        // Only what VisibleText writes: C0, DEL and a C1 byte outside UTF-8 as \x, C1 in
+        // UTF-8 as \u.
+        const bool c1 = value >= 0x80 && value <= 0x9F;
+        if (kind == 'x' ? (value >= 0x20 && value != 0x7F && !c1) : !c1) return std::nullopt;
         if (kind == 'u') text += static_cast<char>(0xC2);
         text += static_cast<char>(value);
         i += digits;

@@ -6,8 +6,8 @@
 
 namespace orlith {
 
-// Text for a terminal: control characters (C0, DEL and C1) and the backslash in C's
-// escaped form (\t, \x1b, \u009b, \\), so that server text can neither move the cursor,
+// Text for a terminal: control characters (C0, DEL and C1, a C1 byte outside UTF-8 too) and
+// the backslash in C's escaped form (\t, \x1b, \x9b, \u009b, \\), so that server text can neither move the cursor,
 // retitle the window nor add a column. Everything else is kept as it is.
 std::string VisibleText(std::string_view text);
 
