@@ -58,6 +58,7 @@ private:
             }
             if (name == "options") {
                 Options.Field(TProgramOptionsDialog::fdScanInterval).setText("10");
+                Options.Field(TProgramOptionsDialog::fdCheckTimeLimit).setText("15");
                 Options.Field(TProgramOptionsDialog::fdProxyServer).setText("proxy.example.org");
             }
             return dialog;

@@ -217,6 +217,8 @@ private slots:
         QVERIFY(!fs::exists(d.Entry()));
         QVERIFY(d.AskAndDo([&] {
             d.Dialog->Field(TProgramOptionsDialog::fdScanInterval).setText("25");
+            d.Dialog->Field(TProgramOptionsDialog::fdCheckTimeLimit)
+                .setText(QString::fromStdString(typed.CheckTimeLimit));
             d.Dialog->Field(TProgramOptionsDialog::fdDefaultSoundFile)
                 .setText(QString::fromStdString(typed.DefaultSoundFile));
             d.Dialog->Field(TProgramOptionsDialog::fdAnonymousEmail).setText("me@example.org");
