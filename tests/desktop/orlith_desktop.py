@@ -17,7 +17,7 @@ import tempfile
 import time
 import unittest
 
-TOOLS = ("Xvfb", "openbox", "dbus-daemon", "xdotool")
+TOOLS = ("Xvfb", "xdpyinfo", "openbox", "dbus-daemon", "xdotool")
 ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 WAIT_SECONDS = 15
 
@@ -107,16 +107,27 @@ class DesktopSession:
         return process
 
     def _start_display(self):
-        read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                     "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        # A display another server has just left may refuse its first clients: a new server
+        # is tried when this one does not answer.
+        for _ in range(3):
+            read_end, write_end = os.pipe()
+            server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                  "1280x800x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                 stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as numbers:
+                number = numbers.readline().strip()
+            self.env["DISPLAY"] = ":" + number
+            if number and wait_until(self._display_answers, seconds=10, step=0.2):
+                os.environ["DISPLAY"] = self.env["DISPLAY"]
+                return
+            server.kill()
+            server.wait(5)
+        raise RuntimeError("Xvfb did not start")
+
+    def _display_answers(self):
+        return subprocess.run(["xdpyinfo"], env=self.env, capture_output=True,
+                              timeout=5).returncode == 0
 
     def _start_buses(self):
         address = "unix:path=" + os.path.join(self.root, "bus")
