@@ -62,7 +62,7 @@ done >"$work/connections.txt"
 
 # Xvfb picks a free display itself and names it on the pipe.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -br >/dev/null 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -br -noreset >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 30 -u "$display_fd" number || die "Xvfb did not start within 30 s"
 display=:$number

@@ -56,11 +56,12 @@ public:
         Address = QString::fromStdString(address).trimmed();
         return true;
     }
-    // Xvfb picks a free display itself and prints its number once it accepts clients.
+    // Xvfb picks a free display itself and prints its number once it accepts clients. Without
+    // -noreset it resets whenever its last client leaves, and refuses whoever connects then.
     bool LaunchXvfb(std::string& error) {
         std::string number;
-        if (!Spawn({Tool("Xvfb").toStdString(), "-displayfd", "1", "-nolisten", "tcp", "-screen",
-                    "0", "1280x800x24"},
+        if (!Spawn({Tool("Xvfb").toStdString(), "-displayfd", "1", "-nolisten", "tcp", "-noreset",
+                    "-screen", "0", "1280x800x24"},
                    "", true, error) ||
             !ReadFirstLine(number, error))
             return false;

@@ -107,12 +107,13 @@ class DesktopSession:
         return process
 
     def _start_display(self):
-        # A display another server has just left may refuse its first clients: a new server
-        # is tried when this one does not answer.
+        # An X server resets when its last client leaves and refuses whoever connects during
+        # the reset: -noreset keeps it up between the probes and orlith. A display another
+        # server has just left may still refuse its first clients: a new server is tried.
         for _ in range(3):
             read_end, write_end = os.pipe()
             server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                  "1280x800x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                  "1280x800x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                  stderr=subprocess.DEVNULL)
             os.close(write_end)
             with os.fdopen(read_end) as numbers:
@@ -208,7 +209,11 @@ class DesktopSession:
     def start_orlith(self, *arguments):
         """Starts orlith and waits until its main window is in the accessibility tree."""
         self.orlith = self._spawn([self.orlith_path, *arguments])
-        window = self.find("frame", name_contains="Orlith", seconds=30)
+        window = wait_until(lambda: self.orlith.poll() is not None or next(iter(
+            self.find_all("frame", name_contains="Orlith")), None), seconds=30)
+        if window is True:
+            raise AssertionError("orlith ended with %d before its window appeared"
+                                 % self.orlith.returncode)
         if window is None:
             raise AssertionError("orlith's window did not appear on the desktop")
         return window
