@@ -5,7 +5,6 @@
 #include "alerts/AlertSound.h"
 #include "models/ModelsView.h"
 #include "platform/MediaPlayer.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TrayIcon.h"
 
@@ -15,8 +14,7 @@ struct TWindowParts {
     TSilentMediaPlayer Player;
     TTestSound TestSound{Player};
     TTrayIcon Tray;
-    TImageButtonRegistry Registry;
-    TMainWindow Window{Tray, Registry};
+    TMainWindow Window{Tray};
     TModelsView Models{Window};
 };
 

@@ -117,9 +117,9 @@ bool TOrlithApp::Start(TSplashWindow& splash) {
     AlertPlayer = std::make_unique<TQtMediaPlayer>();
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
-    NewConnection = std::make_unique<TNewConnectionDialog>(engine, ProgramImageButtons(), Dialog);
+    NewConnection = std::make_unique<TNewConnectionDialog>(engine, Dialog);
     Options =
-        std::make_unique<TProgramOptionsDialog>(engine, *TestSound, ProgramImageButtons(), Dialog);
+        std::make_unique<TProgramOptionsDialog>(engine, *TestSound, Dialog);
     Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;

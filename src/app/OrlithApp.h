@@ -10,7 +10,6 @@
 #include "models/ModelsView.h"
 #include "platform/QtMediaPlayer.h"
 #include "store/Registry.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DateDialog.h"
 #include "ui/dialogs/MessageDialogWindow.h"
@@ -62,13 +61,11 @@ private:
     TQtMessagePump Pump;
     TClock Clock;
     TTrayIcon Tray;
-    // The main window registers its buttons first: the focus sink of the picture buttons
-    // lives in it.
-    TMainWindow MainWindow{Tray, ProgramImageButtons()};
-    TMessageDialogWindow Dialog{ProgramImageButtons()};
-    TTextEntryDialog TextEntry{ProgramImageButtons(), Dialog};
-    TDateDialog DateQuestion{ProgramImageButtons(), Dialog};
-    TAboutDialog About{ProgramImageButtons(), Dialog};
+    TMainWindow MainWindow{Tray};
+    TMessageDialogWindow Dialog;
+    TTextEntryDialog TextEntry{Dialog};
+    TDateDialog DateQuestion{Dialog};
+    TAboutDialog About{Dialog};
     // Made with the engine, whose checks it runs on OK.
     std::unique_ptr<TNewConnectionDialog> NewConnection;
     std::unique_ptr<TProgramOptionsDialog> Options;

@@ -9,7 +9,6 @@
 #include "app/SingleInstance.h"
 #include "core/ProgramVersion.h"
 #include "platform/StopSignals.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/MessageDialogWindow.h"
@@ -28,8 +27,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 // The overview help page in the desktop's browser or the program's own help window, open
 // until it is closed; a missing page says so.
 int OpenOverviewHelp() {
-    TImageButtonRegistry buttons;
-    TMessageDialogWindow messages(buttons);
+    TMessageDialogWindow messages;
     if (!OpenHelp(HelpPageFor({}), messages)) return 1;
     while (HelpStillShowing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return 0;

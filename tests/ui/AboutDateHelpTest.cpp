@@ -15,7 +15,6 @@
 #include "platform/PhysicalMemory.h"
 #include "ui/OpenedPages.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/AboutLines.h"
 #include "ui/dialogs/DateDialog.h"
@@ -37,10 +36,9 @@ private:
 
     // The dialogs' company: the picture buttons and the message dialog for help errors.
     struct TDialogs {
-        TImageButtonRegistry Buttons;
-        TMessageDialogWindow Messages{Buttons};
-        TDateDialog Date{Buttons, Messages};
-        TAboutDialog About{Buttons, Messages};
+        TMessageDialogWindow Messages;
+        TDateDialog Date{Messages};
+        TAboutDialog About{Messages};
     };
 
     static QTableView& Grid(TDateDialog& dialog) {
@@ -339,8 +337,7 @@ private slots:
     void MissingPageIsReportedWithItsPath() {
         QTemporaryDir program;
         const QString folder = program.path() + "/Help";
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow messages(buttons);
+        TMessageDialogWindow messages;
         messages.ScriptAnswers({mrOk});
         TOpenedPages opened;
         QVERIFY(!OpenHelp("doc_Orlith_overview.html", messages, folder));
@@ -371,8 +368,7 @@ private slots:
     // A desktop that cannot open the page (here: no browser on the offscreen platform) gets
     // the program's own help window, whose links lead from page to page and back.
     void WithoutABrowserThePageShowsInTheProgramsOwnWindow() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow messages(buttons);
+        TMessageDialogWindow messages;
         const QString overview = HelpFolder() + "/doc_Orlith_overview.html";
         QVERIFY(!HelpStillShowing());
         QVERIFY(OpenHelp("doc_Orlith_overview.html", messages));

@@ -13,7 +13,6 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/ValidatorEdit.h"
 
@@ -29,15 +28,19 @@ private:
     static constexpr TButtonFaces kPlayFaces{3, 4, 5, 6, 7};
 
     struct TButtonWindow {
-        TImageButtonRegistry Registry;
         QWidget Window;
         QLineEdit* Edit = new QLineEdit(&Window);
-        TImageButton* Button = new TImageButton(SmallButtonFaces(), Registry, &Window);
+        TImageButton* Button = new TImageButton(SmallButtonFaces(), kPlayFaces,
+                                                {"Play", "Stop", "Nothing to play"}, &Window);
 
         TButtonWindow() {
-            Registry.Register(*Button, kPlayFaces, "Play", "Stop", "Nothing to play");
             Button->move(0, 40);
             Window.resize(120, 80);
+        }
+        void ShowActive() {
+            Window.show();
+            Window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&Window));
         }
     };
 
@@ -91,22 +94,27 @@ private slots:
 
     void ADisabledButtonShowsNoPressAndRunsNothing() {
         TButtonWindow window;
-        QSignalSpy clicked(window.Button, &TImageButton::Clicked);
-        window.Registry.SetEnabled(*window.Button, false);
+        window.ShowActive();
+        QSignalSpy clicked(window.Button, &TImageButton::clicked);
+        QVERIFY(!window.Button->isEnabled());
         QCOMPARE(window.Button->ShownFace(), 3);
         QCOMPARE(window.Button->toolTip(), QString("Nothing to play"));
 
         QTest::mousePress(window.Button, Qt::LeftButton);
         QCOMPARE(window.Button->ShownFace(), 3);
-        QVERIFY(!window.Registry.IsPressed(*window.Button));
+        QVERIFY(!window.Button->isDown());
         QTest::mouseRelease(window.Button, Qt::LeftButton);
+        window.Button->setFocus();
+        QVERIFY(!window.Button->hasFocus());
+        for (const int key : {Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(window.Button, static_cast<Qt::Key>(key));
         QCOMPARE(clicked.count(), 0);
     }
 
     void AClickRunsOnceAndAPressTakenAwayRunsNothing() {
         TButtonWindow window;
-        QSignalSpy clicked(window.Button, &TImageButton::Clicked);
-        window.Registry.SetEnabled(*window.Button, true);
+        QSignalSpy clicked(window.Button, &TImageButton::clicked);
+        window.Button->setEnabled(true);
         QCOMPARE(window.Button->ShownFace(), 4);
 
         QTest::mousePress(window.Button, Qt::LeftButton);
@@ -121,62 +129,89 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
+    // The hint in force is the tooltip, the hint line's text and the name a screen reader
+    // reads; a disabled button without a hint of its own keeps its name.
     void TheSecondFaceSwapsOnlyWhileEnabled() {
         TButtonWindow window;
         TImageButton& button = *window.Button;
-        window.Registry.ToggleFace(button);
-        QCOMPARE(window.Registry.State(button), ibDisabled);
-        QCOMPARE(button.toolTip(), QString());
+        const auto name = [&] {
+            return QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Name);
+        };
+        button.ToggleFace();
+        QVERIFY(!button.ShowsSecondFace());
+        QCOMPARE(button.toolTip(), QString("Nothing to play"));
+        QCOMPARE(name(), QString("Nothing to play"));
 
-        window.Registry.SetEnabled(button, true);
-        window.Registry.ToggleFace(button);
-        QCOMPARE(window.Registry.State(button), ibFace2);
+        button.setEnabled(true);
+        QCOMPARE(name(), QString("Play"));
+        button.ToggleFace();
+        QVERIFY(button.ShowsSecondFace());
         QCOMPARE(button.toolTip(), QString("Stop"));
-        QCOMPARE(button.ShownFace(), 4);  // drawn at the next mouse-up
-        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(button.statusTip(), QString("Stop"));
+        QCOMPARE(name(), QString("Stop"));
         QCOMPARE(button.ShownFace(), 6);
         QTest::mousePress(&button, Qt::LeftButton);
         QCOMPARE(button.ShownFace(), 7);
         QTest::mouseRelease(&button, Qt::LeftButton);
 
-        window.Registry.SetEnabled(button, true);
-        QCOMPARE(window.Registry.State(button), ibFace1);
+        button.setEnabled(false);
+        button.setEnabled(true);
+        QVERIFY(!button.ShowsSecondFace());
         QCOMPARE(button.ShownFace(), 4);
         QCOMPARE(button.toolTip(), QString("Play"));
+
+        TImageButton unhinted(WideButtonFaces(), {6, 6, 7, 6, 7}, {}, &window.Window);
+        unhinted.setText("OK");
+        QCOMPARE(QAccessible::queryAccessibleInterface(&unhinted)->text(QAccessible::Name),
+                 QString("OK"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&unhinted)->role(), QAccessible::Button);
     }
 
-    void TheTableHoldsNinetyNineButtons() {
-        TImageButtonRegistry registry;
-        QWidget window;
-        std::vector<std::unique_ptr<TImageButton>> buttons;
-        for (int i = 1; i <= 99; ++i) {
-            buttons.push_back(
-                std::make_unique<TImageButton>(SmallButtonFaces(), registry, &window));
-            QVERIFY(registry.Register(*buttons.back(), kPlayFaces, "Play"));
-            QCOMPARE(buttons.back()->Tag, i);
-        }
-        TImageButton refused(SmallButtonFaces(), registry, &window);
-        QVERIFY(!registry.Register(refused, kPlayFaces, "Play"));
-        QCOMPARE(refused.Tag, 0);
-        registry.SetEnabled(refused, true);
-        QVERIFY(!registry.IsEnabled(refused));
-    }
-
-    // An edit being typed in loses the focus when a button goes down, as with a real
-    // button; keys then still reach the window.
+    // An edit being typed in loses the focus when a button goes down, to the button.
     void APressTakesTheFocusFromAnEdit() {
         TButtonWindow window;
-        window.Registry.SetEnabled(*window.Button, true);
-        window.Window.show();
-        window.Window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window.Window));
+        window.Button->setEnabled(true);
+        window.ShowActive();
         window.Edit->setFocus();
         QVERIFY(window.Edit->hasFocus());
         QTest::mousePress(window.Button, Qt::LeftButton);
-        QVERIFY(!window.Edit->hasFocus());
-        QCOMPARE(QApplication::focusWidget(), window.Registry.FocusSink());
-        QVERIFY(window.Registry.FocusSink()->geometry().right() < 0);
+        QVERIFY(window.Button->hasFocus());
         QTest::mouseRelease(window.Button, Qt::LeftButton);
+    }
+
+    void KeysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 0;
+        QTest::newRow("a letter") << int(Qt::Key_P) << int(Qt::NoModifier) << 0;
+    }
+
+    // Tab reaches the button from the edit; the key shows it pressed while it is down and
+    // clicks it once when it comes up, held or not.
+    void KeysPressTheFocusedButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        TButtonWindow window;
+        window.Button->setEnabled(true);
+        window.ShowActive();
+        window.Edit->setFocus();
+        QTest::keyClick(window.Edit, Qt::Key_Tab);
+        QVERIFY(window.Button->hasFocus());
+        QSignalSpy clicked(window.Button, &TImageButton::clicked);
+        const auto held = static_cast<Qt::KeyboardModifiers>(modifiers);
+        QTest::keyPress(window.Button, static_cast<Qt::Key>(key), held);
+        QCOMPARE(window.Button->ShownFace(), clicks == 1 ? 5 : 4);
+        QKeyEvent repeat(QEvent::KeyPress, key, held, QString(), true);
+        QApplication::sendEvent(window.Button, &repeat);
+        QTest::keyRelease(window.Button, static_cast<Qt::Key>(key), held);
+        QCOMPARE(window.Button->ShownFace(), 4);
+        QCOMPARE(clicked.count(), clicks);
     }
 
     void AClickStepsThroughTheStates_data() {

@@ -10,7 +10,6 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/DateDialog.h"
 #include "ui/dialogs/Help.h"
@@ -32,13 +31,12 @@ private:
 
     struct TDialogs {
         test::TEngineFixture F;
-        TImageButtonRegistry Buttons;
         TQtMediaPlayer Player;
         TTestSound Sound{Player};
-        TNewConnectionDialog NewConnection{*F.Engine, Buttons, F.Dialog};
-        TTextEntryDialog TextEntry{Buttons, F.Dialog};
-        TProgramOptionsDialog Options{*F.Engine, Sound, Buttons, F.Dialog};
-        TDateDialog Date{Buttons, F.Dialog};
+        TNewConnectionDialog NewConnection{*F.Engine, F.Dialog};
+        TTextEntryDialog TextEntry{F.Dialog};
+        TProgramOptionsDialog Options{*F.Engine, Sound, F.Dialog};
+        TDateDialog Date{F.Dialog};
 
         // Shows the dialog filled so that OK passes its checks.
         TOkCancelDialog& Open(const QString& name) {
@@ -135,8 +133,8 @@ private slots:
         QCOMPARE(shown.isVisible(), outcome == StaysOpen);
         if (outcome != StaysOpen)
             QCOMPARE(shown.result() == QDialog::Accepted, outcome == Confirmed);
-        QVERIFY(!d.Buttons.IsPressed(shown.OkButton()));
-        QVERIFY(!d.Buttons.IsPressed(shown.CancelButton()));
+        QVERIFY(!shown.OkButton().isDown());
+        QVERIFY(!shown.CancelButton().isDown());
         QCOMPARE(d.F.Dialog.Shown.size(), std::size_t{0});
         shown.reject();
     }
@@ -158,7 +156,7 @@ private slots:
         Type(Qt::Key_Return);
         QVERIFY(date.isVisible());
         QCOMPARE(d.Date.Calendar().yearShown(), 2021);
-        QVERIFY(!d.Buttons.IsPressed(date.OkButton()));
+        QVERIFY(!date.OkButton().isDown());
         Type(Qt::Key_Escape);
         QVERIFY(!date.isVisible());
         QCOMPARE(date.result(), int(QDialog::Rejected));
@@ -181,7 +179,7 @@ private slots:
         QFETCH(QString, page);
         TDialogs d;
         TOpenedPages opened;
-        TMessageDialogWindow message(d.Buttons);
+        TMessageDialogWindow message;
         QDialog* shown = &message;
         if (dialog == "message") {
             message.ShowMessageDialogModeless("Caption", "Text", mkInformation);

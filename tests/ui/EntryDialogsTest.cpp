@@ -9,7 +9,6 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/MessageDialogWindow.h"
@@ -26,9 +25,8 @@ class EntryDialogsTest : public QObject {
 private:
     struct TDialogs {
         test::TEngineFixture F;
-        TImageButtonRegistry Buttons;
-        TNewConnectionDialog NewConnection{*F.Engine, Buttons, F.Dialog};
-        TTextEntryDialog TextEntry{Buttons, F.Dialog};
+        TNewConnectionDialog NewConnection{*F.Engine, F.Dialog};
+        TTextEntryDialog TextEntry{F.Dialog};
 
         TOrlith& Engine() { return *F.Engine; }
         TFramedEdit& Field(const char* name) {
@@ -379,8 +377,8 @@ private slots:
         QVERIFY(d.EntryEdit().text().endsWith("oc"));
         QVERIFY(d.TextEntry.isVisible());
         d.EntryEdit().setText("renamed");
-        QVERIFY(!d.Buttons.IsPressed(d.TextEntry.OkButton()));
-        QVERIFY(!d.Buttons.IsPressed(d.TextEntry.CancelButton()));
+        QVERIFY(!d.TextEntry.OkButton().isDown());
+        QVERIFY(!d.TextEntry.CancelButton().isDown());
 
         QTest::mouseClick(&d.TextEntry, Qt::LeftButton, {}, QPoint(150, 80));
         QVERIFY(!d.EntryEdit().hasFocus());
@@ -388,10 +386,10 @@ private slots:
         QTest::keyPress(&d.TextEntry, static_cast<Qt::Key>(key));
         QTest::keyPress(&d.TextEntry, static_cast<Qt::Key>(key));  // repeated: still once
         TImageButton& button = accepted ? d.TextEntry.OkButton() : d.TextEntry.CancelButton();
-        QVERIFY(d.Buttons.IsPressed(button));
+        QVERIFY(button.isDown());
         QVERIFY(d.TextEntry.isVisible());
         QTest::keyRelease(&d.TextEntry, static_cast<Qt::Key>(key));
-        QVERIFY(!d.Buttons.IsPressed(button));
+        QVERIFY(!button.isDown());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(d.TextEntry.result() == QDialog::Accepted, accepted);
         QCOMPARE(d.Engine().Table().Dbs.at(0).ConnectionName,
@@ -599,7 +597,7 @@ private:
     static bool SaveSheet(TDialogs& d, QDialog& dialog, const QString& file) {
         constexpr int kCaption = 24;
         const test::TShownMessage& shown = d.F.Dialog.Shown.back();
-        TMessageDialogWindow message(d.Buttons);
+        TMessageDialogWindow message;
         message.Prepare(shown.Caption, shown.Text, shown.Kind, QSize(1280, 800));
         const QPoint messageAt(dialog.width() / 3, dialog.height() + kCaption / 2);
         const QSize size(std::max(dialog.width(), messageAt.x() + message.width()) + 20,

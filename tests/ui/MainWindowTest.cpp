@@ -21,7 +21,6 @@
 #include "support/TestEnvironment.h"
 #include "ui/WindowFixture.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/ConnectionItemDelegate.h"
@@ -322,7 +321,7 @@ private slots:
     // line: what was saved stays listed, the panel comes back and the summary says so.
     void TheImportNoticeCancelsBetweenLines() {
         TWindowFixture w;
-        TMessageDialogWindow notice(w.Registry);
+        TMessageDialogWindow notice;
         TWindowImport importer(*w.F.Engine, *w.Window.centralWidget(), notice);
         const auto file = w.F.Home.Root() / "connections.txt";
         constexpr int kLines = 2000;

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/Palette.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
@@ -36,8 +35,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         QFETCH(QString, picture);
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.Prepare(caption.toStdString(), text.toStdString(), static_cast<TMessageKind>(kind),
                        QSize(1280, 800));
         dialog.show();

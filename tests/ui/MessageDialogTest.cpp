@@ -1,7 +1,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
@@ -36,16 +35,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QSize, screen);
         QFETCH(QSize, client);
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.Prepare("Caption", text.toStdString(), mkInformation, screen);
         QCOMPARE(dialog.ClientSize(), client);
     }
 
     // Yes, No and Cancel stand centred in the space right of the logo strip, 16 apart.
     void ButtonsStandInOneCentredRow() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.Prepare("Caption", "There are unsaved changes. Do you want to apply the changes?",
                        mkConfirmCancel, kScreen);
         const auto places = dialog.ButtonPlaces();
@@ -86,8 +83,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, closes);
         QFETCH(int, result);
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         ShowFor(dialog, static_cast<TMessageKind>(kind));
         QTest::keyPress(&dialog, static_cast<Qt::Key>(key));
         QVERIFY(dialog.isVisible());  // the answer comes with the release
@@ -99,8 +95,7 @@ private slots:
     // A held key repeats; while its button shows pressed the repeats and other keys count
     // for nothing, and the window answers once, on the release.
     void AHeldKeyAnswersOnceOnRelease() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         ShowFor(dialog, mkConfirm);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::keyPress(&dialog, Qt::Key_Y);
@@ -128,8 +123,7 @@ private slots:
     void AHeldKeyAnswersOnlyWhenItWentDownHere() {
         QFETCH(QString, steps);
         QFETCH(bool, closes);
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         ShowFor(dialog, mkConfirm);
         QSignalSpy finished(&dialog, &QDialog::finished);
         const QStringList all = steps.split(' ');
@@ -147,8 +141,7 @@ private slots:
 
     // A letter held with Ctrl, Alt or Meta is a shortcut, not an answer.
     void ModifiedLettersAnswerNothing() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         ShowFor(dialog, mkConfirmCancel);
         for (const auto modifier : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
             for (const Qt::Key key : {Qt::Key_Y, Qt::Key_N, Qt::Key_C})
@@ -158,8 +151,7 @@ private slots:
 
     // Before start-up completes nobody waits for a release: OK answers on key down.
     void DuringStartUpOkClosesOnKeyDown() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.SetStartupComplete([] { return false; });
         ShowFor(dialog, mkError);
         QTest::keyPress(&dialog, Qt::Key_Return);
@@ -168,8 +160,7 @@ private slots:
     }
 
     void ScriptedAnswersAreTakenInOrderWithoutWaiting() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.ScriptAnswers({mrNo, mrYes});
         QCOMPARE(int(dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm)),
                  int(mrNo));
@@ -180,8 +171,7 @@ private slots:
 
     // A question replaces a notice on show; the notice then reads as cancelled.
     void AQuestionClosesANoticeOnShow() {
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow dialog(buttons);
+        TMessageDialogWindow dialog;
         dialog.ShowMessageDialogModeless("Import", "Import in progress...", mkProgress);
         QVERIFY(dialog.isVisible());
         dialog.ScriptAnswers({mrYes});

@@ -12,7 +12,6 @@
 #include "support/TestEnvironment.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/ProgramOptionsDialog.h"
 
@@ -46,7 +45,7 @@ struct TDialogFixture {
     }
 
     void MakeDialog() {
-        Dialog = std::make_unique<TProgramOptionsDialog>(*F.Engine, TestSound, Registry, F.Dialog);
+        Dialog = std::make_unique<TProgramOptionsDialog>(*F.Engine, TestSound, F.Dialog);
     }
     // Runs act once the dialog shows; act closes it, or else a failed check left it open
     // and it is cancelled.
@@ -76,7 +75,6 @@ struct TDialogFixture {
     test::TEngineFixture F;
     TQtMediaPlayer Player;
     TTestSound TestSound{Player};
-    TImageButtonRegistry Registry;
     std::unique_ptr<TProgramOptionsDialog> Dialog;
 };
 
@@ -295,7 +293,7 @@ private slots:
                 case 2: {
                     const Qt::Key key = way == 1 ? Qt::Key_Escape : Qt::Key_C;
                     QTest::keyPress(&dialog, key);
-                    QVERIFY(d.Registry.IsPressed(dialog.CancelButton()));
+                    QVERIFY(dialog.CancelButton().isDown());
                     QVERIFY(dialog.isVisible());  // the release acts
                     QTest::keyRelease(&dialog, key);
                     break;
@@ -323,7 +321,7 @@ private slots:
                 QTest::keyClick(&interval, key);
                 answeredFromTheField = !dialog.isVisible();
                 if (answeredFromTheField) return;
-                QVERIFY(!d.Registry.IsPressed(dialog.OkButton()));
+                QVERIFY(!dialog.OkButton().isDown());
                 dialog.setFocus();
                 QTest::keyClick(&dialog, key);
             }));
@@ -397,7 +395,7 @@ private slots:
                  {Case{Tone(), true}, Case{Tone() + "x", false}, Case{Sounds.path(), false},
                   Case{NotASound(), true}, Case{QString(), false}}) {
                 sound.setText(c.Text);
-                QCOMPARE(d.Registry.IsEnabled(dialog.PlayButton()), c.Playable);
+                QCOMPARE(dialog.PlayButton().isEnabled(), c.Playable);
             }
             dialog.Field(TProgramOptionsDialog::fdScanInterval).setFocus();
             QVERIFY(sound.text().isEmpty());

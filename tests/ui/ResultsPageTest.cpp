@@ -455,7 +455,7 @@ private slots:
     // The import's file dialog offers configuration files as text or tab-separated values.
     void TheImportDialogOffersTextTsvAndAllFiles() {
         TWindowFixture w;
-        TMessageDialogWindow notice(w.Registry);
+        TMessageDialogWindow notice;
         TWindowImport importer(*w.F.Engine, *w.Window.centralWidget(), notice);
         QStringList types;
         QTimer::singleShot(0, [&] {

@@ -11,7 +11,6 @@
 #include "ui/WindowFixture.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ValidatorEdit.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 #include "ui/main/SettingsPage.h"
@@ -53,7 +52,7 @@ private slots:
         QCOMPARE(stored.NotifySound, std::string());
         stored.NotifySound = kUseDefaultSound;
         QCOMPARE(page.Settings(), stored);
-        QVERIFY(!page.Dirty() && !page.ApplyButton().Enabled() && !page.CancelButton().Enabled());
+        QVERIFY(!page.Dirty() && !page.ApplyButton().isEnabled() && !page.CancelButton().isEnabled());
         QCOMPARE(page.TitleText(), QString("Monitoring settings for connection: site (disabled)"));
         QCOMPARE(page.SoundField().text(), QString(kUseDefaultSound));
     }
@@ -73,15 +72,15 @@ private slots:
         }
         QVERIFY(!page.Box(TBox::bxErrorFixing).isEnabled());
         QVERIFY(page.Box(TBox::bxErrorFixing).Checked());
-        QVERIFY(!page.SoundField().isEnabled() && !page.PlayButton().Enabled());
-        QVERIFY(!page.BrowseSoundButton().Enabled());
+        QVERIFY(!page.SoundField().isEnabled() && !page.PlayButton().isEnabled());
+        QVERIFY(!page.BrowseSoundButton().isEnabled());
 
         w.Click(TBox::bxAddition);
         for (TBox box : {TBox::bxPopup, TBox::bxPlaySound, TBox::bxLaunchApp}) {
             QVERIFY(page.Box(box).isEnabled());
             QVERIFY(!page.Box(box).Checked());
         }
-        QVERIFY(page.Dirty() && page.ApplyButton().Enabled());
+        QVERIFY(page.Dirty() && page.ApplyButton().isEnabled());
         QVERIFY(w.Window.SettingsDirty());
     }
 
@@ -135,7 +134,7 @@ private slots:
         QCOMPARE(w.Db().DirectoryFilter, std::string("/pub/old"));
         QCOMPARE(w.Db().FileFilterMode, std::uint8_t{1});
         QCOMPARE(page.FileTypes().toPlainText(), QString(".zip\n.tar.gz"));
-        QVERIFY(!page.Dirty() && !page.ApplyButton().Enabled() && !w.Window.SettingsDirty());
+        QVERIFY(!page.Dirty() && !page.ApplyButton().isEnabled() && !w.Window.SettingsDirty());
 
         w.Click(TBox::bxPlaySound);
         page.SoundField().setText("/nonexistent/alert.wav");
@@ -158,7 +157,7 @@ private slots:
         QVERIFY(page.Settings() != stored);
         QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
         QCOMPARE(page.Settings(), stored);
-        QVERIFY(!page.Dirty() && !page.CancelButton().Enabled() && !page.ApplyButton().Enabled());
+        QVERIFY(!page.Dirty() && !page.CancelButton().isEnabled() && !page.ApplyButton().isEnabled());
         QVERIFY(page.LaunchField().isEnabled() == stored.NotifyLaunchAppChecked);
     }
 
@@ -243,7 +242,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !page.SoundField().hasFocus(); }, 2000));
         QCOMPARE(page.SoundField().text(), QString(kUseDefaultSound));
         QVERIFY(!page.Dirty());
-        QVERIFY(!page.PlayButton().Enabled());  // the test home has no default sound
+        QVERIFY(!page.PlayButton().isEnabled());  // the test home has no default sound
     }
 
     // A check of the connection runs: Apply still stores, for the next check to take.
@@ -304,8 +303,7 @@ private slots:
         w.Window.resize(1000, 640);
 
         w.Click(TBox::bxModeOnly);
-        TImageButtonRegistry buttons;
-        TMessageDialogWindow message(buttons);
+        TMessageDialogWindow message;
         message.Prepare("Invalid Data",
                         "Missed file types.\rPlease select correct File Type Filter Mode or "
                         "enter file types.",

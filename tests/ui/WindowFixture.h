@@ -7,7 +7,6 @@
 #include "alerts/AlertSound.h"
 #include "models/ModelsView.h"
 #include "support/TestEnvironment.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/main/ConnectionListView.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/QtMessagePump.h"
@@ -81,8 +80,7 @@ struct TWindowFixture {
     TSilentMediaPlayer Player;
     TTestSound TestSound{Player};
     TTrayIcon Tray;
-    TImageButtonRegistry Registry;
-    TMainWindow Window{Tray, Registry};
+    TMainWindow Window{Tray};
     TModelsView Models{Window};
     std::unique_ptr<TConnectionListModel> List;
     std::unique_ptr<TEventDayModel> Day;

@@ -1,50 +1,58 @@
 #include "ui/controls/ImageButton.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
+#include <utility>
 
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 
 namespace orlith {
 
-TImageButton::TImageButton(const TImageList& list, TImageButtonRegistry& registry, QWidget* parent)
-    : QWidget(parent), Faces(list), Registry(registry) {
+TImageButton::TImageButton(const TImageList& list, TButtonFaces faces, TButtonHints hints,
+                           QWidget* parent)
+    : TKeyboardButton(parent), Faces(list), Looks(faces), Hints(std::move(hints)) {
     setFixedSize(Faces.FaceSize());
-    setFocusPolicy(Qt::NoFocus);
+    setEnabled(false);
+    ShowHint();
 }
 
 QSize TImageButton::sizeHint() const {
     return Faces.FaceSize();
 }
 
-void TImageButton::ShowFace(int index) {
-    if (Face == index) return;
-    Face = index;
+int TImageButton::ShownFace() const {
+    if (!isEnabled()) return Looks.Disabled;
+    if (SecondFace) return isDown() ? Looks.Face2Pressed : Looks.Face2Normal;
+    return isDown() ? Looks.Face1Pressed : Looks.Face1Normal;
+}
+
+void TImageButton::ToggleFace() {
+    if (!isEnabled()) return;
+    SecondFace = !SecondFace;
+    ShowHint();
     update();
 }
 
-bool TImageButton::Enabled() const {
-    return Registry.IsEnabled(*this);
+void TImageButton::ShowHint() {
+    const QString& hint = !isEnabled() ? Hints.Disabled : SecondFace ? Hints.Face2 : Hints.Face1;
+    setToolTip(hint);
+    setStatusTip(hint);
+    // A disabled button without a hint of its own is still named by what it does; one
+    // without any hint by its text.
+    setAccessibleName(hint.isEmpty() ? Hints.Face1 : hint);
+}
+
+void TImageButton::changeEvent(QEvent* event) {
+    TKeyboardButton::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange) return;
+    SecondFace = false;
+    ShowHint();
 }
 
 void TImageButton::paintEvent(QPaintEvent*) {
-    if (Face < 0) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Faces.Face(Face, devicePixelRatioF()));
-}
-
-void TImageButton::mousePressEvent(QMouseEvent* event) {
-    Registry.MouseDown(*this, event->button());
-}
-
-// Released away from the button, the press is taken back: the face returns, nothing runs.
-void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = Registry.IsPressed(*this);
-    Registry.MouseUp(*this, event->button());
-    if (wasPressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()) && Enabled())
-        emit Clicked();
+    painter.drawPixmap(0, 0, Faces.Face(ShownFace(), devicePixelRatioF()));
+    DrawFocus(painter);
 }
 
 }  // namespace orlith

@@ -1,43 +1,60 @@
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
+
+#include "ui/controls/KeyboardButton.h"
 
 namespace orlith {
 
 class TImageList;
-class TImageButtonRegistry;
 
-// A picture that acts as a button: it shows a face of its list and hands its mouse to the
-// registry, which knows its state, faces and hints by the index kept in Tag.
-class TImageButton : public QWidget {
+// The faces a button draws from its list: disabled, then normal and pressed of each of
+// its two states (a one-state button repeats the first pair).
+struct TButtonFaces {
+    std::uint8_t Disabled;
+    std::uint8_t Face1Normal;
+    std::uint8_t Face1Pressed;
+    std::uint8_t Face2Normal;
+    std::uint8_t Face2Pressed;
+};
+
+// The hints of the two states and of the disabled button; the tooltip, the hint line and
+// a screen reader's description follow the one in force.
+struct TButtonHints {
+    QString Face1{};
+    QString Face2{};
+    QString Disabled{};
+};
+
+// A button drawn as a picture of its list. It starts disabled; enabling it always brings
+// back its first face. Its name for a screen reader is its hint, or where it has none its
+// text: the caption its picture shows, which it does not draw itself.
+class TImageButton : public TKeyboardButton {
     Q_OBJECT
 
 public:
-    TImageButton(const TImageList& list, TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    TImageButton(const TImageList& list, TButtonFaces faces, TButtonHints hints,
+                 QWidget* parent = nullptr);
 
     const TImageList& List() const { return Faces; }
-    int Tag = 0;
-    // The face shown now, as an index of the list; -1 before the first is drawn.
-    int ShownFace() const { return Face; }
-    void ShowFace(int index);
-    // The registry's state, for the commands that must not run on a disabled button.
-    bool Enabled() const;
+    // The face drawn now, as an index of the list.
+    int ShownFace() const;
+    bool ShowsSecondFace() const { return SecondFace; }
+    // Swaps the two states' faces and hints; a disabled button keeps its first.
+    void ToggleFace();
     QSize sizeHint() const override;
-
-signals:
-    // The left button went down and came up over an enabled button.
-    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowHint();
+
     const TImageList& Faces;
-    TImageButtonRegistry& Registry;
-    int Face = -1;
+    TButtonFaces Looks;
+    TButtonHints Hints;
+    bool SecondFace = false;
 };
 
 }  // namespace orlith

@@ -9,7 +9,6 @@
 
 #include "core/ProgramVersion.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
 #include "ui/dialogs/AboutLines.h"
@@ -35,12 +34,11 @@ QLabel* Line(QWidget* parent, const char* name, QRect place) {
 
 }  // namespace
 
-TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+TAboutDialog::TAboutDialog(TMessageDialog& messages,
                            QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Messages(messages),
-      Keys(registry) {
+      Messages(messages) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About Orlith"));
     setAutoFillBackground(true);
@@ -64,13 +62,13 @@ TAboutDialog::TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messa
     MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 32});
     MemoryText->setWordWrap(true);
 
-    auto* ok = new TImageButton(WideButtonFaces(), registry, this);
+    auto* ok = new TImageButton(WideButtonFaces(), kOkFaces, {}, this);
     ok->setObjectName(QStringLiteral("ImgBtn1"));
-    registry.Register(*ok, kOkFaces, {});
-    registry.SetEnabled(*ok, true);
+    ok->setText(tr("OK"));
+    ok->setEnabled(true);
     ok->move(kClientSize.width() - kMargin - ok->width(),
              kClientSize.height() - kMargin - ok->height());
-    connect(ok, &TImageButton::Clicked, this, &QDialog::accept);
+    connect(ok, &TImageButton::clicked, this, &QDialog::accept);
     // Left of OK: the home page the build names, when it names one.
     QLabel* homePage =
         Line(this, "lbHomePage", {kMargin, ok->y(), ok->x() - 2 * kMargin, ok->height()});

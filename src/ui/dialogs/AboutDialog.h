@@ -17,7 +17,7 @@ class TAboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TAboutDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+    TAboutDialog(TMessageDialog& messages,
                  QWidget* parent = nullptr);
 
     // Shown modally, with the running system's facts.

@@ -67,8 +67,8 @@ void Style(QCalendarWidget& calendar) {
 
 }  // namespace
 
-TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(registry, messages, {}, {}, parent), Days(new QCalendarWidget(this)) {
+TDateDialog::TDateDialog(TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(messages, {}, {}, parent), Days(new QCalendarWidget(this)) {
     setObjectName(QStringLiteral("frmSelectDate"));
     setFixedSize(kClientSize);
     Days->setObjectName(QStringLiteral("MonthCalendar1"));
@@ -80,6 +80,14 @@ TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& message
     YearField = Days->findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
     Grid->installEventFilter(this);
     YearField->installEventFilter(this);
+    // Qt's calendar leaves its parts unnamed for a screen reader.
+    Days->setAccessibleName(tr("Date"));
+    Grid->setAccessibleName(tr("Days"));
+    const std::pair<const char*, QString> arrows[] = {
+        {"qt_calendar_prevmonth", tr("Previous month")}, {"qt_calendar_nextmonth", tr("Next month")}};
+    for (const auto& [name, title] : arrows)
+        if (auto* arrow = Days->findChild<QWidget*>(QString::fromLatin1(name)))
+            arrow->setAccessibleName(title);
     PlaceButtons(kButtonTop);
 }
 

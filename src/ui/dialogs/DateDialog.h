@@ -19,7 +19,7 @@ class TDateDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
-    TDateDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+    TDateDialog(TMessageDialog& messages,
                 QWidget* parent = nullptr);
 
     // The day chosen, starting from the day on show; none on Cancel, and none without

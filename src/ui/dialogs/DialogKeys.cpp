@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 
 namespace orlith {
 
@@ -14,7 +13,7 @@ void TDialogKeys::Bind(int key, TImageButton& button) {
 
 void TDialogKeys::Reset() {
     LastKey = 0;
-    for (const auto& [key, button] : Bindings) Registry.SetShownPressed(*button, false);
+    for (const auto& [key, button] : Bindings) button->setDown(false);
 }
 
 TImageButton* TDialogKeys::ButtonFor(int key) const {
@@ -26,7 +25,7 @@ TImageButton* TDialogKeys::ButtonFor(int key) const {
 
 bool TDialogKeys::AnyShownPressed() const {
     return std::any_of(Bindings.begin(), Bindings.end(),
-                       [this](const auto& binding) { return Registry.IsPressed(*binding.second); });
+                       [](const auto& binding) { return binding.second->isDown(); });
 }
 
 // A repeat of a key that went down before the window had the keys (it asked while the
@@ -38,14 +37,14 @@ TImageButton* TDialogKeys::Press(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return nullptr;
     TImageButton* button = ButtonFor(LastKey);
-    if (button != nullptr) Registry.SetShownPressed(*button, true);
+    if (button != nullptr) button->setDown(true);
     return button;
 }
 
 TImageButton* TDialogKeys::Release(const QKeyEvent& event) {
     if (event.isAutoRepeat() || !AnyShownPressed() || event.key() != LastKey) return nullptr;
     TImageButton* button = ButtonFor(LastKey);
-    if (button != nullptr) Registry.SetShownPressed(*button, false);
+    if (button != nullptr) button->setDown(false);
     return button;
 }
 

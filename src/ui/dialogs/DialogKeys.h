@@ -8,7 +8,6 @@ class QKeyEvent;
 namespace orlith {
 
 class TImageButton;
-class TImageButtonRegistry;
 
 // The keys of the program's dialogs: a key shows its button pressed while it is down and
 // the button answers when the same key comes up. While a button shows pressed, other keys
@@ -16,8 +15,6 @@ class TImageButtonRegistry;
 // already held when the window took the keys answers nothing.
 class TDialogKeys {
 public:
-    explicit TDialogKeys(TImageButtonRegistry& registry) : Registry(registry) {}
-
     // Several keys may stand for one button; a hidden button takes no key.
     void Bind(int key, TImageButton& button);
     // Each show: no button left pressed, no key remembered.
@@ -31,7 +28,6 @@ private:
     TImageButton* ButtonFor(int key) const;
     bool AnyShownPressed() const;
 
-    TImageButtonRegistry& Registry;
     std::vector<std::pair<int, TImageButton*>> Bindings;
     int LastKey = 0;
 };

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/dialogs/Help.h"
 
@@ -26,6 +25,11 @@ constexpr int kMaximumHeight = 500;
 constexpr std::array<TModalResult, 4> kResults = {mrOk, mrYes, mrNo, mrCancel};
 // Normal and pressed faces of OK, Yes, No and Cancel; never disabled.
 constexpr std::array<std::array<std::uint8_t, 2>, 4> kFaces = {{{6, 7}, {8, 9}, {10, 11}, {4, 5}}};
+// What the faces show, for those who do not see them.
+std::array<QString, 4> Captions() {
+    return {TMessageDialogWindow::tr("OK"), TMessageDialogWindow::tr("Yes"),
+            TMessageDialogWindow::tr("No"), TMessageDialogWindow::tr("Cancel")};
+}
 constexpr std::array<const char*, 4> kIconFiles = {
     ":/icons/dialog-warning.svg", ":/icons/dialog-error.svg", ":/icons/dialog-information.svg",
     ":/icons/dialog-confirm.svg"};
@@ -62,11 +66,9 @@ QString LinesOf(const std::string& text) {
 
 }  // namespace
 
-TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent)
+TMessageDialogWindow::TMessageDialogWindow(QWidget* parent)
     : TLogoDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowStaysOnTopHint),
-      Registry(registry),
-      Keys(registry) {
+                              Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("MessageDialog"));
     setFocusPolicy(Qt::StrongFocus);
 
@@ -79,11 +81,12 @@ TMessageDialogWindow::TMessageDialogWindow(TImageButtonRegistry& registry, QWidg
         Icons[i]->setGeometry(kIconLeft, kIconTop, 36, 36);
     }
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        Buttons[i] = new TImageButton(WideButtonFaces(), Registry, this);
         const auto [normal, pressed] = kFaces[i];
-        Registry.Register(*Buttons[i], {normal, normal, pressed, normal, pressed}, {});
-        Registry.SetEnabled(*Buttons[i], true);
-        connect(Buttons[i], &TImageButton::Clicked, this,
+        Buttons[i] = new TImageButton(WideButtonFaces(),
+                                      {normal, normal, pressed, normal, pressed}, {}, this);
+        Buttons[i]->setText(Captions()[i]);
+        Buttons[i]->setEnabled(true);
+        connect(Buttons[i], &TImageButton::clicked, this,
                 [this, i] { Choose(static_cast<TButton>(i)); });
     }
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_O}) Keys.Bind(key, *Buttons[btOk]);

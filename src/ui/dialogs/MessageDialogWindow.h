@@ -14,7 +14,6 @@ class QSvgWidget;
 namespace orlith {
 
 class TImageButton;
-class TImageButtonRegistry;
 
 // The one window every message and question of the program goes through: the logo strip
 // at its left, an icon, the text as written (a carriage return starts a line, nothing
@@ -24,7 +23,7 @@ class TMessageDialogWindow : public TLogoDialog, public TMessageDialog {
     Q_OBJECT
 
 public:
-    explicit TMessageDialogWindow(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    explicit TMessageDialogWindow(QWidget* parent = nullptr);
 
     TModalResult ShowMessageDialog(const std::string& caption, const std::string& text,
                                    TMessageKind kind) override;
@@ -58,7 +57,6 @@ private:
     void Choose(TButton button);
     QSize ScreenSize() const;
 
-    TImageButtonRegistry& Registry;
     QLabel* Text;
     std::array<QSvgWidget*, 4> Icons{};
     std::array<TImageButton*, 4> Buttons{};

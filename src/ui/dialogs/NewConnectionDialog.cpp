@@ -1,3 +1,4 @@
+#include "ui/controls/FieldName.h"
 #include "ui/dialogs/NewConnectionDialog.h"
 
 #include <QComboBox>
@@ -58,18 +59,16 @@ TBitCheckBox* AddCheckBoxRow(QFormLayout& form, const char* name, const QString&
                              const QString& hint) {
     QWidget* parent = form.parentWidget();
     TBitCheckBox* box = NewCheckBox(parent, name, {}, hint);
-    box->setAccessibleName(QString(label).remove(QLatin1Char(':')));
     auto* caption = new QLabel(label, parent);
-    caption->setBuddy(box);
+    NameByLabel(*caption, *box);
     form.addRow(caption, box);
     return box;
 }
 
 }  // namespace
 
-TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TImageButtonRegistry& registry,
-                                           TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(registry, messages, QStringLiteral("Create new connection"),
+TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(messages, QStringLiteral("Create new connection"),
                       QStringLiteral("Cancel new connection"), parent),
       Engine(engine) {
     setObjectName(QStringLiteral("FrmNewServer"));
@@ -131,7 +130,9 @@ TFramedEdit* TNewConnectionDialog::AddEditRow(QFormLayout& form, const char* nam
     edit->setObjectName(QString::fromLatin1(name));
     edit->setFixedHeight(edit->Edit().sizeHint().height() + 2);
     UseTextEditMenu(edit->Edit());
-    form.addRow(label, edit);
+    auto* caption = new QLabel(label, this);
+    NameByLabel(*caption, edit->Edit());
+    form.addRow(caption, edit);
     return edit;
 }
 

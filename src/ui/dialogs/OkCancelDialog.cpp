@@ -6,7 +6,6 @@
 #include <QScreen>
 
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/dialogs/Help.h"
 
@@ -24,24 +23,22 @@ bool IsLetter(int key) {
 
 }  // namespace
 
-TOkCancelDialog::TOkCancelDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+TOkCancelDialog::TOkCancelDialog(TMessageDialog& messages,
                                  const QString& okHint, const QString& cancelHint, QWidget* parent)
     : TLogoDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      Registry(registry),
       Messages(messages),
-      Ok(new TImageButton(WideButtonFaces(), registry, this)),
-      Cancel(new TImageButton(WideButtonFaces(), registry, this)),
-      Keys(registry) {
+      Ok(new TImageButton(WideButtonFaces(), kOkFaces, {okHint}, this)),
+      Cancel(new TImageButton(WideButtonFaces(), kCancelFaces, {cancelHint}, this)) {
     // A click on the page takes the focus from the fields, so the keys reach the window.
     setFocusPolicy(Qt::ClickFocus);
     Ok->setObjectName(QStringLiteral("ImgBtnOk"));
     Cancel->setObjectName(QStringLiteral("ImgBtnCancel"));
-    Registry.Register(*Ok, kOkFaces, okHint);
-    Registry.Register(*Cancel, kCancelFaces, cancelHint);
-    Registry.SetEnabled(*Ok, true);
-    Registry.SetEnabled(*Cancel, true);
-    connect(Ok, &TImageButton::Clicked, this, [this] { Confirm(); });
-    connect(Cancel, &TImageButton::Clicked, this, &QDialog::reject);
+    Ok->setText(tr("OK"));
+    Cancel->setText(tr("Cancel"));
+    Ok->setEnabled(true);
+    Cancel->setEnabled(true);
+    connect(Ok, &TImageButton::clicked, this, [this] { Confirm(); });
+    connect(Cancel, &TImageButton::clicked, this, &QDialog::reject);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_O}) Keys.Bind(key, *Ok);
     for (const int key : {Qt::Key_Escape, Qt::Key_C}) Keys.Bind(key, *Cancel);
 }

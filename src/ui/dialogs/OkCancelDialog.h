@@ -8,7 +8,6 @@ class QHBoxLayout;
 namespace orlith {
 
 class TImageButton;
-class TImageButtonRegistry;
 class TMessageDialog;
 
 // A dialog that asks for something and is answered by an OK and a Cancel picture button.
@@ -24,7 +23,7 @@ public:
     TImageButton& CancelButton() const { return *Cancel; }
 
 protected:
-    TOkCancelDialog(TImageButtonRegistry& registry, TMessageDialog& messages, const QString& okHint,
+    TOkCancelDialog(TMessageDialog& messages, const QString& okHint,
                     const QString& cancelHint, QWidget* parent);
 
     // OK was chosen: accept, or keep the dialog open.
@@ -43,7 +42,6 @@ private:
     bool LettersAnswer() const;
     void Answer(const TImageButton* button);
 
-    TImageButtonRegistry& Registry;
     TMessageDialog& Messages;
     TImageButton* Ok;
     TImageButton* Cancel;

@@ -1,3 +1,4 @@
+#include "ui/controls/FieldName.h"
 #include "ui/dialogs/ProgramOptionsDialog.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
@@ -91,13 +91,11 @@ bool IsFile(const QString& name) {
 }  // namespace
 
 TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
-                                             TImageButtonRegistry& registry,
                                              TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(registry, messages, QStringLiteral("Apply changes"),
+    : TOkCancelDialog(messages, QStringLiteral("Apply changes"),
                       QStringLiteral("Cancel changes"), parent),
       Engine(engine),
-      TestSound(testSound),
-      Registry(registry) {
+      TestSound(testSound) {
     setObjectName(QStringLiteral("FrmProgramOptions"));
     setWindowTitle(QStringLiteral("Orlith Program Options"));
     auto* columns = new QHBoxLayout(this);
@@ -161,8 +159,10 @@ QWidget* TProgramOptionsDialog::BuildLeftColumn() {
     for (const auto& row : minuteRows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(5);
-        line->addWidget(new QLabel(QString::fromLatin1(row.Caption), column));
+        auto* caption = new QLabel(QString::fromLatin1(row.Caption), column);
+        line->addWidget(caption);
         TFramedEdit* minutes = NewField(row.Field, QString::fromLatin1(row.Name), column);
+        NameByLabel(*caption, minutes->Edit());
         minutes->Edit().SetUseKeys(veUseKeysAllowed);
         minutes->Edit().SetKeys(kIntervalKeys);
         minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
@@ -194,23 +194,22 @@ QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
     TFramedEdit* sound =
         NewField(fdDefaultSoundFile, QStringLiteral("Default notification sound file"), row);
     ApplyFieldRule(sound->Edit(), TTextField::DefaultSoundFile);
-    Browse = new TImageButton(SmallButtonFaces(), Registry, row);
+    Browse = new TImageButton(SmallButtonFaces(), {0, 1, 2, 1, 2},
+                              {QStringLiteral("Browse for default notification sound file")}, row);
     Browse->setObjectName(QStringLiteral("ImgBtnBrowseDefaultSoundFile"));
-    Registry.Register(*Browse, {0, 1, 2, 1, 2},
-                      QStringLiteral("Browse for default notification sound file"));
-    Registry.SetEnabled(*Browse, true);
-    Play = new TImageButton(SmallButtonFaces(), Registry, row);
+    Browse->setEnabled(true);
+    Play = new TImageButton(SmallButtonFaces(), {3, 4, 5, 6, 7},
+                            {QStringLiteral("Play default notification sound file"),
+                             QStringLiteral("Stop")},
+                            row);
     Play->setObjectName(QStringLiteral("ImgBtnPlayDefaultSound"));
-    Registry.Register(*Play, {3, 4, 5, 6, 7},
-                      QStringLiteral("Play default notification sound file"),
-                      QStringLiteral("Stop"));
     layout->addWidget(sound, 1);
     layout->addWidget(Browse);
     layout->addWidget(Play);
     connect(&sound->Edit(), &TValidatorEdit::Changed, this,
             &TProgramOptionsDialog::SoundFieldChanged);
-    connect(Browse, &TImageButton::Clicked, this, &TProgramOptionsDialog::BrowseForSound);
-    connect(Play, &TImageButton::Clicked, this, &TProgramOptionsDialog::TogglePlay);
+    connect(Browse, &TImageButton::clicked, this, &TProgramOptionsDialog::BrowseForSound);
+    connect(Play, &TImageButton::clicked, this, &TProgramOptionsDialog::TogglePlay);
     return row;
 }
 
@@ -222,13 +221,17 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
 
     QVBoxLayout* sound =
         AddGroup(*layout, QStringLiteral("Default Sound Notification File"), column);
-    sound->addWidget(new QLabel(QStringLiteral("Default sound file for notification:"), column));
+    auto* soundCaption = new QLabel(QStringLiteral("Default sound file for notification:"), column);
+    sound->addWidget(soundCaption);
     sound->addWidget(BuildSoundRow(column));
+    NameByLabel(*soundCaption, Field(fdDefaultSoundFile));
 
     const QString emailCaption = QStringLiteral("Email address for password for anonymous login:");
     QVBoxLayout* email = AddGroup(*layout, QStringLiteral("Anonymous Email Address"), column);
-    email->addWidget(new QLabel(emailCaption, column));
+    auto* emailLabel = new QLabel(emailCaption, column);
+    email->addWidget(emailLabel);
     email->addWidget(NewField(fdAnonymousEmail, emailCaption, column));
+    NameByLabel(*emailLabel, Field(fdAnonymousEmail));
     ApplyFieldRule(Field(fdAnonymousEmail), TTextField::FTPAnonymousEmail);
 
     QVBoxLayout* proxy = AddGroup(*layout, QStringLiteral("Proxy Settings"), column);
@@ -240,6 +243,7 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
     proxy->addWidget(
         NewField(fdProxyServer, QStringLiteral("Proxy server host name or IP address"), column));
     ApplyFieldRule(Field(fdProxyServer), TTextField::ProxyServer);
+    NameByLabel(*LbProxy, Field(fdProxyServer));
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
@@ -347,7 +351,7 @@ void TProgramOptionsDialog::ApplyUseProxyRule() {
 
 void TProgramOptionsDialog::SoundFieldChanged() {
     StopTestSound();
-    Registry.SetEnabled(*Play, IsFile(Field(fdDefaultSoundFile).text()));
+    Play->setEnabled(IsFile(Field(fdDefaultSoundFile).text()));
 }
 
 void TProgramOptionsDialog::BrowseForSound() {
@@ -362,10 +366,9 @@ void TProgramOptionsDialog::BrowseForSound() {
 
 // The file itself plays, with no default behind it.
 void TProgramOptionsDialog::TogglePlay() {
-    if (!Play->Enabled()) return;
+    if (!Play->isEnabled()) return;
     if (TestSound.Toggle(Field(fdDefaultSoundFile).text().toStdString(), {})) {
-        Registry.ToggleFace(*Play);
-        Registry.MouseUp(*Play, Qt::LeftButton);
+        Play->ToggleFace();
     } else {
         PlaybackEnded();
     }
@@ -377,7 +380,7 @@ void TProgramOptionsDialog::StopTestSound() {
 
 // The button shows Play again, whether the sound ended or was stopped.
 void TProgramOptionsDialog::PlaybackEnded() {
-    if (Registry.State(*Play) == ibFace2) Registry.SetEnabled(*Play, true);
+    if (Play->ShowsSecondFace()) Play->ToggleFace();
 }
 
 }  // namespace orlith

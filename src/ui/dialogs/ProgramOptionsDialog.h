@@ -45,8 +45,7 @@ public:
         kBoxes
     };
 
-    TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound, TImageButtonRegistry& registry,
-                          TMessageDialog& messages, QWidget* parent = nullptr);
+    TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound, TMessageDialog& messages, QWidget* parent = nullptr);
 
     // Fills the dialog from the preferences and shows it modally. True when OK stored the
     // options; the caller then lets the settings page judge its sound controls again, and
@@ -86,7 +85,6 @@ private:
 
     TOrlith& Engine;
     TTestSound& TestSound;
-    TImageButtonRegistry& Registry;
     std::array<TFramedEdit*, kFields> Fields{};
     std::array<TBitCheckBox*, kBoxes> Boxes{};
     QLabel* LbProxy = nullptr;

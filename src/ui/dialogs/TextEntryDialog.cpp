@@ -1,3 +1,4 @@
+#include "ui/controls/FieldName.h"
 #include "ui/dialogs/TextEntryDialog.h"
 
 #include <QLabel>
@@ -20,9 +21,9 @@ constexpr int kFieldHeight = 21;
 
 }  // namespace
 
-TTextEntryDialog::TTextEntryDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+TTextEntryDialog::TTextEntryDialog(TMessageDialog& messages,
                                    QWidget* parent)
-    : TOkCancelDialog(registry, messages, QStringLiteral("Apply changes"),
+    : TOkCancelDialog(messages, QStringLiteral("Apply changes"),
                       QStringLiteral("Cancel changes"), parent),
       Prompt(new QLabel(this)),
       Field(new TFramedEdit(this)) {
@@ -47,6 +48,7 @@ void TTextEntryDialog::Prepare(const QString& caption, const QString& prompt, co
                                TTextField field, TAccept accept) {
     setWindowTitle(caption);
     Prompt->setText(prompt);
+    NameByLabel(*Prompt, Field->Edit());
     FitToPrompt();
     // The settings first, so the text is held to these keys and not to the last ones.
     ApplyConnectionFieldSettings(Field->Edit(), field);

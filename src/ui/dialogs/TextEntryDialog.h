@@ -23,7 +23,7 @@ class TTextEntryDialog : public TOkCancelDialog {
 public:
     using TAccept = std::function<bool(const std::string&)>;
 
-    TTextEntryDialog(TImageButtonRegistry& registry, TMessageDialog& messages,
+    TTextEntryDialog(TMessageDialog& messages,
                      QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when accept took the text.

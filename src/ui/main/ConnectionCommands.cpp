@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 
 namespace orlith {
@@ -31,26 +30,23 @@ constexpr std::array<TCommandLook, kConnectionCommands> kLooks = {{
 
 }  // namespace
 
-TConnectionCommands::TConnectionCommands(TImageButtonRegistry& registry, QWidget* parent)
-    : QWidget(parent), Registry(registry), Popup(new QMenu(this)) {
+TConnectionCommands::TConnectionCommands(QWidget* parent)
+    : QWidget(parent), Popup(new QMenu(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(2);
     for (int i = 0; i < kConnectionCommands; ++i) {
         const auto command = static_cast<TConnectionCommand>(i);
         const TCommandLook& look = kLooks[static_cast<std::size_t>(i)];
-        auto* button = new TImageButton(SmallButtonFaces(), Registry, this);
-        Registry.Register(*button, look.Faces, tr(look.Hint));
-        connect(button, &TImageButton::Clicked, this, [this, command] { Run(command); });
+        auto* button = new TImageButton(SmallButtonFaces(), look.Faces, {tr(look.Hint)}, this);
+        connect(button, &TImageButton::clicked, this, [this, command] { Run(command); });
         Buttons[static_cast<std::size_t>(i)] = button;
         row->addWidget(button);
     }
     row->addStretch(1);
     // Rename and Change password start enabled, the others wait for a selection.
-    Registry.SetEnabled(*Buttons[ccRename], true);
-    Registry.SetEnabled(*Buttons[ccChangePassword], true);
-    for (std::size_t i : {ccCheck, ccNew, ccImport, ccReset, ccDelete})
-        Registry.SetEnabled(*Buttons[i], false);
+    Buttons[ccRename]->setEnabled(true);
+    Buttons[ccChangePassword]->setEnabled(true);
 
     const auto item = [this](TConnectionCommand command) {
         QAction* action = Popup->addAction(tr(kLooks[command].MenuText));
@@ -83,7 +79,7 @@ void TConnectionCommands::Attach(TOrlith& engine, TCommandHooks hooks) {
 }
 
 bool TConnectionCommands::Enabled(TConnectionCommand command) const {
-    return Buttons[command]->Enabled();
+    return Buttons[command]->isEnabled();
 }
 
 void TConnectionCommands::UpdateStates() {
@@ -93,7 +89,7 @@ void TConnectionCommands::UpdateStates() {
         States.Check,          States.New,   States.Import, States.Rename, States.Reset,
         States.ChangePassword, States.Delete};
     for (std::size_t i = 0; i < on.size(); ++i) {
-        Registry.SetEnabled(*Buttons[i], on[i]);
+        Buttons[i]->setEnabled(on[i]);
         Items[i]->setEnabled(on[i]);
     }
     AutoCheckItem->setEnabled(States.AutoCheck);

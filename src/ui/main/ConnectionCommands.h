@@ -16,7 +16,6 @@ class QMenu;
 namespace orlith {
 
 class TImageButton;
-class TImageButtonRegistry;
 
 enum TConnectionCommand {
     ccCheck,
@@ -53,7 +52,7 @@ class TConnectionCommands : public QWidget {
     Q_OBJECT
 
 public:
-    TConnectionCommands(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    explicit TConnectionCommands(QWidget* parent = nullptr);
 
     void Attach(TOrlith& engine, TCommandHooks hooks);
     // Buttons and menu items follow the selection, the settings edits and the check.
@@ -72,7 +71,6 @@ private:
     void Rename();
     void ChangePassword();
 
-    TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
     TCommandHooks Hooks;
     std::array<TImageButton*, kConnectionCommands> Buttons{};

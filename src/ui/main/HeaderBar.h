@@ -10,9 +10,8 @@ enum class THeader { Results, Settings, Options, Help };
 
 class THeaderButton;
 
-// The bar across the top of the window: the three page buttons at the left and Help at
-// the right. A button acts when the left button goes down and comes up over it; its
-// caption moves one pixel while it is held, as a pressed key does.
+// The bar across the top of the window: the two pages' tabs and Program Options at the
+// left, Help at the right.
 class THeaderBar : public QWidget {
     Q_OBJECT
 

@@ -72,8 +72,8 @@ QWidget* NoConnectionsPage(QWidget* parent) {
 
 }  // namespace
 
-TMainWindow::TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry)
-    : Tray(tray), Registry(registry) {
+TMainWindow::TMainWindow(TTrayIcon& tray)
+    : Tray(tray) {
     setWindowTitle(QStringLiteral("Orlith"));
     // The help command picks the main window's pages by this name.
     setObjectName(QStringLiteral("Form1"));
@@ -133,10 +133,11 @@ QWidget* TMainWindow::BuildLeftPanel() {
     SummaryCounters = new TSummaryPanel(panel);
     layout->addWidget(SummaryCounters);
     layout->addWidget(CaptionBar(tr("Connections"), panel));
-    CommandRow = new TConnectionCommands(Registry, panel);
+    CommandRow = new TConnectionCommands(panel);
     CommandRow->setObjectName(QStringLiteral("CommandRow"));
     layout->addWidget(CommandRow);
     Connections = new TConnectionListView(panel);
+    Connections->setAccessibleName(tr("Connections"));
     Connections->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Connections, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         CommandRow->PopupMenu()->popup(Connections->viewport()->mapToGlobal(at));
@@ -167,9 +168,9 @@ QWidget* TMainWindow::BuildLeftPanel() {
 QWidget* TMainWindow::BuildPages() {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("PageArea"));
-    ResultsPanel = new TResultsPage(Registry, Pages);
+    ResultsPanel = new TResultsPage(Pages);
     Pages->addWidget(CaptionedPage(tr("Monitoring Results"), ResultsPanel, Pages));
-    SettingsPanel = new TSettingsPage(Registry, Pages);
+    SettingsPanel = new TSettingsPage(Pages);
     connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
     Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
     Pages->addWidget(NoConnectionsPage(Pages));
@@ -398,13 +399,19 @@ void TMainWindow::ToggleSound() {
     if (!Engine->State().SoundEnabled) StopAlertSound();
 }
 
-// Ctrl with a letter (Shift or Alt may be held too), and Ctrl+Tab between the pages.
+// F1, F2, Ctrl with a letter (Shift or Alt may be held too), and Ctrl+Tab between the
+// pages.
 bool TMainWindow::Shortcut(const QKeyEvent& key) {
     if (key.key() == Qt::Key_F1 && key.modifiers() == Qt::NoModifier) {
         emit HelpRequested();
         return true;
     }
-    if (!Engine || !key.modifiers().testFlag(Qt::ControlModifier)) return false;
+    if (!Engine) return false;
+    if (key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier) {
+        CommandRow->Run(ccRename);
+        return true;
+    }
+    if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
     switch (key.key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -427,6 +434,9 @@ bool TMainWindow::Shortcut(const QKeyEvent& key) {
             return true;
         case Qt::Key_N:
             CommandRow->Run(ccNew);
+            return true;
+        case Qt::Key_Q:
+            if (ExitRequested) ExitRequested();
             return true;
         case Qt::Key_R:
             CommandRow->Run(ccReset);

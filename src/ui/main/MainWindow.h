@@ -19,7 +19,6 @@ class QTableView;
 namespace orlith {
 
 class TTrayIcon;
-class TImageButtonRegistry;
 class THeaderBar;
 class TSummaryPanel;
 class TSwitchesPanel;
@@ -38,7 +37,7 @@ class TMainWindow : public QMainWindow, public TMainView {
     Q_OBJECT
 
 public:
-    TMainWindow(TTrayIcon& tray, TImageButtonRegistry& registry);
+    explicit TMainWindow(TTrayIcon& tray);
     ~TMainWindow() override;
 
     // The engine exists now: the views get their models, the state is drawn.
@@ -131,7 +130,6 @@ private:
     void ShowHelpMenu();
 
     TTrayIcon& Tray;
-    TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
     THeaderBar* Header = nullptr;
     TSummaryPanel* SummaryCounters = nullptr;

@@ -25,7 +25,6 @@
 #include "exchange/ExportFile.h"
 #include "store/EventRecord.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/main/ExportSaveDialog.h"
 
@@ -96,8 +95,8 @@ public:
 
 }  // namespace
 
-TResultsPage::TResultsPage(TImageButtonRegistry& registry, QWidget* parent)
-    : QWidget(parent), Registry(registry) {
+TResultsPage::TResultsPage(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("ResultsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
@@ -105,6 +104,7 @@ TResultsPage::TResultsPage(TImageButtonRegistry& registry, QWidget* parent)
     layout->addWidget(BuildHeader());
     Events = new QTableView(this);
     Events->setObjectName(QStringLiteral("EventGrid"));
+    Events->setAccessibleName(tr("Events"));
     Events->setSelectionBehavior(QAbstractItemView::SelectRows);
     // One range of rows, as the exports take it: Ctrl+click extends it as Shift+click does.
     Events->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -174,10 +174,9 @@ QWidget* TResultsPage::BuildHeader() {
         {{29, 29, 30, 29, 30}, "Show events for selected day", &TResultsPage::ShowSelectedDay},
         {{33, 33, 34, 33, 34}, "Show events for next day", &TResultsPage::ShowNextDay}};
     for (const auto& look : buttons) {
-        auto* button = new TImageButton(SmallButtonFaces(), Registry, header);
-        Registry.Register(*button, look.Faces, tr(look.Hint));
-        Registry.SetEnabled(*button, true);
-        connect(button, &TImageButton::Clicked, this, look.Command);
+        auto* button = new TImageButton(SmallButtonFaces(), look.Faces, {tr(look.Hint)}, header);
+        button->setEnabled(true);
+        connect(button, &TImageButton::clicked, this, look.Command);
         days->addWidget(button);
     }
     grid->addLayout(days, 0, 1, Qt::AlignRight | Qt::AlignTop);
@@ -198,14 +197,13 @@ QWidget* TResultsPage::BuildFooter() {
         {{21, 22, 23, 22, 23}, "Copy selected rows to Clipboard as URL"},
     }};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        Exports[i] = new TImageButton(WideButtonFaces(), Registry, footer);
-        Registry.Register(*Exports[i], buttons[i].first, tr(buttons[i].second));
-        Registry.SetEnabled(*Exports[i], false);
+        Exports[i] = new TImageButton(WideButtonFaces(), buttons[i].first,
+                                      {tr(buttons[i].second)}, footer);
         row->addWidget(Exports[i]);
     }
-    connect(Exports[0], &TImageButton::Clicked, this, &TResultsPage::SaveSelection);
-    connect(Exports[1], &TImageButton::Clicked, this, &TResultsPage::CopySelection);
-    connect(Exports[2], &TImageButton::Clicked, this, &TResultsPage::CopySelectionAsUrls);
+    connect(Exports[0], &TImageButton::clicked, this, &TResultsPage::SaveSelection);
+    connect(Exports[1], &TImageButton::clicked, this, &TResultsPage::CopySelection);
+    connect(Exports[2], &TImageButton::clicked, this, &TResultsPage::CopySelectionAsUrls);
     return footer;
 }
 
@@ -525,7 +523,7 @@ void TResultsPage::RefreshSelectionInfo() {
             ? QString()
             : tr("%1 of %2 rows selected").arg(span->second - span->first + 1).arg(rows));
     for (TImageButton* button : Exports)
-        Registry.SetEnabled(*button, !Selection->text().isEmpty() && Events->isEnabled());
+        button->setEnabled(!Selection->text().isEmpty() && Events->isEnabled());
 }
 
 // Read by ranges: a million selected rows are one range, not a million indexes.
@@ -567,7 +565,7 @@ void TResultsPage::RunExport(const std::string& caption, TRun run) {
     // the export (Enter in the row menu) would reach the connection list and start a check.
     const bool focused = Events->hasFocus();
     Events->setEnabled(false);
-    for (TImageButton* button : Exports) Registry.SetEnabled(*button, false);
+    for (TImageButton* button : Exports) button->setEnabled(false);
     run();
     Events->setEnabled(true);
     if (focused) Events->setFocus();
@@ -584,7 +582,7 @@ void TResultsPage::CopySelectionAsUrls() {
 
 void TResultsPage::CopyToClipboard(TExportFormat format, const TImageButton& button) {
     const auto request = SelectedRecords();
-    if (!request || !button.Enabled()) return;
+    if (!request || !button.isEnabled()) return;
     RunExport(kCopyingToClipboardCaption, [&] {
         const TExportResult result =
             RunEventExport(Engine->ExportEnvironment(), *request, format, Export, TLineEnds::Lf);
@@ -606,7 +604,7 @@ bool TResultsPage::AskAbortExport() {
 // The file dialog comes back after No to the overwrite question.
 void TResultsPage::SaveSelection() {
     const auto request = SelectedRecords();
-    if (!request || !ExportButton(0).Enabled() || !AskSaveFile) return;
+    if (!request || !ExportButton(0).isEnabled() || !AskSaveFile) return;
     TMessageDialog& dialog = Engine->GetServices().Dialog;
     const QString proposed = QString::fromStdString(
         ProposedSaveName(request->Connection.ConnectionName, Engine->ShownDay()));

@@ -20,7 +20,6 @@ class QTableView;
 namespace orlith {
 
 class TImageButton;
-class TImageButtonRegistry;
 
 // The results page: the selected connection's counters, status and times above the grid
 // of one day's events; the day buttons; the column menu; the selection and the export
@@ -29,7 +28,7 @@ class TResultsPage : public QWidget {
     Q_OBJECT
 
 public:
-    TResultsPage(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    explicit TResultsPage(QWidget* parent = nullptr);
 
     // Stored widths and AutoSize come back; the widths a shown column returns to are taken.
     void Attach(TOrlith& engine, TEventDayModel& day);
@@ -104,7 +103,6 @@ private:
     template <typename TRun>
     void RunExport(const std::string& caption, TRun run);
 
-    TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
     TEventDayModel* Day = nullptr;
     QLabel* Title = nullptr;

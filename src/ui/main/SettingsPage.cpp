@@ -1,3 +1,4 @@
+#include "ui/controls/FieldName.h"
 #include "ui/main/SettingsPage.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/controls/ImageButtonRegistry.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
@@ -69,6 +69,8 @@ QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on, as from every other field: the stored lists hold no tabs.
+    memo->setTabChangesFocus(true);
     memo->setToolTip(hint);
     memo->setStatusTip(hint);
     UseTextEditMenu(*memo);
@@ -93,8 +95,8 @@ std::string MemoText(const QPlainTextEdit& memo) {
 
 }  // namespace
 
-TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
-    : QWidget(parent), Registry(registry) {
+TSettingsPage::TSettingsPage(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
@@ -143,12 +145,10 @@ TSettingsPage::TSettingsPage(TImageButtonRegistry& registry, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    Apply = new TImageButton(WideButtonFaces(), Registry, this);
-    Registry.Register(*Apply, {0, 1, 2, 1, 2}, tr("Apply changes"));
-    Cancel = new TImageButton(WideButtonFaces(), Registry, this);
-    Registry.Register(*Cancel, {3, 4, 5, 4, 5}, tr("Cancel changes"));
-    connect(Apply, &TImageButton::Clicked, this, [this] { ApplyConnectionChanges(); });
-    connect(Cancel, &TImageButton::Clicked, this, &TSettingsPage::CancelConnectionChanges);
+    Apply = new TImageButton(WideButtonFaces(), {0, 1, 2, 1, 2}, {tr("Apply changes")}, this);
+    Cancel = new TImageButton(WideButtonFaces(), {3, 4, 5, 4, 5}, {tr("Cancel changes")}, this);
+    connect(Apply, &TImageButton::clicked, this, [this] { ApplyConnectionChanges(); });
+    connect(Cancel, &TImageButton::clicked, this, &TSettingsPage::CancelConnectionChanges);
     buttons->addWidget(Apply);
     buttons->addWidget(Cancel);
     layout->addLayout(buttons);
@@ -221,20 +221,21 @@ QWidget* TSettingsPage::BuildNotification() {
     ApplyFieldRule(*SoundFile, TTextField::NotifySound);
     SoundFile->setToolTip(tr("Notification sound file"));
     SoundFile->setStatusTip(SoundFile->toolTip());
+    SoundFile->setAccessibleName(SoundFile->toolTip());
     SoundFile->installEventFilter(this);
     UseTextEditMenu(*SoundFile);
     SoundFrame = Framed(SoundFile, group);
-    BrowseSound = new TImageButton(SmallButtonFaces(), Registry, group);
-    Registry.Register(*BrowseSound, {0, 1, 2, 1, 2}, tr("Browse for notification sound file"));
-    Play = new TImageButton(SmallButtonFaces(), Registry, group);
-    Registry.Register(*Play, {3, 4, 5, 6, 7}, tr("Play notification sound file"), tr("Stop"));
+    BrowseSound = new TImageButton(SmallButtonFaces(), {0, 1, 2, 1, 2},
+                                   {tr("Browse for notification sound file")}, group);
+    Play = new TImageButton(SmallButtonFaces(), {3, 4, 5, 6, 7},
+                            {tr("Play notification sound file"), tr("Stop")}, group);
     grid->addWidget(SoundFrame, 3, 0, 1, 2);
     grid->addWidget(BrowseSound, 3, 2);
     grid->addWidget(Play, 3, 3);
     connect(Boxes[bxPlaySound], &TBitCheckBox::Clicked, this, [this] { PlaySoundClicked(true); });
     connect(SoundFile, &TValidatorEdit::Changed, this, &TSettingsPage::SoundFieldChanged);
-    connect(BrowseSound, &TImageButton::Clicked, this, &TSettingsPage::BrowseForSound);
-    connect(Play, &TImageButton::Clicked, this, &TSettingsPage::TogglePlay);
+    connect(BrowseSound, &TImageButton::clicked, this, &TSettingsPage::BrowseForSound);
+    connect(Play, &TImageButton::clicked, this, &TSettingsPage::TogglePlay);
 
     grid->addWidget(NewBox(bxLaunchApp, tr("Launch Application:"), tr("Launch program file")), 4, 0,
                     1, 4);
@@ -242,16 +243,17 @@ QWidget* TSettingsPage::BuildNotification() {
     ApplyFieldRule(*LaunchApp, TTextField::NotifyLaunchApp);
     LaunchApp->setToolTip(tr("Notification program file"));
     LaunchApp->setStatusTip(LaunchApp->toolTip());
+    LaunchApp->setAccessibleName(LaunchApp->toolTip());
     UseTextEditMenu(*LaunchApp);
     LaunchFrame = Framed(LaunchApp, group);
-    BrowseProgram = new TImageButton(SmallButtonFaces(), Registry, group);
-    Registry.Register(*BrowseProgram, {0, 1, 2, 1, 2}, tr("Browse for program file"));
+    BrowseProgram = new TImageButton(SmallButtonFaces(), {0, 1, 2, 1, 2},
+                                     {tr("Browse for program file")}, group);
     grid->addWidget(LaunchFrame, 5, 0, 1, 2);
     grid->addWidget(BrowseProgram, 5, 2);
     grid->setColumnStretch(1, 1);
     connect(Boxes[bxLaunchApp], &TBitCheckBox::Clicked, this, [this] { LaunchAppClicked(true); });
     connect(LaunchApp, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
-    connect(BrowseProgram, &TImageButton::Clicked, this, &TSettingsPage::BrowseForProgram);
+    connect(BrowseProgram, &TImageButton::clicked, this, &TSettingsPage::BrowseForProgram);
     return group;
 }
 
@@ -285,6 +287,7 @@ QWidget* TSettingsPage::BuildSecurity() {
     Fingerprint = new TValidatorEdit(group);
     ApplyFieldRule(*Fingerprint, TTextField::TLSFingerprint);
     Fingerprint->setObjectName(QStringLiteral("edTLSFingerprint"));
+    NameByLabel(*label, *Fingerprint);
     Fingerprint->setToolTip(
         tr("A certificate the system does not trust, such as a self-signed one, is accepted when "
            "it has exactly this fingerprint. A refused check names the fingerprint; make sure it "
@@ -484,15 +487,15 @@ QString TSettingsPage::TitleText() const {
 void TSettingsPage::MarkDirty() {
     SettingsDirty = true;
     if (Loading) return;
-    Registry.SetEnabled(*Apply, true);
-    Registry.SetEnabled(*Cancel, true);
+    Apply->setEnabled(true);
+    Cancel->setEnabled(true);
     emit DirtyChanged(true);
 }
 
 void TSettingsPage::ClearDirty() {
     SettingsDirty = false;
-    Registry.SetEnabled(*Apply, false);
-    Registry.SetEnabled(*Cancel, false);
+    Apply->setEnabled(false);
+    Cancel->setEnabled(false);
     emit DirtyChanged(false);
 }
 
@@ -519,7 +522,7 @@ void TSettingsPage::PlaySoundClicked(bool byUser) {
     if (!checked && TestSound) TestSound->Stop();
     SoundFile->setEnabled(checked);
     SetFrameEnabled(*SoundFrame, checked);
-    Registry.SetEnabled(*BrowseSound, checked);
+    BrowseSound->setEnabled(checked);
     UpdateSoundEnabling();
 }
 
@@ -528,7 +531,7 @@ void TSettingsPage::LaunchAppClicked(bool byUser) {
     const bool checked = Boxes[bxLaunchApp]->Checked();
     LaunchApp->setEnabled(checked);
     SetFrameEnabled(*LaunchFrame, checked);
-    Registry.SetEnabled(*BrowseProgram, checked);
+    BrowseProgram->setEnabled(checked);
 }
 
 void TSettingsPage::SetFileFilterMode(int mode) {
@@ -548,7 +551,7 @@ bool TSettingsPage::PlayableSound() const {
 void TSettingsPage::UpdateSoundEnabling() {
     const bool playing = TestSound && TestSound->IsPlaying();
     // A playing sound keeps its Stop button whatever the field says.
-    if (!playing) Registry.SetEnabled(*Play, Boxes[bxPlaySound]->Checked() && PlayableSound());
+    if (!playing) Play->setEnabled(Boxes[bxPlaySound]->Checked() && PlayableSound());
 }
 
 void TSettingsPage::ShowPlaceholderWhenEmpty() {
@@ -584,7 +587,7 @@ bool TSettingsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSettingsPage::BrowseForSound() {
-    if (!BrowseSound->Enabled()) return;
+    if (!BrowseSound->isEnabled()) return;
     if (TestSound && TestSound->Stop()) PlaybackEnded();
     QCoreApplication::processEvents();
     const QString current = SoundFile->text();
@@ -598,7 +601,7 @@ void TSettingsPage::BrowseForSound() {
 }
 
 void TSettingsPage::BrowseForProgram() {
-    if (!BrowseProgram->Enabled()) return;
+    if (!BrowseProgram->isEnabled()) return;
     const QString current = LaunchApp->text();
     const QString start = current.isEmpty() ? QStringLiteral("/") : current;
     const QString picked =
@@ -607,12 +610,11 @@ void TSettingsPage::BrowseForProgram() {
 }
 
 void TSettingsPage::TogglePlay() {
-    if (!Play->Enabled() || !Engine || !TestSound) return;
+    if (!Play->isEnabled() || !Engine || !TestSound) return;
     const bool started =
         TestSound->Toggle(Text(SoundFile->text()), Engine->Preferences().DefaultSoundFile);
     if (started) {
-        Registry.ToggleFace(*Play);
-        Registry.MouseUp(*Play, Qt::LeftButton);
+        Play->ToggleFace();
     } else {
         PlaybackEnded();
     }
@@ -620,7 +622,7 @@ void TSettingsPage::TogglePlay() {
 
 // The button shows Play again, whether the sound ended or was stopped.
 void TSettingsPage::PlaybackEnded() {
-    if (Registry.State(*Play) == ibFace2) Registry.SetEnabled(*Play, true);
+    if (Play->ShowsSecondFace()) Play->ToggleFace();
     UpdateSoundEnabling();
 }
 
@@ -682,7 +684,7 @@ bool TSettingsPage::ApplyConnectionChanges() {
 }
 
 void TSettingsPage::CancelConnectionChanges() {
-    if (!Cancel->Enabled() || !Engine) return;
+    if (!Cancel->isEnabled() || !Engine) return;
     ShowConnectionSettings(Engine->Table().SelectedConnection);
 }
 

@@ -19,7 +19,6 @@ namespace orlith {
 
 class TBitCheckBox;
 class TImageButton;
-class TImageButtonRegistry;
 class TTestSound;
 class TValidatorEdit;
 
@@ -30,7 +29,7 @@ class TSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    TSettingsPage(TImageButtonRegistry& registry, QWidget* parent = nullptr);
+    explicit TSettingsPage(QWidget* parent = nullptr);
 
     void Attach(TOrlith& engine, TTestSound& testSound);
     // Fills the page from connection index and leaves it clean.
@@ -118,7 +117,6 @@ private:
     void PlaybackEnded();
     bool PlayableSound() const;
 
-    TImageButtonRegistry& Registry;
     TOrlith* Engine = nullptr;
     TTestSound* TestSound = nullptr;
     bool SettingsDirty = false;

@@ -5,13 +5,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "ui/main/SwitchWord.h"
+
 namespace orlith {
 namespace {
 
-QLabel* AddSwitch(QGridLayout& grid, int row, const QString& caption, const char* name,
-                  QObject* filter) {
+TSwitchWord* AddSwitch(QGridLayout& grid, int row, const QString& caption, const char* name,
+                       QObject* filter) {
     grid.addWidget(new QLabel(caption), row, 0);
-    auto* value = new QLabel;
+    auto* value = new TSwitchWord(QString(caption).remove(QLatin1Char(':')));
     value->setObjectName(QString::fromLatin1(name));
     value->setCursor(Qt::PointingHandCursor);
     value->installEventFilter(filter);
@@ -46,8 +48,12 @@ TSwitchesPanel::TSwitchesPanel(QWidget* parent) : QWidget(parent) {
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(1, 1);
-    Monitoring = AddSwitch(*grid, 0, tr("Monitoring:"), "lbMonitoring", this);
-    Sound = AddSwitch(*grid, 1, tr("Sound:"), "lbSound", this);
+    TSwitchWord* monitoring = AddSwitch(*grid, 0, tr("Monitoring:"), "lbMonitoring", this);
+    TSwitchWord* sound = AddSwitch(*grid, 1, tr("Sound:"), "lbSound", this);
+    connect(monitoring, &TSwitchWord::Activated, this, &TSwitchesPanel::MonitoringClicked);
+    connect(sound, &TSwitchWord::Activated, this, &TSwitchesPanel::SoundClicked);
+    Monitoring = monitoring;
+    Sound = sound;
 }
 
 void TSwitchesPanel::Show(bool monitoring, bool sound) {
