@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QLabel>
 #include <QtTest>
 #include <functional>
 
