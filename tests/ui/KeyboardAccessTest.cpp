@@ -93,6 +93,8 @@ private:
         if (Actionable(role) && name.trimmed().isEmpty()) faults << "unnamed " + where;
         if (qobject_cast<const TKeyboardButton*>(object) && !Actionable(role))
             faults << "no button to a screen reader: " + where;
+        if (role == QAccessible::Client && node->state().focusable)
+            faults << "a focusable filler: " + where;
         for (int i = 0; i < node->childCount(); ++i)
             CollectFaults(node->child(i), faults, depth + 1);
     }

@@ -123,6 +123,8 @@ TSettingsPage::TSettingsPage(QWidget* parent)
     Scroller->setFrameShape(QFrame::NoFrame);
     Scroller->setWidgetResizable(true);
     Scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab passes over the area to its fields; it still scrolls them into view.
+    Scroller->setFocusPolicy(Qt::NoFocus);
     auto* body = new QWidget(Scroller);
     Columns = new QBoxLayout(QBoxLayout::LeftToRight, body);
     Columns->setContentsMargins(0, 0, 0, 0);
