@@ -118,8 +118,7 @@ bool TOrlithApp::Start(TSplashWindow& splash) {
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
     NewConnection = std::make_unique<TNewConnectionDialog>(engine, Dialog);
-    Options =
-        std::make_unique<TProgramOptionsDialog>(engine, *TestSound, Dialog);
+    Options = std::make_unique<TProgramOptionsDialog>(engine, *TestSound, Dialog);
     Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;

@@ -165,8 +165,8 @@ private slots:
         const QStringList pages = {"Monitoring Results", "Monitoring Settings"};
         for (auto* header : w.Window.findChildren<THeaderButton*>()) {
             QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(header);
-            QCOMPARE(tab->role(), pages.contains(header->text()) ? QAccessible::PageTab
-                                                                 : QAccessible::Button);
+            QCOMPARE(tab->role(),
+                     pages.contains(header->text()) ? QAccessible::PageTab : QAccessible::Button);
         }
         // The ON / OFF words are the switches' check boxes, checked while ON.
         for (const QString name : {"lbMonitoring", "lbSound"}) {

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(stored.NotifySound, std::string());
         stored.NotifySound = kUseDefaultSound;
         QCOMPARE(page.Settings(), stored);
-        QVERIFY(!page.Dirty() && !page.ApplyButton().isEnabled() && !page.CancelButton().isEnabled());
+        QVERIFY(!page.Dirty() && !page.ApplyButton().isEnabled() &&
+                !page.CancelButton().isEnabled());
         QCOMPARE(page.TitleText(), QString("Monitoring settings for connection: site (disabled)"));
         QCOMPARE(page.SoundField().text(), QString(kUseDefaultSound));
     }
@@ -157,7 +158,8 @@ private slots:
         QVERIFY(page.Settings() != stored);
         QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
         QCOMPARE(page.Settings(), stored);
-        QVERIFY(!page.Dirty() && !page.CancelButton().isEnabled() && !page.ApplyButton().isEnabled());
+        QVERIFY(!page.Dirty() && !page.CancelButton().isEnabled() &&
+                !page.ApplyButton().isEnabled());
         QVERIFY(page.LaunchField().isEnabled() == stored.NotifyLaunchAppChecked);
     }
 

@@ -34,8 +34,7 @@ QLabel* Line(QWidget* parent, const char* name, QRect place) {
 
 }  // namespace
 
-TAboutDialog::TAboutDialog(TMessageDialog& messages,
-                           QWidget* parent)
+TAboutDialog::TAboutDialog(TMessageDialog& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Messages(messages) {

@@ -17,8 +17,7 @@ class TAboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TAboutDialog(TMessageDialog& messages,
-                 QWidget* parent = nullptr);
+    TAboutDialog(TMessageDialog& messages, QWidget* parent = nullptr);
 
     // Shown modally, with the running system's facts.
     void Show();

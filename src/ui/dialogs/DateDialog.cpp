@@ -84,7 +84,8 @@ TDateDialog::TDateDialog(TMessageDialog& messages, QWidget* parent)
     Days->setAccessibleName(tr("Date"));
     Grid->setAccessibleName(tr("Days"));
     const std::pair<const char*, QString> arrows[] = {
-        {"qt_calendar_prevmonth", tr("Previous month")}, {"qt_calendar_nextmonth", tr("Next month")}};
+        {"qt_calendar_prevmonth", tr("Previous month")},
+        {"qt_calendar_nextmonth", tr("Next month")}};
     for (const auto& [name, title] : arrows)
         if (auto* arrow = Days->findChild<QWidget*>(QString::fromLatin1(name)))
             arrow->setAccessibleName(title);

@@ -19,8 +19,7 @@ class TDateDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
-    TDateDialog(TMessageDialog& messages,
-                QWidget* parent = nullptr);
+    TDateDialog(TMessageDialog& messages, QWidget* parent = nullptr);
 
     // The day chosen, starting from the day on show; none on Cancel, and none without
     // asking when today leaves no day after the earliest to choose from.

@@ -82,8 +82,8 @@ TMessageDialogWindow::TMessageDialogWindow(QWidget* parent)
     }
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
         const auto [normal, pressed] = kFaces[i];
-        Buttons[i] = new TImageButton(WideButtonFaces(),
-                                      {normal, normal, pressed, normal, pressed}, {}, this);
+        Buttons[i] = new TImageButton(WideButtonFaces(), {normal, normal, pressed, normal, pressed},
+                                      {}, this);
         Buttons[i]->setText(Captions()[i]);
         Buttons[i]->setEnabled(true);
         connect(Buttons[i], &TImageButton::clicked, this,

@@ -1,4 +1,3 @@
-#include "ui/controls/FieldName.h"
 #include "ui/dialogs/NewConnectionDialog.h"
 
 #include <QComboBox>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldName.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
@@ -67,7 +67,8 @@ TBitCheckBox* AddCheckBoxRow(QFormLayout& form, const char* name, const QString&
 
 }  // namespace
 
-TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages, QWidget* parent)
+TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages,
+                                           QWidget* parent)
     : TOkCancelDialog(messages, QStringLiteral("Create new connection"),
                       QStringLiteral("Cancel new connection"), parent),
       Engine(engine) {

@@ -26,8 +26,7 @@ class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
 public:
-    TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages,
-                         QWidget* parent = nullptr);
+    TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages, QWidget* parent = nullptr);
 
     // Shows the dialog modally: the fields as the engine accepted them, nothing on Cancel.
     // The caller then creates the connection with TOrlith::NewConnection.

@@ -23,8 +23,8 @@ bool IsLetter(int key) {
 
 }  // namespace
 
-TOkCancelDialog::TOkCancelDialog(TMessageDialog& messages,
-                                 const QString& okHint, const QString& cancelHint, QWidget* parent)
+TOkCancelDialog::TOkCancelDialog(TMessageDialog& messages, const QString& okHint,
+                                 const QString& cancelHint, QWidget* parent)
     : TLogoDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       Messages(messages),
       Ok(new TImageButton(WideButtonFaces(), kOkFaces, {okHint}, this)),

@@ -23,8 +23,8 @@ public:
     TImageButton& CancelButton() const { return *Cancel; }
 
 protected:
-    TOkCancelDialog(TMessageDialog& messages, const QString& okHint,
-                    const QString& cancelHint, QWidget* parent);
+    TOkCancelDialog(TMessageDialog& messages, const QString& okHint, const QString& cancelHint,
+                    QWidget* parent);
 
     // OK was chosen: accept, or keep the dialog open.
     virtual void Confirm() = 0;

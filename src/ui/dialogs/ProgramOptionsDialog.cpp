@@ -1,4 +1,3 @@
-#include "ui/controls/FieldName.h"
 #include "ui/dialogs/ProgramOptionsDialog.h"
 
 #include <QCoreApplication>
@@ -12,6 +11,7 @@
 #include "alerts/AlertSound.h"
 #include "engine/Orlith.h"
 #include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldName.h"
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
@@ -92,8 +92,8 @@ bool IsFile(const QString& name) {
 
 TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
                                              TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(messages, QStringLiteral("Apply changes"),
-                      QStringLiteral("Cancel changes"), parent),
+    : TOkCancelDialog(messages, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
+                      parent),
       Engine(engine),
       TestSound(testSound) {
     setObjectName(QStringLiteral("FrmProgramOptions"));
@@ -198,10 +198,9 @@ QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
                               {QStringLiteral("Browse for default notification sound file")}, row);
     Browse->setObjectName(QStringLiteral("ImgBtnBrowseDefaultSoundFile"));
     Browse->setEnabled(true);
-    Play = new TImageButton(SmallButtonFaces(), {3, 4, 5, 6, 7},
-                            {QStringLiteral("Play default notification sound file"),
-                             QStringLiteral("Stop")},
-                            row);
+    Play = new TImageButton(
+        SmallButtonFaces(), {3, 4, 5, 6, 7},
+        {QStringLiteral("Play default notification sound file"), QStringLiteral("Stop")}, row);
     Play->setObjectName(QStringLiteral("ImgBtnPlayDefaultSound"));
     layout->addWidget(sound, 1);
     layout->addWidget(Browse);

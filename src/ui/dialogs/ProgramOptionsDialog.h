@@ -45,7 +45,8 @@ public:
         kBoxes
     };
 
-    TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound, TMessageDialog& messages, QWidget* parent = nullptr);
+    TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound, TMessageDialog& messages,
+                          QWidget* parent = nullptr);
 
     // Fills the dialog from the preferences and shows it modally. True when OK stored the
     // options; the caller then lets the settings page judge its sound controls again, and

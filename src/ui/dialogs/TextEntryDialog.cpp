@@ -1,9 +1,9 @@
-#include "ui/controls/FieldName.h"
 #include "ui/dialogs/TextEntryDialog.h"
 
 #include <QLabel>
 #include <algorithm>
 
+#include "ui/controls/FieldName.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
@@ -21,10 +21,9 @@ constexpr int kFieldHeight = 21;
 
 }  // namespace
 
-TTextEntryDialog::TTextEntryDialog(TMessageDialog& messages,
-                                   QWidget* parent)
-    : TOkCancelDialog(messages, QStringLiteral("Apply changes"),
-                      QStringLiteral("Cancel changes"), parent),
+TTextEntryDialog::TTextEntryDialog(TMessageDialog& messages, QWidget* parent)
+    : TOkCancelDialog(messages, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
+                      parent),
       Prompt(new QLabel(this)),
       Field(new TFramedEdit(this)) {
     setObjectName(QStringLiteral("FrmEditDialog"));

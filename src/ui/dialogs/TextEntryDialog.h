@@ -23,8 +23,7 @@ class TTextEntryDialog : public TOkCancelDialog {
 public:
     using TAccept = std::function<bool(const std::string&)>;
 
-    TTextEntryDialog(TMessageDialog& messages,
-                     QWidget* parent = nullptr);
+    TTextEntryDialog(TMessageDialog& messages, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when accept took the text.
     bool Ask(const QString& caption, const QString& prompt, const QString& text, TTextField field,

@@ -72,8 +72,7 @@ QWidget* NoConnectionsPage(QWidget* parent) {
 
 }  // namespace
 
-TMainWindow::TMainWindow(TTrayIcon& tray)
-    : Tray(tray) {
+TMainWindow::TMainWindow(TTrayIcon& tray) : Tray(tray) {
     setWindowTitle(QStringLiteral("Orlith"));
     // The help command picks the main window's pages by this name.
     setObjectName(QStringLiteral("Form1"));

@@ -95,8 +95,7 @@ public:
 
 }  // namespace
 
-TResultsPage::TResultsPage(QWidget* parent)
-    : QWidget(parent) {
+TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ResultsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
@@ -197,8 +196,8 @@ QWidget* TResultsPage::BuildFooter() {
         {{21, 22, 23, 22, 23}, "Copy selected rows to Clipboard as URL"},
     }};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        Exports[i] = new TImageButton(WideButtonFaces(), buttons[i].first,
-                                      {tr(buttons[i].second)}, footer);
+        Exports[i] =
+            new TImageButton(WideButtonFaces(), buttons[i].first, {tr(buttons[i].second)}, footer);
         row->addWidget(Exports[i]);
     }
     connect(Exports[0], &TImageButton::clicked, this, &TResultsPage::SaveSelection);

@@ -1,4 +1,3 @@
-#include "ui/controls/FieldName.h"
 #include "ui/main/SettingsPage.h"
 
 #include <QComboBox>
@@ -23,6 +22,7 @@
 #include "core/FieldRules.h"
 #include "scan/FtpTls.h"
 #include "ui/controls/BitCheckBox.h"
+#include "ui/controls/FieldName.h"
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
@@ -95,8 +95,7 @@ std::string MemoText(const QPlainTextEdit& memo) {
 
 }  // namespace
 
-TSettingsPage::TSettingsPage(QWidget* parent)
-    : QWidget(parent) {
+TSettingsPage::TSettingsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);

@@ -7,7 +7,8 @@ namespace {
 
 class TSwitchAccessible : public QAccessibleWidget {
 public:
-    explicit TSwitchAccessible(TSwitchWord* word) : QAccessibleWidget(word, QAccessible::CheckBox) {}
+    explicit TSwitchAccessible(TSwitchWord* word)
+        : QAccessibleWidget(word, QAccessible::CheckBox) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
