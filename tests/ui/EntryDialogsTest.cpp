@@ -298,7 +298,7 @@ private slots:
         QTest::mouseClick(&anonymous, Qt::LeftButton);
         for (const char* name : {"edFTPUsername", "edFTPPassword"}) {
             QVERIFY(!d.Field(name).isEnabled());
-            QCOMPARE(d.Field(name).FrameColour(), kDisabledFrameColour);
+            QCOMPARE(d.Field(name).FrameColour(), Colours().DisabledFrame);
         }
         QCOMPARE(d.Edit("edFTPUsername").text(), QString("anonymous"));
         QCOMPARE(d.Edit("edFTPPassword").text(), password);
@@ -306,7 +306,7 @@ private slots:
         QTest::mouseClick(&anonymous, Qt::LeftButton);
         for (const char* name : {"edFTPUsername", "edFTPPassword"}) {
             QVERIFY(d.Field(name).isEnabled());
-            QCOMPARE(d.Field(name).FrameColour(), kFrameColour);
+            QCOMPARE(d.Field(name).FrameColour(), Colours().Frame);
             QCOMPARE(d.Edit(name).text(), QString());
         }
 
@@ -422,7 +422,7 @@ private slots:
             return edit.grab().toImage().pixelColor(edit.width() - 3, edit.height() / 2);
         };
         edit.setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return background() == kFocusColour; }));
+        QVERIFY(QTest::qWaitFor([&] { return background() == Colours().Focus; }));
         edit.clearFocus();
         QVERIFY(QTest::qWaitFor([&] { return background() == QColor(Qt::white); }));
     }
@@ -605,10 +605,10 @@ private:
         const QSize size(std::max(dialog.width(), messageAt.x() + message.width()) + 20,
                          messageAt.y() + kCaption + message.height() + 20);
         QImage sheet(size, QImage::Format_ARGB32);
-        sheet.fill(kWindowColour);
+        sheet.fill(Colours().Window);
         QPainter painter(&sheet);
         const auto drawWindow = [&painter](QWidget& window, QPoint at) {
-            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), kFrameColour);
+            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), Colours().Frame);
             painter.setPen(Qt::white);
             painter.drawText(QRect(at + QPoint(8, 0), QSize(window.width() - 8, kCaption)),
                              Qt::AlignLeft | Qt::AlignVCenter, window.windowTitle());
