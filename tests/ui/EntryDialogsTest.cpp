@@ -429,11 +429,11 @@ private slots:
 
     // The new-connection dialog is a form: a label and its control on each row, every
     // label whole and clear of its control, the controls in one column, at the width
-    // designed for it.
+    // designed for it or the one its title needs.
     void TheNewConnectionDialogIsOneForm() {
         TDialogs d;
         QVERIFY(ShowActive(d.NewConnection));
-        QCOMPARE(d.NewConnection.width(), 365);
+        QCOMPARE(d.NewConnection.width(), std::max(365, d.NewConnection.TitleWidth()));
         QVERIFY(d.NewConnection.height() >= 223);
         auto* form = d.NewConnection.findChild<QFormLayout*>();
         QVERIFY(form != nullptr);
