@@ -52,6 +52,12 @@ double Luminance(const QColor& colour) {
            0.0722 * channel(colour.blueF());
 }
 
+// The colour the header's pale art takes under the shade.
+QColor Shaded(const QColor& art, const QColor& shade) {
+    return QColor::fromRgbF(art.redF() * shade.redF(), art.greenF() * shade.greenF(),
+                            art.blueF() * shade.blueF());
+}
+
 double Contrast(const QColor& a, const QColor& b) {
     const double first = Luminance(a);
     const double second = Luminance(b);
@@ -224,6 +230,7 @@ private slots:
             {"#E1E3FD", &TColours::ModifiedRow},  {"#C4C8FB", &TColours::ModifiedRowSelected},
             {"#FDE1EB", &TColours::DeletedRow},   {"#FCCDDD", &TColours::DeletedRowSelected},
             {"#FFFFFF", &TColours::PlainRow},     {"#FFFFBB", &TColours::PlainRowSelected},
+            {"#FFFFFF", &TColours::HeaderShade},
         };
         int row = 0;
         for (const auto& [expected, role] : roles)
@@ -247,6 +254,10 @@ private slots:
         row("text on page", dark.Text, dark.Page, kText);
         row("text on caption bar", dark.Text, dark.CaptionBar, kText);
         row("text on window (column titles, header)", dark.Text, dark.Window, kText);
+        // The art runs from the caption bar's blue at the top to the window's.
+        row("header captions on their art", dark.Text,
+            Shaded(LightColours().CaptionBar, dark.HeaderShade), kText);
+        row("button captions on their faces", dark.FaceText, LightColours().Window, kText);
         row("headings on page", dark.Frame, dark.Page, kText);
         row("headings on caption bar", dark.Frame, dark.CaptionBar, kText);
         row("frame lines on page", dark.Frame, dark.Page, kLine);

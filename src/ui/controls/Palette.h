@@ -31,6 +31,9 @@ struct TColours {
     QColor DisabledText;
     QColor DisabledFrame;
     QColor DisabledField;
+    QColor FaceText;  // captions on the wide buttons' pale faces, which keep their look
+    QColor FaceDisabledText;
+    QColor HeaderShade;  // multiplied over the header buttons' pale art
     QColor Unavailable;  // a choice out of reach, such as a day beyond the calendar's limits
     // Event grid rows by status, without and with selection.
     QColor AddedRow, AddedRowSelected;

@@ -43,6 +43,9 @@ protected:
         static QSvgRenderer normal(QStringLiteral(":/icons/header-button.svg"));
         static QSvgRenderer current(QStringLiteral(":/icons/header-button-current.svg"));
         (Current ? current : normal).render(&painter, QRectF(rect()));
+        // The pale art is shaded to the palette, so the caption keeps its contrast.
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(rect(), Colours().HeaderShade);
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
