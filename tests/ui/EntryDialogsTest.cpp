@@ -608,8 +608,8 @@ private:
         sheet.fill(Colours().Window);
         QPainter painter(&sheet);
         const auto drawWindow = [&painter](QWidget& window, QPoint at) {
-            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), Colours().Frame);
-            painter.setPen(Qt::white);
+            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), Colours().TitleBar);
+            painter.setPen(Colours().TitleText);
             painter.drawText(QRect(at + QPoint(8, 0), QSize(window.width() - 8, kCaption)),
                              Qt::AlignLeft | Qt::AlignVCenter, window.windowTitle());
             painter.drawPixmap(at + QPoint(0, kCaption), window.grab());
