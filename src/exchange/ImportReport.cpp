@@ -34,14 +34,16 @@ bool WriteImportErrorFile(const std::string& path, const std::vector<std::string
 
 TImportMessage ImportSummary(std::int32_t imported, bool cancelled, bool rejected,
                              const std::string& errorFile, int errorNumber) {
-    const std::string count = std::to_string(imported) + " connection(s) has been imported.";
+    const std::string count =
+        std::to_string(imported) +
+        (imported == 1 ? " connection has been imported." : " connections have been imported.");
     if (!rejected) {
         return {cancelled ? "Import cancelled" : "Import successful",
                 (cancelled ? "Import cancelled.\r" : "Import successful.\r") + count,
                 mkInformation};
     }
     const std::string caption = cancelled ? "Import cancelled" : "Import unsuccessful";
-    const std::string text = "An error(s) occurs during import.\r" + count + "\r\r";
+    const std::string text = "Errors occurred during the import.\r" + count + "\r\r";
     if (errorNumber == 0)
         return {caption, text + "For more information please see file " + errorFile, mkWarning};
     return {caption,

@@ -12,19 +12,15 @@ constexpr std::array<const char*, kEventColumnCount> kTitles = {
 constexpr std::array<const char*, kEventColumnCount> kHintLabels = {
     "Time Stamp: ", "Status: ", "Item: ", "Filename: ", "FileSize: ", "Filedate: "};
 
-struct TRowColours {
+struct TStatusTone {
     const char* Status;
-    const char* Background;
-    const char* Selected;
+    TEventDayModel::TRowTone Tone;
 };
-constexpr std::array<TRowColours, 3> kStatusColours = {{
-    {"Added", "#E1FCE0", "#BBF9B9"},
-    {"Modified", "#E1E3FD", "#C4C8FB"},
-    {"Deleted", "#FDE1EB", "#FCCDDD"},
+constexpr std::array<TStatusTone, 3> kStatusTones = {{
+    {"Added", TEventDayModel::AddedRow},
+    {"Modified", TEventDayModel::ModifiedRow},
+    {"Deleted", TEventDayModel::DeletedRow},
 }};
-constexpr const char* kPlainBackground = "#FFFFFF";
-constexpr const char* kPlainSelected = "#FFFFBB";
-constexpr const char* kRowText = "#002B42";
 
 std::size_t Column(int column) {
     return static_cast<std::size_t>(column);
@@ -92,26 +88,20 @@ QVariant TEventDayModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignVCenter |
                                        (column == FilesizeColumn ? Qt::AlignRight : Qt::AlignLeft));
-        case RowBackgroundRole:
-        case RowSelectedBackgroundRole:
-            return RowColour(row, role);
-        case RowTextColorRole:
-            return QString(kRowText);
+        case RowToneRole:
+            return RowTone(row);
         default:
             return {};
     }
 }
 
-QVariant TEventDayModel::RowColour(int row, int role) const {
-    const bool selected = role == RowSelectedBackgroundRole;
-    if (Engine.Preferences().UseColorRows) {
-        const QString& status =
-            Cache.Row(row, [this](int r) { return ReadRow(r); }).Cells[StatusColumn];
-        for (const auto& colours : kStatusColours)
-            if (status == QLatin1String(colours.Status))
-                return QString(selected ? colours.Selected : colours.Background);
-    }
-    return QString(selected ? kPlainSelected : kPlainBackground);
+TEventDayModel::TRowTone TEventDayModel::RowTone(int row) const {
+    if (!Engine.Preferences().UseColorRows) return PlainRow;
+    const QString& status =
+        Cache.Row(row, [this](int r) { return ReadRow(r); }).Cells[StatusColumn];
+    for (const auto& tone : kStatusTones)
+        if (status == QLatin1String(tone.Status)) return tone.Tone;
+    return PlainRow;
 }
 
 QVariant TEventDayModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -144,7 +134,7 @@ void TEventDayModel::DayReloaded() {
 void TEventDayModel::RecolourRows() {
     if (Cache.Size() == 0) return;
     emit dataChanged(index(Cache.FirstFilled(), 0), index(Cache.LastFilled(), columnCount() - 1),
-                     {RowBackgroundRole, RowSelectedBackgroundRole});
+                     {RowToneRole});
 }
 
 }  // namespace orlith

@@ -24,11 +24,11 @@ public:
         FiledateColumn
     };
     enum TRole {
-        // Background colours as "#RRGGBB", by the row's status and the colour preference.
-        RowBackgroundRole = Qt::UserRole + 1,
-        RowSelectedBackgroundRole,
-        RowTextColorRole,
+        // The row's TRowTone: its status, or plain when the colour preference is off.
+        RowToneRole = Qt::UserRole + 1,
     };
+    // The view picks the colours of each tone.
+    enum TRowTone { PlainRow, AddedRow, ModifiedRow, DeletedRow };
 
     explicit TEventDayModel(TOrlith& engine, QObject* parent = nullptr);
 
@@ -49,7 +49,7 @@ public:
 
 private:
     TEventRow ReadRow(int row) const;
-    QVariant RowColour(int row, int role) const;
+    TRowTone RowTone(int row) const;
 
     TOrlith& Engine;
     int Rows = 0;

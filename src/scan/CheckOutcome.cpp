@@ -113,7 +113,7 @@ std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCo
             std::string folder = dataFolder;
             if (!folder.empty() && folder.back() == '/') folder.pop_back();
             return TSeriousOutcomeMessage{
-                "I/O Error!", "An I/O error occurs during checking connection " + name +
+                "I/O Error!", "An I/O error occurred while checking connection " + name +
                                   "!\rPlease check the free space on drive " + dataVolume +
                                   " and make sure that you have read/write access to folder \r" +
                                   folder};

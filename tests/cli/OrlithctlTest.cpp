@@ -249,7 +249,7 @@ TEST_F(OrlithctlTest, ImportRefusesWhatAddRefusesForTheSameReason) {
     WriteFile(file, lines);
     const TRun import = Ctl({"import", file.string()});
     EXPECT_EQ(import.Exit, kExitRefused);
-    EXPECT_TRUE(Holds(import.Out, "0 connection(s) has been imported."));
+    EXPECT_TRUE(Holds(import.Out, "0 connections have been imported."));
     EXPECT_EQ(ReadFile(temporary.Folder / "Orlith Import Errors.txt"), reasons);
     EXPECT_EQ(StoreDump(Home), before);
 }

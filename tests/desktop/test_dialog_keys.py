@@ -7,7 +7,7 @@ import unittest
 from orlith_desktop import DesktopTestCase, wait_until
 
 RENAME = "Connection name changing"
-NEW_CONNECTION = "Enter new conection FTP server settings"
+NEW_CONNECTION = "Enter new connection FTP server settings"
 
 
 class DialogKeysTest(DesktopTestCase):

@@ -119,7 +119,7 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
     const test::TShownMessage& summary = F.Dialog.Shown.back();
     EXPECT_EQ(summary.Caption, "Import unsuccessful");
     EXPECT_EQ(summary.Text,
-              "An error(s) occurs during import.\r4 connection(s) has been imported.\r\rFor more "
+              "Errors occurred during the import.\r4 connections have been imported.\r\rFor more "
               "information please see file " +
                   ErrorFile());
     EXPECT_EQ(summary.Kind, mkWarning);
@@ -267,7 +267,7 @@ TEST_F(ImportConnectionsTest, EmptyLinesOnlyImportNothingSuccessfully) {
     EXPECT_EQ(result.Counts.LineNumber, 3);
     ASSERT_EQ(F.Dialog.Shown.size(), 1u);
     EXPECT_EQ(F.Dialog.Shown[0].Caption, "Import successful");
-    EXPECT_EQ(F.Dialog.Shown[0].Text, "Import successful.\r0 connection(s) has been imported.");
+    EXPECT_EQ(F.Dialog.Shown[0].Text, "Import successful.\r0 connections have been imported.");
     EXPECT_EQ(F.Dialog.Shown[0].Kind, mkInformation);
     EXPECT_FALSE(fs::exists(ErrorFile()));
 }
@@ -288,7 +288,7 @@ TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImporte
     EXPECT_TRUE(inProgressSeen);
     EXPECT_FALSE(F.Engine->ImportInProgress());
     EXPECT_EQ(F.Dialog.Shown.back().Caption, "Import cancelled");
-    EXPECT_EQ(F.Dialog.Shown.back().Text, "Import cancelled.\r2 connection(s) has been imported.");
+    EXPECT_EQ(F.Dialog.Shown.back().Text, "Import cancelled.\r2 connections have been imported.");
     EXPECT_EQ(F.Engine->Table().SelectedConnection, 0);
     EXPECT_EQ(F.View.SelectedRow, 0);
     F.Restart();
@@ -417,7 +417,7 @@ TEST_F(ImportConnectionsTest, UnwritableErrorFileTurnsTheSummaryIntoAnError) {
     EXPECT_TRUE(F.Dialog.Shown.empty());  // left to the caller
     EXPECT_EQ(result.Message.Caption, "Import unsuccessful");
     EXPECT_EQ(result.Message.Text,
-              "An error(s) occurs during import.\r1 connection(s) has been imported.\r\rCan't "
+              "Errors occurred during the import.\r1 connection has been imported.\r\rCan't "
               "create file " +
                   (options.TemporaryFolder / "Orlith Import Errors.txt").string() +
                   "\rReason: No such file or directory");

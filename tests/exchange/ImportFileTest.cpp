@@ -338,39 +338,39 @@ TEST(ImportReport, SummaryTexts) {
         {false,
          false,
          0,
-         {"Import successful", "Import successful.\r3 connection(s) has been imported.",
+         {"Import successful", "Import successful.\r3 connections have been imported.",
           mkInformation}},
         {true,
          false,
          0,
-         {"Import cancelled", "Import cancelled.\r3 connection(s) has been imported.",
+         {"Import cancelled", "Import cancelled.\r3 connections have been imported.",
           mkInformation}},
         {false,
          true,
          0,
          {"Import unsuccessful",
-          "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rFor more "
+          "Errors occurred during the import.\r3 connections have been imported.\r\rFor more "
           "information please see file /tmp/Orlith Import Errors.txt",
           mkWarning}},
         {true,
          true,
          0,
          {"Import cancelled",
-          "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rFor more "
+          "Errors occurred during the import.\r3 connections have been imported.\r\rFor more "
           "information please see file /tmp/Orlith Import Errors.txt",
           mkWarning}},
         {false,
          true,
          EACCES,
          {"Import unsuccessful",
-          "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rCan't create "
+          "Errors occurred during the import.\r3 connections have been imported.\r\rCan't create "
           "file /tmp/Orlith Import Errors.txt\rReason: Permission denied",
           mkError}},
         {true,
          true,
          EACCES,
          {"Import cancelled",
-          "An error(s) occurs during import.\r3 connection(s) has been imported.\r\rCan't create "
+          "Errors occurred during the import.\r3 connections have been imported.\r\rCan't create "
           "file /tmp/Orlith Import Errors.txt\rReason: Permission denied",
           mkError}},
     };

@@ -104,14 +104,15 @@ TEST_F(EventDayModelTest, CellsHintsAlignmentAndRowColours) {
     EXPECT_EQ(alignment(TEventDayModel::FilesizeColumn), Qt::AlignRight);
     EXPECT_EQ(alignment(TEventDayModel::FilenameColumn), Qt::AlignLeft);
 
-    EXPECT_EQ(Cell(0, 0, TEventDayModel::RowBackgroundRole), "#FDE1EB");
-    EXPECT_EQ(Cell(0, 0, TEventDayModel::RowSelectedBackgroundRole), "#FCCDDD");
+    const auto tone = [this] {
+        return M.Day->data(M.Day->index(0, 0), TEventDayModel::RowToneRole).toInt();
+    };
+    EXPECT_EQ(tone(), TEventDayModel::DeletedRow);
     TOrlithTestAccess::Preferences(*M.F.Engine).UseColorRows = false;
     QSignalSpy recoloured(M.Day.get(), &QAbstractItemModel::dataChanged);
     M.Day->RecolourRows();
     EXPECT_EQ(recoloured.count(), 1);
-    EXPECT_EQ(Cell(0, 0, TEventDayModel::RowBackgroundRole), "#FFFFFF");
-    EXPECT_EQ(Cell(0, 0, TEventDayModel::RowSelectedBackgroundRole), "#FFFFBB");
+    EXPECT_EQ(tone(), TEventDayModel::PlainRow);
 }
 
 TEST_F(EventDayModelTest, ARecordThatCannotBeReadShowsNotAvailable) {

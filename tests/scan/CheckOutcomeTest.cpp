@@ -108,7 +108,7 @@ TEST(CheckOutcome, SeriousOutcomesHaveTheirDialog) {
     ASSERT_TRUE(io);
     EXPECT_EQ(io->Caption, "I/O Error!");
     EXPECT_EQ(io->Text,
-              "An I/O error occurs during checking connection site!\rPlease check the free space "
+              "An I/O error occurred while checking connection site!\rPlease check the free space "
               "on drive /home and "
               "make sure that you have read/write access to folder \r/home/u/.local/share/Orlith");
     EXPECT_EQ(SeriousOutcomeMessage(crMaxEvents, "site", folder, "/")->Text,

@@ -296,7 +296,7 @@ private slots:
         QTest::mouseClick(&anonymous, Qt::LeftButton);
         for (const char* name : {"edFTPUsername", "edFTPPassword"}) {
             QVERIFY(!d.Field(name).isEnabled());
-            QCOMPARE(d.Field(name).FrameColour(), kDisabledFrameColour);
+            QCOMPARE(d.Field(name).FrameColour(), Colours().DisabledFrame);
         }
         QCOMPARE(d.Edit("edFTPUsername").text(), QString("anonymous"));
         QCOMPARE(d.Edit("edFTPPassword").text(), password);
@@ -304,7 +304,7 @@ private slots:
         QTest::mouseClick(&anonymous, Qt::LeftButton);
         for (const char* name : {"edFTPUsername", "edFTPPassword"}) {
             QVERIFY(d.Field(name).isEnabled());
-            QCOMPARE(d.Field(name).FrameColour(), kFrameColour);
+            QCOMPARE(d.Field(name).FrameColour(), Colours().Frame);
             QCOMPARE(d.Edit(name).text(), QString());
         }
 
@@ -420,18 +420,18 @@ private slots:
             return edit.grab().toImage().pixelColor(edit.width() - 3, edit.height() / 2);
         };
         edit.setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return background() == kFocusColour; }));
+        QVERIFY(QTest::qWaitFor([&] { return background() == Colours().Focus; }));
         edit.clearFocus();
         QVERIFY(QTest::qWaitFor([&] { return background() == QColor(Qt::white); }));
     }
 
     // The new-connection dialog is a form: a label and its control on each row, every
     // label whole and clear of its control, the controls in one column, at the width
-    // designed for it.
+    // designed for it or the one its title needs.
     void TheNewConnectionDialogIsOneForm() {
         TDialogs d;
         QVERIFY(ShowActive(d.NewConnection));
-        QCOMPARE(d.NewConnection.width(), 365);
+        QCOMPARE(d.NewConnection.width(), std::max(365, d.NewConnection.TitleWidth()));
         QVERIFY(d.NewConnection.height() >= 223);
         auto* form = d.NewConnection.findChild<QFormLayout*>();
         QVERIFY(form != nullptr);
@@ -603,11 +603,11 @@ private:
         const QSize size(std::max(dialog.width(), messageAt.x() + message.width()) + 20,
                          messageAt.y() + kCaption + message.height() + 20);
         QImage sheet(size, QImage::Format_ARGB32);
-        sheet.fill(kWindowColour);
+        sheet.fill(Colours().Window);
         QPainter painter(&sheet);
         const auto drawWindow = [&painter](QWidget& window, QPoint at) {
-            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), kFrameColour);
-            painter.setPen(Qt::white);
+            painter.fillRect(QRect(at, QSize(window.width(), kCaption)), Colours().TitleBar);
+            painter.setPen(Colours().TitleText);
             painter.drawText(QRect(at + QPoint(8, 0), QSize(window.width() - 8, kCaption)),
                              Qt::AlignLeft | Qt::AlignVCenter, window.windowTitle());
             painter.drawPixmap(at + QPoint(0, kCaption), window.grab());

@@ -25,7 +25,7 @@ private slots:
                "delete it at this moment.\rPlease wait until checking finish and try again."
             << "message-information";
         QTest::newRow("warning") << int(mkWarning) << "Import unsuccessful"
-                                 << "An error(s) occurs during import.\r2 connection(s) has been "
+                                 << "Errors occurred during the import.\r2 connections have been "
                                     "imported.\r\rFor more information please see file "
                                     "/tmp/Orlith Import Errors.txt"
                                  << "message-warning";
@@ -54,7 +54,7 @@ private slots:
                            .arg(QString::number(label->geometry().right()),
                                 QString::number(dialog.width()), QString::number(buttonsTop))));
         // The page colour, not a default grey, right of the text.
-        QCOMPARE(image.pixelColor(dialog.width() - 8, 8), kPageColour);
+        QCOMPARE(image.pixelColor(dialog.width() - 8, 8), Colours().Page);
 
         const QString folder = QStringLiteral(ORLITH_SCREENSHOTS_DIR);
         QVERIFY(QDir().mkpath(folder));

@@ -9,7 +9,7 @@
 namespace orlith {
 
 TFramedEdit::TFramedEdit(QWidget* parent)
-    : QWidget(parent), Field(new TValidatorEdit(this)), Frame(kFrameColour) {
+    : QWidget(parent), Field(new TValidatorEdit(this)), Frame(Colours().Frame) {
     Field->setFrame(false);
     Field->setTextMargins(2, 0, 2, 0);
     Field->setAutoFillBackground(true);
@@ -24,13 +24,16 @@ void TFramedEdit::SetFrameColour(const QColor& colour) {
 }
 
 void TFramedEdit::ColourFor(bool focused) {
+    const TColours& palette = Colours();
     QPalette colours = Field->palette();
-    const QColor focus = Field->isReadOnly() ? kReadOnlyFocusColour : kFocusColour;
-    colours.setColor(QPalette::Base, focused ? focus : QColor(Qt::white));
-    colours.setColor(QPalette::Window, focused ? focus : QColor(Qt::white));
-    // A disabled field shows the page through.
-    colours.setColor(QPalette::Disabled, QPalette::Base, kPageColour);
-    colours.setColor(QPalette::Disabled, QPalette::Window, kPageColour);
+    const QColor focus = Field->isReadOnly() ? palette.ReadOnlyFocus : palette.Focus;
+    colours.setColor(QPalette::Base, focused ? focus : palette.Field);
+    colours.setColor(QPalette::Window, focused ? focus : palette.Field);
+    colours.setColor(QPalette::Text, palette.FieldText);
+    // A disabled field shows the page through, its text greyed.
+    colours.setColor(QPalette::Disabled, QPalette::Base, palette.Page);
+    colours.setColor(QPalette::Disabled, QPalette::Window, palette.Page);
+    colours.setColor(QPalette::Disabled, QPalette::Text, palette.DisabledText);
     Field->setPalette(colours);
 }
 

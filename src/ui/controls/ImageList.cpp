@@ -87,7 +87,7 @@ QPixmap TImageList::Draw(const TFaceEntry& entry, qreal pixelRatio) const {
     painter.drawImage(QPoint(glyphLeft + shift, glyphTop + shift),
                       GlyphImage(entry.Glyph, glyphSide, pixelRatio, greyed));
     if (wide) {
-        painter.setPen(greyed ? kDisabledTextColour : kTextColour);
+        painter.setPen(greyed ? Colours().FaceDisabledText : Colours().FaceText);
         QFont font = painter.font();
         font.setBold(true);
         font.setPixelSize(11);

@@ -41,10 +41,7 @@ TAboutDialog::TAboutDialog(TMessageDialog& messages, QWidget* parent)
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About Orlith"));
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kPageColour);
-    colours.setColor(QPalette::WindowText, kTextColour);
-    setPalette(colours);
+    setPalette(PagePalette(palette()));
 
     auto* logo = new QSvgWidget(QStringLiteral(":/icons/about-logo.svg"), this);
     logo->setObjectName(QStringLiteral("ImgOrlith"));
@@ -96,8 +93,8 @@ void TAboutDialog::Show() {
 // A dark frame round the page and a line under the version.
 void TAboutDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(kMargin, kSeparatorTop, width() - 2 * kMargin, 1, kFrameColour);
-    painter.setPen(kTextColour);
+    painter.fillRect(kMargin, kSeparatorTop, width() - 2 * kMargin, 1, Colours().Frame);
+    painter.setPen(Colours().Text);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -15,39 +15,38 @@ constexpr QRect kCalendarPlace{44, 10, 435, 153};
 constexpr int kButtonTop = 171;
 const QDate kEarliestDay{2000, 1, 1};
 
-// The calendar's text is a shade lighter than the program's.
-const QColor kCalendarTextColour{0x00, 0x2B, 0x42};
-
 // The title bar: the month and year buttons, the arrows and the year editor.
 const char* const kTitleStyle = R"(
-QWidget#qt_calendar_navigationbar { background-color: #015E92; }
-QToolButton { color: white; background: transparent; border: none; font-weight: bold;
+QWidget#qt_calendar_navigationbar { background-color: @titleBar; }
+QToolButton { color: @titleText; background: transparent; border: none; font-weight: bold;
               padding: 2px 8px; }
-QToolButton:hover, QToolButton:pressed { background-color: #3A9AD9; border-radius: 2px; }
+QToolButton:hover, QToolButton:pressed { background-color: @accent; border-radius: 2px; }
 QToolButton::menu-indicator { image: none; width: 0; }
 QToolButton#qt_calendar_prevmonth { qproperty-icon: url(:/icons/calendar-previous.svg); }
 QToolButton#qt_calendar_nextmonth { qproperty-icon: url(:/icons/calendar-next.svg); }
-QSpinBox { color: #002B42; background: #F5FBFE; selection-background-color: #015E92;
-           selection-color: white; border: 1px solid #002437; }
-QMenu { color: #002B42; background: #F5FBFE; border: 1px solid #015E92; }
-QMenu::item:selected { color: white; background: #015E92; }
+QSpinBox { color: @fieldText; background: @page; selection-background-color: @titleBar;
+           selection-color: @titleText; border: 1px solid @text; }
+QMenu { color: @fieldText; background: @page; border: 1px solid @frame; }
+QMenu::item:selected { color: @titleText; background: @titleBar; }
 )";
 
 // The day grid draws from the palette: days on the page colour, the chosen one on the title
-// colour, days of other months greyed, days beyond the limits on a paler blue.
+// colour, days of other months greyed, days beyond the limits on a paler blue. The
+// days' text is a shade lighter than the program's.
 QPalette DayColours(QPalette colours) {
-    colours.setColor(QPalette::Base, kPageColour);
-    colours.setColor(QPalette::AlternateBase, kCaptionBarColour);
-    colours.setColor(QPalette::Window, kWindowColour.lighter(112));
-    colours.setColor(QPalette::Text, kCalendarTextColour);
-    colours.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextColour);
-    colours.setColor(QPalette::Highlight, kFrameColour);
-    colours.setColor(QPalette::HighlightedText, Qt::white);
+    const TColours& palette = Colours();
+    colours.setColor(QPalette::Base, palette.Page);
+    colours.setColor(QPalette::AlternateBase, palette.CaptionBar);
+    colours.setColor(QPalette::Window, palette.Unavailable);
+    colours.setColor(QPalette::Text, palette.FieldText);
+    colours.setColor(QPalette::Disabled, QPalette::Text, palette.DisabledText);
+    colours.setColor(QPalette::Highlight, palette.TitleBar);
+    colours.setColor(QPalette::HighlightedText, palette.TitleText);
     return colours;
 }
 
 void Style(QCalendarWidget& calendar) {
-    calendar.setStyleSheet(QString::fromLatin1(kTitleStyle));
+    calendar.setStyleSheet(Styled(kTitleStyle));
     calendar.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar.setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar.setGridVisible(false);
@@ -55,7 +54,7 @@ void Style(QCalendarWidget& calendar) {
     for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
         calendar.setWeekdayTextFormat(day, QTextCharFormat());
     QTextCharFormat header;
-    header.setForeground(kFrameColour);
+    header.setForeground(Colours().Frame);
     header.setFontWeight(QFont::Bold);
     calendar.setHeaderTextFormat(header);
     for (QWidget* part : calendar.findChildren<QWidget*>())

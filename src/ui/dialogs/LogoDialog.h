@@ -14,6 +14,9 @@ public:
     static constexpr int kLogoWidth = 33;
     static constexpr int kLogoHeight = 130;
 
+    // The width a desktop's title bar needs to show the window's title whole.
+    int TitleWidth() const;
+
 protected:
     TLogoDialog(QWidget* parent, Qt::WindowFlags flags);
 

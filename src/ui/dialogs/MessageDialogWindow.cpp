@@ -113,7 +113,8 @@ void TMessageDialogWindow::Prepare(const std::string& caption, const std::string
     Answer = mrCancel;
     Keys.Reset();
     const int width =
-        std::min(std::max(kTextLeft + Text->width() + 25, kMinimumWidth), screen.width() - 40);
+        std::min(std::max({kTextLeft + Text->width() + 25, kMinimumWidth, TitleWidth()}),
+                 screen.width() - 40);
     const int height = std::clamp(kTextTop + Text->height() + 74, kLogoHeight + 5, kMaximumHeight);
     setFixedSize(width, height);
 

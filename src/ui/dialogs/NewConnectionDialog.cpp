@@ -73,7 +73,7 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
                       QStringLiteral("Cancel new connection"), parent),
       Engine(engine) {
     setObjectName(QStringLiteral("FrmNewServer"));
-    setWindowTitle(QStringLiteral("Enter new conection FTP server settings"));
+    setWindowTitle(QStringLiteral("Enter new connection FTP server settings"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(kLogoWidth + kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     auto* form = new QFormLayout;
@@ -122,7 +122,8 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
     form->addRow(QStringLiteral("FTP over TLS:"), NewTlsModes());
     Fingerprint = AddEditRow(*form, "edTLSFingerprint", QStringLiteral("Fingerprint:"));
     ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
-    setFixedSize(QSize(kClientWidth, kLeastClientHeight).expandedTo(minimumSizeHint()));
+    setFixedSize(QSize(std::max(kClientWidth, TitleWidth()), kLeastClientHeight)
+                     .expandedTo(minimumSizeHint()));
 }
 
 TFramedEdit* TNewConnectionDialog::AddEditRow(QFormLayout& form, const char* name,
@@ -223,7 +224,7 @@ void TNewConnectionDialog::ApplyAnonymousRule(bool clearTexts) {
     TValidatorEdit& password = FieldOf(TTextField::FTPPassword).Edit();
     for (TTextField field : {TTextField::FTPUsername, TTextField::FTPPassword}) {
         FieldOf(field).setEnabled(!anonymous);
-        FieldOf(field).SetFrameColour(anonymous ? kDisabledFrameColour : kFrameColour);
+        FieldOf(field).SetFrameColour(anonymous ? Colours().DisabledFrame : Colours().Frame);
     }
     if (anonymous) {
         username.setText(QStringLiteral("anonymous"));

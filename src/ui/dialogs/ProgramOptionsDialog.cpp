@@ -73,9 +73,9 @@ QVBoxLayout* AddGroup(QVBoxLayout& column, const QString& caption, QWidget* pare
     auto* bar = new QLabel(caption, parent);
     bar->setObjectName(QStringLiteral("GroupCaption"));
     // Set on the bar alone: a sheet on the dialog would take the fields' focus colour.
-    bar->setStyleSheet(QStringLiteral(
-        "background: #EAF7FD; color: #015E92; font-weight: bold; border-top: 1px solid #015E92;"
-        " border-bottom: 1px solid #015E92; padding: 2px 6px;"));
+    bar->setStyleSheet(Styled(
+        "background: @captionBar; color: @frame; font-weight: bold;"
+        " border-top: 1px solid @frame; border-bottom: 1px solid @frame; padding: 2px 6px;"));
     column.addWidget(bar);
     auto* panel = new QVBoxLayout;
     panel->setContentsMargins(8, 4, 4, 6);
@@ -345,7 +345,7 @@ void TProgramOptionsDialog::ApplyUseProxyRule() {
     const bool useProxy = Boxes[bxUseProxy]->Checked();
     LbProxy->setEnabled(useProxy);
     Fields[fdProxyServer]->setEnabled(useProxy);
-    Fields[fdProxyServer]->SetFrameColour(useProxy ? kFrameColour : kDisabledFrameColour);
+    Fields[fdProxyServer]->SetFrameColour(useProxy ? Colours().Frame : Colours().DisabledFrame);
 }
 
 void TProgramOptionsDialog::SoundFieldChanged() {

@@ -38,7 +38,7 @@ TSplashWindow::TSplashWindow(bool fades)
     setFixedSize(kClient);
     Logo->setGeometry(kLogo);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, kTextColour);
+    colours.setColor(QPalette::WindowText, Colours().Text);
     Version->setPalette(colours);
     Version->setGeometry(kVersion);
     Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,8 +74,8 @@ QString TSplashWindow::VersionText() const {
 
 void TSplashWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kPageColour);
-    painter.setPen(kFrameColour);
+    painter.fillRect(rect(), Colours().Page);
+    painter.setPen(Colours().Frame);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -37,7 +37,8 @@ TTextEntryDialog::TTextEntryDialog(TMessageDialog& messages, QWidget* parent)
 // The window widens for a prompt that the font makes longer than the design's line.
 void TTextEntryDialog::FitToPrompt() {
     Prompt->adjustSize();
-    const int width = std::max(kClientSize.width(), kLeft + Prompt->width() + kRightMargin);
+    const int width =
+        std::max({kClientSize.width(), kLeft + Prompt->width() + kRightMargin, TitleWidth()});
     setFixedSize(width, kClientSize.height());
     Field->setGeometry(kLeft, kFieldTop, width - kLeft - kRightMargin, kFieldHeight);
     PlaceButtons(kClientSize.height() - 42);

@@ -43,7 +43,10 @@ void TConnectionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     // The list is pale yellow while it has the focus, as the program's fields are.
     const bool focused = option.widget && option.widget->hasFocus();
-    const QColor background = selected ? kTextColour : focused ? kFocusColour : QColor(Qt::white);
+    const TColours& colours = Colours();
+    const QColor background = selected  ? colours.Selection
+                              : focused ? colours.Focus
+                                        : colours.Field;
     painter->save();
     painter->fillRect(line, background);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -72,7 +75,7 @@ void TConnectionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     QFont font = option.font;
     font.setBold(index.data(TConnectionListModel::MarkedRole).toBool());
     painter->setFont(font);
-    painter->setPen(selected ? QColor(Qt::white) : kTextColour);
+    painter->setPen(selected ? colours.SelectedText : colours.Text);
     const QRect caption = line.adjusted(kBoxLeft + kBoxSize + 4, 0, -2, 0);
     painter->drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight,

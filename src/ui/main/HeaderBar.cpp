@@ -11,8 +11,8 @@ THeaderBar::THeaderBar(QWidget* parent) : QWidget(parent) {
     setFixedHeight(THeaderButton::kHeight);
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, kWindowColour);
-    colours.setColor(QPalette::WindowText, kTextColour);
+    colours.setColor(QPalette::Window, Colours().Window);
+    colours.setColor(QPalette::WindowText, Colours().Text);
     setPalette(colours);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

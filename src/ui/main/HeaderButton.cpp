@@ -5,6 +5,8 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "ui/controls/Palette.h"
+
 namespace orlith {
 namespace {
 
@@ -79,6 +81,10 @@ void THeaderButton::paintEvent(QPaintEvent*) {
     static QSvgRenderer normal(QStringLiteral(":/icons/header-button.svg"));
     static QSvgRenderer current(QStringLiteral(":/icons/header-button-current.svg"));
     (Current ? current : normal).render(&painter, QRectF(rect()));
+    // The pale art is shaded to the palette, so the caption keeps its contrast.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.fillRect(rect(), Colours().HeaderShade);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect().translated(isDown() ? QPoint(1, 1) : QPoint()), Qt::AlignCenter,
                      text());

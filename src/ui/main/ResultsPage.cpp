@@ -26,6 +26,7 @@
 #include "store/EventRecord.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
+#include "ui/controls/Palette.h"
 #include "ui/main/ExportSaveDialog.h"
 
 namespace orlith {
@@ -72,7 +73,22 @@ void SetLine(QLabel& label, const QString& text) {
     label.setStatusTip(text);
 }
 
-// The rows take their colours from the model: by status, or white, as the preference says.
+// A row's background by the tone the model gives it, without and with selection.
+QColor RowBackground(int tone, bool selected) {
+    const TColours& colours = Colours();
+    switch (tone) {
+        case TEventDayModel::AddedRow:
+            return selected ? colours.AddedRowSelected : colours.AddedRow;
+        case TEventDayModel::ModifiedRow:
+            return selected ? colours.ModifiedRowSelected : colours.ModifiedRow;
+        case TEventDayModel::DeletedRow:
+            return selected ? colours.DeletedRowSelected : colours.DeletedRow;
+        default:
+            return selected ? colours.PlainRowSelected : colours.PlainRow;
+    }
+}
+
+// The rows take their tone from the model: by status, or plain, as the preference says.
 class TEventRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -80,14 +96,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = option.state.testFlag(QStyle::State_Selected);
-        const QVariant background = index.data(selected ? TEventDayModel::RowSelectedBackgroundRole
-                                                        : TEventDayModel::RowBackgroundRole);
-        painter->fillRect(option.rect, QColor(background.toString()));
+        painter->fillRect(option.rect,
+                          RowBackground(index.data(TEventDayModel::RowToneRole).toInt(), selected));
         QStyleOptionViewItem plain = option;
         plain.state &= ~QStyle::State_Selected;
         plain.state &= ~QStyle::State_HasFocus;
-        plain.palette.setColor(QPalette::Text,
-                               QColor(index.data(TEventDayModel::RowTextColorRole).toString()));
+        plain.palette.setColor(QPalette::Text, Colours().FieldText);
         plain.backgroundBrush = Qt::NoBrush;
         QStyledItemDelegate::paint(painter, plain, index);
     }
@@ -281,12 +295,14 @@ void TResultsPage::RefreshResultsHeader(std::int32_t index) {
                                      ? tr("Last Check: No checks performed")
                                      : tr("Last Check: ") + Moment(format, db.LastCheckTimeStamp));
     SetLine(*Lines[lnStatus], tr("Monitoring Status: ") + QString::fromStdString(db.ErrorText));
-    const QString colour = db.IconID == 0   ? QStringLiteral("#002437")
-                           : db.IconID == 1 ? QStringLiteral("#008000")
-                                            : QStringLiteral("#E00000");
-    Lines[lnStatus]->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: %2;")
-            .arg(colour, db.IconID == 0 ? QStringLiteral("normal") : QStringLiteral("bold")));
+    const TColours& colours = Colours();
+    const QColor& colour = db.IconID == 0   ? colours.Text
+                           : db.IconID == 1 ? colours.Fine
+                                            : colours.Alarm;
+    Lines[lnStatus]->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
+                                       .arg(colour.name(), db.IconID == 0
+                                                               ? QStringLiteral("normal")
+                                                               : QStringLiteral("bold")));
 }
 
 void TResultsPage::RefreshResultsTitle(std::int32_t index) {

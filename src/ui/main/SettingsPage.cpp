@@ -26,6 +26,7 @@
 #include "ui/controls/FieldRuleEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
+#include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
 
@@ -61,8 +62,8 @@ QFrame* Framed(QWidget* edit, QWidget* parent) {
 
 void SetFrameEnabled(QFrame& frame, bool enabled) {
     frame.setStyleSheet(enabled
-                            ? QStringLiteral("QFrame#FieldFrame { border: 1px solid #015E92; }")
-                            : QStringLiteral("QFrame#FieldFrame { border: 1px solid #B4BACD; }"));
+                            ? Styled("QFrame#FieldFrame { border: 1px solid @frame; }")
+                            : Styled("QFrame#FieldFrame { border: 1px solid @disabledFrame; }"));
 }
 
 QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
@@ -188,7 +189,7 @@ QWidget* TSettingsPage::BuildAlertEvents() {
     grid->setVerticalSpacing(3);
     grid->addWidget(new QLabel(tr("Alert on the following changes of the file structure:")), 0, 0,
                     1, 3);
-    grid->addWidget(NewBox(bxDeletion, tr("Deletion"), tr("Alert on deleteion of directory items")),
+    grid->addWidget(NewBox(bxDeletion, tr("Deletion"), tr("Alert on deletion of directory items")),
                     1, 0);
     grid->addWidget(
         NewBox(bxModification, tr("Modification"), tr("Alert on modification of directory items")),
@@ -212,9 +213,10 @@ QWidget* TSettingsPage::BuildNotification() {
     grid->setHorizontalSpacing(4);
     OnAlert = new QLabel(tr("On alert notify by following actions:"), group);
     grid->addWidget(OnAlert, 0, 0, 1, 4);
-    grid->addWidget(NewBox(bxPopup, tr("Show System Tray Message (Win 2K or later)"),
-                           tr("Show System Tray Message (requires Win 2K, XP or later)")),
-                    1, 0, 1, 4);
+    grid->addWidget(
+        NewBox(bxPopup, tr("Show a desktop notification"),
+               tr("Show a desktop notification, beside the tray icon where there is one")),
+        1, 0, 1, 4);
     connect(Boxes[bxPopup], &TBitCheckBox::Clicked, this, &TSettingsPage::MarkDirty);
 
     grid->addWidget(NewBox(bxPlaySound, tr("Play Sound:"), tr("Play sound file")), 2, 0, 1, 4);
@@ -568,8 +570,10 @@ void TSettingsPage::SoundFieldChanged() {
         ShowPlaceholderWhenEmpty();
         MarkDirty();
     }
-    SoundFile->setStyleSheet(SoundFile->text() == kPlaceholder ? QStringLiteral("color: #999999;")
-                                                               : QStringLiteral("color: #002B42;"));
+    SoundFile->setStyleSheet(SoundFile->text() == kPlaceholder
+                                 ? Styled("QLineEdit { color: @placeholder; }")
+                                 : Styled("QLineEdit { color: @fieldText; }"
+                                          " QLineEdit:disabled { color: @disabledText; }"));
     UpdateSoundEnabling();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "ui/controls/Palette.h"
 #include "ui/main/SwitchWord.h"
 
 namespace orlith {
@@ -27,7 +28,7 @@ void Restyle(QLabel& label, bool hovered) {
     const bool on = label.text() == QObject::tr("ON");
     label.setStyleSheet(
         QStringLiteral("QLabel#%1 { color: %2; font-weight: bold; text-decoration: %3; }")
-            .arg(label.objectName(), on ? QStringLiteral("#00D100") : QStringLiteral("#E00000"),
+            .arg(label.objectName(), (on ? Colours().On : Colours().Alarm).name(),
                  hovered ? QStringLiteral("underline") : QStringLiteral("none")));
 }
 
