@@ -229,6 +229,28 @@ TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgramOnly
     }
 }
 
+// The store keeps the sound of the tree it was first saved from; once that tree has moved,
+// a change of another option still passes and the shipped sound of the new place is used.
+TEST_F(OrlithctlSettingsTest, PrefsStillWorksAfterTheInstalledTreeMoved) {
+    const fs::path built = fs::path(ORLITHCTL_PATH).parent_path();
+    const fs::path before = Home.Root() / "opt-old", after = Home.Root() / "opt-new";
+    fs::create_directories(before / "share/orlith");
+    fs::create_directories(before / "bin");
+    fs::copy(built / "Notification Sounds", before / "share/orlith/Notification Sounds");
+    fs::copy_file(ORLITHCTL_PATH, before / "bin/orlithctl");
+    ASSERT_EQ(CtlProcessAt(before / "bin/orlithctl", Home, {"prefs", "ScanInterval=12"}).Exit,
+              kExitOk);
+    fs::rename(before, after);
+
+    const TRun run = CtlProcessAt(after / "bin/orlithctl", Home, {"prefs", "ScanInterval=13"});
+    EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+    const std::string shown = CtlProcessAt(after / "bin/orlithctl", Home, {"prefs"}).Out;
+    EXPECT_TRUE(Holds(shown, "ScanInterval=13\n"));
+    EXPECT_TRUE(Holds(
+        shown, "DefaultSoundFile=" +
+                   (after / "share/orlith/Notification Sounds/RedAlert1.wav").string() + "\n"));
+}
+
 TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) {
     ExpectRefusals(
         {
