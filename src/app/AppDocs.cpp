@@ -33,17 +33,11 @@ std::string OrlithManPage() {
     }
     page +=
         ".SH SIGNALS\n"
-        "SIGTERM and SIGHUP end it as its Exit command does, without questions.\n"
-        ".SH FILES\n"
-        ".TP\n"
-        ".I $XDG_CONFIG_HOME/Orlith/registry.sqlite3\n"
-        "the settings store (connections, program options)\n"
-        ".TP\n"
-        ".I $XDG_DATA_HOME/Orlith\n"
-        "snapshots and the events of each day\n"
-        ".SH SEE ALSO\n"
-        ".BR orlithctl (1)\n";
-    return page;
+        "SIGTERM and SIGHUP end it as its Exit command does, without questions.\n";
+    page += kManPageFilesSection;
+    return page +
+           ".SH SEE ALSO\n"
+           ".BR orlithctl (1)\n";
 }
 
 std::string OrlithBashCompletion() {

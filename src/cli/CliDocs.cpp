@@ -87,15 +87,8 @@ std::string OrlithctlManPage() {
         ".BR check :\n"
         "when the outcome is OK), 1 when it was refused, with the reason on standard error,\n"
         "2 for a command line that does not fit, and 128 plus the number of a signal that\n"
-        "ended it.\n"
-        ".SH FILES\n"
-        ".TP\n"
-        ".I $XDG_CONFIG_HOME/Orlith/registry.sqlite3\n"
-        "the settings store (connections, program options)\n"
-        ".TP\n"
-        ".I $XDG_DATA_HOME/Orlith\n"
-        "snapshots and the events of each day\n";
-    return page;
+        "ended it.\n";
+    return page + std::string(kManPageFilesSection);
 }
 
 std::string BashCompletion() {

@@ -182,23 +182,26 @@ TEST_F(OrlithProgramTest, EndOfSessionSignalsStoreTheStateAndSucceed) {
 // orlithctl holds the data for a moment mostly: orlith waits for it a few seconds, and
 // past them says who holds it. Held by the window, orlithctl says how to end that.
 TEST_F(OrlithProgramTest, DataHeldByTheOtherProgramIsWaitedForAndItsHolderNamed) {
-    // The first line a program writes on standard error.
-    const auto firstLine = [](QProcess& program) {
+    // The first line a program writes on standard error that starts with prefix (Qt may
+    // warn before it), with its line end.
+    const auto lineStarting = [](QProcess& program, const std::string& prefix) {
         program.setReadChannel(QProcess::StandardError);
         std::string said;
+        std::size_t at = std::string::npos;
         test::WaitUntil(
             [&] {
                 program.waitForReadyRead(100);
                 said += program.readAllStandardError().toStdString();
-                return said.find('\n') != std::string::npos;
+                at = ("\n" + said).find("\n" + prefix);
+                return at != std::string::npos && said.find('\n', at) != std::string::npos;
             },
             kStartMs);
-        return said;
+        return at == std::string::npos ? said : said.substr(at, said.find('\n', at) + 1 - at);
     };
     QProcess* watch = &Start({"watch"}, QProcess::SeparateChannels, ORLITHCTL_PATH);
-    ASSERT_EQ(firstLine(*watch).rfind("orlithctl: watching", 0), 0U);
+    ASSERT_EQ(lineStarting(*watch, "orlithctl:").rfind("orlithctl: watching", 0), 0U);
     QProcess& refused = Start({}, QProcess::SeparateChannels);
-    const std::string said = firstLine(refused);
+    const std::string said = lineStarting(refused, "orlith:");
     const std::string pid = std::to_string(watch->processId());
     EXPECT_EQ(said, "orlith: Orlith is running: orlithctl watch (process " + pid +
                         ") holds your data. Stop it (Ctrl+C where it runs, or \"kill " + pid +

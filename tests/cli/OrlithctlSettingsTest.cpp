@@ -134,10 +134,17 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
             // One refused field keeps the others from being stored as well.
             {{"set", "site", "AlertOnAdded=0", "AlertOnDeleted=2"}, "AlertOnDeleted takes 0 or 1."},
             {{"set", "nosuch", "AlertOnAdded=0"}, "No connection is named \"nosuch\"."},
+            // The place is checked as the new-connection dialog checks it.
+            {{"set", "site", "AlertOnAdded=0", "Host=:21"}, "FTP Host"},
+            {{"set", "site", "Host=h:99999"}, "port"},
+            {{"set", "site", "Host=a b"}, "Host may"},
+            {{"set", "site", "Recursive=yes"}, "Recursive takes 0 or 1."},
+            {{"set", "site", "RemoteDirectory=/a\tb"}, "may not contain control characters"},
         },
         kExitRefused);
     ExpectRefusals({{{"set", "site", "Colour=1"},
-                     "unknown field Colour; the fields are AlertOnModified, AlertOnDeleted,"},
+                     "unknown field Colour; the fields are Host, Username, RemoteDirectory, "
+                     "Recursive, AlertOnModified, AlertOnDeleted,"},
                     {{"set", "site"}, "FIELD=VALUE expected"},
                     {{"set", "site", "AlertOnAdded"}, "is not FIELD=VALUE"},
                     {{"set", "site", "=1"}, "is not FIELD=VALUE"}},

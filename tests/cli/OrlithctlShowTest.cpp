@@ -134,7 +134,9 @@ TEST(OrlithctlPlaceTest, SetMovesTheWatchedPlaceAndTheNextCheckStartsAfresh) {
     std::string error;
     const auto server = TTestFtpServer::Start(TServerKind::Pyftpdlib, tree.Path(), error);
     ASSERT_TRUE(server) << error;
-    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--dir", "/old"}).Exit,
+    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--dir", "/old", "--listing",
+                   "walk"})
+                  .Exit,
               kExitOk);
     const auto check = [&] {
         const TRun run = CtlProcess(home, {"check", "site"});
