@@ -173,7 +173,7 @@ void ExportConnectionFile(const TOrlith& engine, const std::string& file, bool w
         TExportListFiles lists;
         const auto writeList = [&](const std::string& filter, const char* kind) {
             if (filter.empty()) return std::string();
-            const std::string name = base + "." + std::to_string(number) + "." + kind;
+            std::string name = base + "." + std::to_string(number) + "." + kind;
             WriteExportedFile(folder / name, ExportListFileText(filter), TFileAccess::Shared);
             return name;
         };

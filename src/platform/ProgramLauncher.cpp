@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "platform/FileEntries.h"
 
@@ -66,7 +67,12 @@ std::vector<std::string> EnvironmentWith(const TEnvironmentAdditions& additions)
         });
         if (!replaced) variables.emplace_back(variable);
     }
-    for (const auto& [name, value] : additions) variables.push_back(name + "=" + value);
+    for (const auto& [name, value] : additions) {
+        std::string variable = name;
+        variable += '=';
+        variable += value;
+        variables.push_back(std::move(variable));
+    }
     return variables;
 }
 
