@@ -2,6 +2,7 @@
 
 #include "alerts/AlertProgram.h"
 #include "alerts/TrayState.h"
+#include "platform/FileEntries.h"
 
 namespace orlith {
 
@@ -45,11 +46,14 @@ void TAlertCenter::ShowAlertBalloon(const TAlert& alert) {
 
 void TAlertCenter::LaunchAlertProgram(const TAlert& alert) {
     const TDb* db = Connection(alert);
-    if (db == nullptr) return;
+    if (db == nullptr) {
+        RemoveFile(alert.EventsFile);
+        return;
+    }
     try {
         orlith::LaunchAlertProgram(
-            db->NotifyLaunchApp,
-            AlertProgramParameters(alert.Counts, db->ErrorCode, db->ErrorText));
+            db->NotifyLaunchApp, AlertProgramParameters(alert.Counts, db->ErrorCode, db->ErrorText),
+            db->ConnectionName, alert.EventsFile);
     } catch (const std::exception&) {
     }
 }

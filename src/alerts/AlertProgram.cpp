@@ -81,8 +81,14 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
     return arguments;
 }
 
-void LaunchAlertProgram(const std::string& program, const std::string& parameters) {
-    LaunchProgram(program, SplitCommandLine(parameters));
+void LaunchAlertProgram(const std::string& program, const std::string& parameters,
+                        const std::string& connectionName, const std::string& eventsFile) {
+    TLaunchExtras extras;
+    if (!connectionName.empty())
+        extras.Environment.emplace_back("ORLITH_CONNECTION", connectionName);
+    if (!eventsFile.empty()) extras.Environment.emplace_back("ORLITH_EVENTS", eventsFile);
+    extras.RemoveAfter = eventsFile;
+    LaunchProgram(program, SplitCommandLine(parameters), extras);
 }
 
 }  // namespace orlith

@@ -30,7 +30,10 @@ std::vector<std::string> SplitCommandLine(const std::string& text);
 
 // Starts program with the parameter text split into arguments; a document opens with the
 // desktop's default application. Nothing is reported: a missing or empty program is
-// passed over.
-void LaunchAlertProgram(const std::string& program, const std::string& parameters);
+// passed over. The program's environment names the connection (ORLITH_CONNECTION) and the
+// file of the check's events (ORLITH_EVENTS), which is removed once the program has ended
+// or a minute has passed; either is left out when empty.
+void LaunchAlertProgram(const std::string& program, const std::string& parameters,
+                        const std::string& connectionName = {}, const std::string& eventsFile = {});
 
 }  // namespace orlith

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orlith {
@@ -12,18 +14,24 @@ struct TAppSwitches {
     std::string Wrong;  // the argument that was not understood
 };
 
-// The first argument only, compared exactly: "/help", "/stop"; "--help" and "-h" print the
-// usage, "--version" the version; anything else starting with "-" or "/" is a mistake worth
-// saying; any other word starts the program as usual. Qt's own arguments ("-style",
-// "-session", ...) are taken out by the application object before this is asked.
+// One switch orlith takes as its first argument: its spellings, what it starts and the
+// usage line's text. The usage, the manual page and the completion are made from these.
+struct TAppSwitch {
+    std::string_view Name;
+    std::string_view Alias;  // empty when none
+    TAppStart Start;
+    std::string_view Help;
+};
+
+std::span<const TAppSwitch> AppSwitchTable();
+
+// The first argument only, compared exactly with the table's spellings; anything else
+// starting with "-" or "/" is a mistake worth saying; any other word starts the program as
+// usual. Qt's own arguments ("-style", "-session", ...) are taken out by the application
+// object before this is asked.
 TAppSwitches ParseAppSwitches(const std::vector<std::string>& arguments);
 
-inline constexpr const char* kAppUsage =
-    "Usage: orlith [/help | /stop | --version] [Qt's options, e.g. -style NAME]\n"
-    "Watches directories on FTP servers and tells you when items there change.\n"
-    "  /help   open the help pages and end\n"
-    "  /stop   end the running Orlith\n"
-    "  --version  print the version and end\n"
-    "orlithctl is the command-line front end; see 'orlithctl --help'.\n";
+// What --help prints.
+std::string AppUsage();
 
 }  // namespace orlith

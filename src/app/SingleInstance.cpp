@@ -14,7 +14,7 @@ QString TSingleInstance::SocketPath(const std::filesystem::path& lockFile) {
 }
 
 std::unique_ptr<TSingleInstance> TSingleInstance::Claim(const std::filesystem::path& lockFile) {
-    auto lock = TInstanceLock::TryAcquire(lockFile);
+    auto lock = TInstanceLock::TryAcquire(lockFile, "orlith");
     if (!lock) return nullptr;
     // Holding the lock, whatever socket is left there belongs to a process that died.
     const QString path = SocketPath(lockFile);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "app/OrlithApp.h"
 #include "app/SingleInstance.h"
 #include "core/ProgramVersion.h"
+#include "platform/LockHolder.h"
 #include "platform/StopSignals.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
@@ -19,6 +21,8 @@ using namespace orlith;
 namespace {
 
 constexpr auto kStopWait = std::chrono::seconds(2);
+constexpr auto kDataWait = std::chrono::seconds(5);
+constexpr auto kDataRetry = std::chrono::milliseconds(100);
 
 std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
@@ -33,13 +37,31 @@ int OpenOverviewHelp() {
     return 0;
 }
 
+// orlithctl holds the data, mostly for a moment (an add, a set): a few tries, then who holds
+// it and what to do, on standard error and in a message.
+std::unique_ptr<TSingleInstance> WaitForTheData(const std::filesystem::path& lockFile) {
+    const auto deadline = std::chrono::steady_clock::now() + kDataWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kDataRetry);
+        if (auto instance = TSingleInstance::Claim(lockFile)) return instance;
+    }
+    const std::string text = HeldDataText(ReadLockHolder(lockFile));
+    std::string line = text;
+    std::ranges::replace(line, '\r', ' ');
+    std::cerr << "orlith: " << line << '\n';
+    TImageButtonRegistry buttons;
+    TMessageDialogWindow messages(buttons);
+    messages.ShowMessageDialog("Orlith Is Running", text, mkError);
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Answered without a display.
     const TAppStart early = ParseAppSwitches(Arguments(argc, argv)).Start;
     if (early == TAppStart::Usage) {
-        std::cout << kAppUsage;
+        std::cout << AppUsage();
         return 0;
     }
     if (early == TAppStart::Version) {
@@ -50,7 +72,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const TAppSwitches switches = ParseAppSwitches(Arguments(argc, argv));
     if (switches.Start == TAppStart::Wrong) {
-        std::cerr << "orlith: unknown argument '" << switches.Wrong << "'\n" << kAppUsage;
+        std::cerr << "orlith: unknown argument '" << switches.Wrong << "'\n" << AppUsage();
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("Orlith"));
@@ -66,9 +88,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (TSingleInstance::Send(lockFile, kShowMessage)) return 0;
-        std::cerr << "orlith: another program of Orlith (orlithctl watch?) is changing your data; "
-                     "stop it and try again.\n";
-        return 1;
+        instance = WaitForTheData(lockFile);
+        if (!instance) return 1;
     }
 
     // The splash before the windows are built: it is what a person waits for.

@@ -21,6 +21,7 @@
 #include "core/ProgramVersion.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
+#include "platform/LockHolder.h"
 #include "platform/SystemError.h"
 
 namespace orlith {
@@ -57,9 +58,9 @@ public:
             Out << ProgramVersionLine("orlithctl");
             return kExitOk;
         }
-        const std::string command = args.empty() ? "" : args[0];
+        Command = args.empty() ? "" : args[0];
         const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-        const std::optional<std::string> usage = CommandUsage(command);
+        const std::optional<std::string> usage = CommandUsage(Command);
         if (usage && AsksForHelp(rest)) {
             Out << *usage;
             return kExitOk;
@@ -78,18 +79,19 @@ public:
                 {"watch", [this](const auto& a) { Watch(a); }},
                 {"events", [this](const auto& a) { Events(a); }},
                 {"import", [this](const auto& a) { Import(a); }},
+                {"export-connections", [this](const auto& a) { ExportConnections(a); }},
                 {"set", [this](const auto& a) { Set(a); }},
                 {"show", [this](const auto& a) { Show(a); }},
                 {"prefs", [this](const auto& a) { Prefs(a); }},
             };
-        const auto found = commands.find(command);
+        const auto found = commands.find(Command);
         try {
             if (args.empty()) throw TUsageError{"a command is missing"};
-            if (found == commands.end()) throw TUsageError{"unknown command " + command};
+            if (found == commands.end()) throw TUsageError{"unknown command " + Command};
             found->second(rest);
             return Status;
         } catch (const TUsageError& error) {
-            Err << MessageLine(error.Text) << "\nTry 'orlithctl" << (usage ? " " + command : "")
+            Err << MessageLine(error.Text) << "\nTry 'orlithctl" << (usage ? " " + Command : "")
                 << " --help'\n";
             return kExitUsage;
         } catch (const TRefused& refused) {
@@ -226,7 +228,8 @@ private:
     }
 
     void Events(const std::vector<std::string>& args) {
-        const auto a = ParseArguments(args, {}, {"--date", "--format", "--columns", "--output"});
+        const auto a =
+            ParseArguments(args, {"--json"}, {"--date", "--format", "--columns", "--output"});
         ExpectWords(a, 1);
         // Reads a private copy of the day, so a running monitor may go on meanwhile.
         TOrlith& engine = SelectByName(a.Words[0], false);
@@ -239,6 +242,16 @@ private:
         Status = ImportConnectionFile(OpenSession(true), a.Words[0], Out, Err);
     }
 
+    void ExportConnections(const std::vector<std::string>& args) {
+        const auto a = ParseArguments(args, {"--include-passwords"}, {});
+        if (a.Words.size() > 1) throw TUsageError{"wrong number of arguments"};
+        const std::string file = a.Words.empty() ? "-" : a.Words[0];
+        // Passwords in clear go only into a file that is the user's alone.
+        if (a.Has("--include-passwords") && file == "-")
+            throw TUsageError{"--include-passwords writes to a FILE only"};
+        ExportConnectionFile(OpenSession(false), file, a.Has("--include-passwords"), Out);
+    }
+
     void Set(const std::vector<std::string>& args) {
         const auto a = ParseArguments(args, {}, {"--from"});
         if (a.Words.empty()) throw TUsageError{"wrong number of arguments"};
@@ -246,7 +259,7 @@ private:
         if (a.Has("--from")) assignments = ReadSettingLines(a.Options.at("--from"), In);
         assignments.insert(assignments.end(), a.Words.begin() + 1, a.Words.end());
         TOrlith& engine = SelectByName(a.Words[0]);
-        ApplyConnectionFields(engine, assignments);
+        ApplyConnectionFields(engine, assignments, Err);
     }
 
     void Show(const std::vector<std::string>& args) {
@@ -281,15 +294,13 @@ private:
     TOrlith& OpenSession(bool changesData) {
         if (changesData) {
             int errorNumber = 0;
-            Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile(), errorNumber);
+            Lock = TInstanceLock::TryAcquire(TInstanceLock::DefaultFile(), "orlithctl " + Command,
+                                             errorNumber);
             if (!Lock && errorNumber != EWOULDBLOCK)
                 throw TRefused{"Cannot open the lock file " +
                                TInstanceLock::DefaultFile().string() + ": " +
                                SystemErrorText(errorNumber) + "."};
-            if (!Lock)
-                throw TRefused{
-                    "Orlith is running (its window or \"orlithctl watch\"); make the change there, "
-                    "or stop it and try again."};
+            if (!Lock) throw TRefused{HeldDataText(ReadLockHolder(TInstanceLock::DefaultFile()))};
         }
         Session = TCliSession::Open(Err);
         if (!Session) throw TRefused{};
@@ -309,6 +320,7 @@ private:
     std::istream& In;
     std::ostream& Out;
     std::ostream& Err;
+    std::string Command;
     int Status = kExitOk;
     bool ShowStatusTexts = false;
     std::optional<TInstanceLock> Lock;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliUsage.h"
+#include "core/RoffText.h"
 
 namespace orlith {
 namespace {
@@ -50,25 +51,6 @@ std::string NameCommands(std::string_view separator) {
 constexpr std::string_view kChoiceOptions[] = {"--listing", "--tls", "--format"};
 constexpr std::string_view kFileOptions = "--output|--from";
 
-// Text for a roff no-fill block: backslashes and minus signs escaped, no line taken for
-// a request.
-std::string RoffLines(std::string_view text) {
-    std::string roff;
-    bool lineStart = true;
-    for (const char c : text) {
-        if (lineStart && (c == '.' || c == '\'')) roff += "\\&";
-        if (c == '\\') {
-            roff += "\\e";
-        } else if (c == '-') {
-            roff += "\\-";
-        } else {
-            roff += c;
-        }
-        lineStart = c == '\n';
-    }
-    return roff;
-}
-
 }  // namespace
 
 std::string OrlithctlManPage() {
@@ -105,15 +87,8 @@ std::string OrlithctlManPage() {
         ".BR check :\n"
         "when the outcome is OK), 1 when it was refused, with the reason on standard error,\n"
         "2 for a command line that does not fit, and 128 plus the number of a signal that\n"
-        "ended it.\n"
-        ".SH FILES\n"
-        ".TP\n"
-        ".I $XDG_CONFIG_HOME/Orlith/registry.sqlite3\n"
-        "the settings store (connections, program options)\n"
-        ".TP\n"
-        ".I $XDG_DATA_HOME/Orlith\n"
-        "snapshots and the events of each day\n";
-    return page;
+        "ended it.\n";
+    return page + std::string(kManPageFilesSection);
 }
 
 std::string BashCompletion() {
@@ -155,7 +130,8 @@ std::string BashCompletion() {
         "2>/dev/null)\" -- \"$cur\") ;;\n"
         "            help) mapfile -t COMPREPLY < <(IFS=' ' compgen -W \"$commands\" -- "
         "\"$cur\") ;;\n"
-        "            import) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
+        "            import|export-connections) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") "
+        ";;\n"
         "        esac\n"
         "    fi\n"
         "}\n"
@@ -196,7 +172,7 @@ std::string ZshCompletion() {
         NameCommands("|") +
         ") compadd -- ${(f)\"$(orlithctl list --names 2>/dev/null)\"} ;;\n"
         "        help) compadd -a commands ;;\n"
-        "        import) _files ;;\n"
+        "        import|export-connections) _files ;;\n"
         "    esac\n"
         "fi\n";
     return script;
@@ -224,11 +200,12 @@ std::string FishCompletion() {
         }
     }
     std::string nameCommands = NameCommands(" ");
-    script += "complete -c orlithctl -n '__fish_seen_subcommand_from " + nameCommands +
-              "' -a '(orlithctl list --names 2>/dev/null)'\n"
-              "complete -c orlithctl -n '__fish_seen_subcommand_from import' -F\n"
-              "complete -c orlithctl -n '__fish_seen_subcommand_from help' -a '" +
-              CommandNames() + "'\n";
+    script +=
+        "complete -c orlithctl -n '__fish_seen_subcommand_from " + nameCommands +
+        "' -a '(orlithctl list --names 2>/dev/null)'\n"
+        "complete -c orlithctl -n '__fish_seen_subcommand_from import export-connections' -F\n"
+        "complete -c orlithctl -n '__fish_seen_subcommand_from help' -a '" +
+        CommandNames() + "'\n";
     return script;
 }
 

@@ -1,15 +1,21 @@
 #include "cli/CliExchange.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 
+#include "cli/CliJson.h"
 #include "cli/VisibleText.h"
 #include "core/FormatSettings.h"
 #include "engine/ConnectionImport.h"
+#include "exchange/ExportConnectionLine.h"
 #include "exchange/ExportFile.h"
+#include "platform/FileEntries.h"
+#include "platform/SystemError.h"
+#include "platform/WholeFile.h"
 #include "store/EventDayFiles.h"
 #include "store/EventRecord.h"
 
@@ -61,6 +67,15 @@ std::optional<std::string> WhyDayUnreadable(const TDataFolders& folders, const s
     return "its files are damaged or cannot be opened";
 }
 
+void WriteExportedFile(const std::filesystem::path& path, const std::string& text,
+                       TFileAccess access) {
+    int errorNumber = 0;
+    if (!WriteWholeFile(path.string(), text, access, TFlush::None, errorNumber) ||
+        (access == TFileAccess::OwnerOnly && !RestrictToOwner(path.string())))
+        throw TRefused{"Cannot write " + path.string() + ": " +
+                       SystemErrorText(errorNumber != 0 ? errorNumber : errno) + "."};
+}
+
 std::string WithLineFeeds(std::string text) {
     std::erase(text, '\r');
     return text;
@@ -70,6 +85,14 @@ std::string WithLineFeeds(std::string text) {
 
 int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& options,
                    std::ostream& out, std::ostream& err) {
+    const TDateTime day =
+        options.Has("--date") ? DayNamed(options.Options.at("--date")) : std::floor(Now());
+    if (options.Has("--json")) {
+        if (options.Has("--format") || options.Has("--columns") || options.Has("--output"))
+            throw TUsageError{"--json goes with none of --format, --columns and --output"};
+        PrintEventsJson(engine, day, out);
+        return 0;
+    }
     const std::string output = options.ValueOr("--output", kStandardStream);
     const bool toFile = output != kStandardStream;
     // Without --format, a file's name chooses as the window's Save lets it.
@@ -81,9 +104,6 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
     if (!columns)
         throw TUsageError{
             "--columns takes names from timestamp, status, item, filename, filesize, filedate"};
-    const TDateTime day =
-        options.Has("--date") ? DayNamed(options.Options.at("--date")) : std::floor(Now());
-
     const TExportRequest request{engine.Table().Dbs[static_cast<std::size_t>(index)],
                                  engine.Table().GetConnectionID(index), day, TRecordRange::All(),
                                  *columns};
@@ -137,6 +157,39 @@ int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream&
         out << summary << '\n';
     }
     return result.Outcome == TImportOutcome::Finished && result.Counts.Rejected == 0 ? 0 : 1;
+}
+
+void ExportConnectionFile(const TOrlith& engine, const std::string& file, bool withPasswords,
+                          std::ostream& out) {
+    namespace fs = std::filesystem;
+    const bool toFile = file != kStandardStream;
+    // The list files go where the import of this file looks for them.
+    const fs::path folder = toFile ? fs::path(file).parent_path() : fs::path();
+    const std::string base = toFile ? fs::path(file).filename().string() : "connections";
+    std::string text;
+    std::int32_t number = 0;
+    for (const TDb& db : engine.Table().Dbs) {
+        ++number;
+        TExportListFiles lists;
+        const auto writeList = [&](const std::string& filter, const char* kind) {
+            if (filter.empty()) return std::string();
+            std::string name = base + "." + std::to_string(number) + "." + kind;
+            WriteExportedFile(folder / name, ExportListFileText(filter), TFileAccess::Shared);
+            return name;
+        };
+        lists.FileTypes = writeList(db.FileFilter, "types");
+        lists.Directories = writeList(db.DirectoryFilter, "directories");
+        const auto line = ExportConnectionLine(db, lists, withPasswords);
+        if (!line)
+            throw TRefused{"The connection \"" + db.ConnectionName +
+                           "\" holds a tab or a line end in a setting; a line cannot carry it."};
+        text += *line + '\n';
+    }
+    if (!toFile) {
+        out << text;
+        return;
+    }
+    WriteExportedFile(file, text, withPasswords ? TFileAccess::OwnerOnly : TFileAccess::Shared);
 }
 
 }  // namespace orlith

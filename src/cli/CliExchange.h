@@ -22,4 +22,11 @@ int PrintDayEvents(TOrlith& engine, std::int32_t index, const TArguments& option
 int ImportConnectionFile(TOrlith& engine, const std::string& file, std::ostream& out,
                          std::ostream& err);
 
+// orlithctl export-connections: every connection as a line of the import file, its list
+// files beside it (for "-", standard output, in the current folder), passwords only when
+// asked for, and the file then readable by its owner only. Throws TRefused when a file
+// cannot be written or a connection cannot be carried by a line.
+void ExportConnectionFile(const TOrlith& engine, const std::string& file, bool withPasswords,
+                          std::ostream& out);
+
 }  // namespace orlith

@@ -6,9 +6,11 @@
 #include <QJsonObject>
 #include <ostream>
 
+#include "cli/CliSettings.h"
 #include "core/ConnectionFields.h"
 #include "core/ListingMethod.h"
-#include "engine/ConnectionSettings.h"
+#include "exchange/ExportColumns.h"
+#include "store/EventRecord.h"
 
 namespace orlith {
 namespace {
@@ -68,10 +70,36 @@ void PrintConnectionsJson(const TOrlith& engine, std::ostream& out) {
 void PrintSettingsJson(const TOrlith& engine, std::ostream& out) {
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
     QJsonObject settings;
-    for (const auto& [name, text] : ConnectionSettingsFieldTexts(ConnectionSettingsOf(db)))
-        settings.insert(Text(name), Text(text));
+    for (const auto& [name, text] : ShownSettingTexts(db)) settings.insert(Text(name), Text(text));
     Print(QJsonDocument(QJsonObject{{"name", Text(db.ConnectionName)}, {"settings", settings}}),
           out);
+}
+
+void PrintEventsJson(TOrlith& engine, TDateTime day, std::ostream& out) {
+    const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
+    const std::string directory = ExportDirectory(db.RemoteDirectory);
+    QJsonArray events;
+    // The day's files as committed; a commit meanwhile renames new ones into place.
+    const std::uint32_t count = engine.ShowEventDay(day) ? engine.ShownDayCount() : 0;
+    for (std::uint32_t record = 0; record < count; ++record) {
+        std::string text;
+        const auto values = engine.ReadDayEvent(record, text)
+                                ? ParseEventValues(text, day, engine.Format())
+                                : std::nullopt;
+        const auto optionalText = [](bool known, std::string_view value) {
+            return known ? QJsonValue(Text(value)) : QJsonValue();
+        };
+        QJsonObject event{
+            {"time", values && values->EventTime ? Time(*values->EventTime) : QJsonValue()},
+            {"status", optionalText(values.has_value(), values ? values->Status : "")},
+            {"item", optionalText(values && !values->Kind.empty(), values ? values->Kind : "")},
+            {"filename", optionalText(values.has_value(), values ? directory + values->Path : "")},
+            {"size", values && values->Size ? QJsonValue(static_cast<double>(*values->Size))
+                                            : QJsonValue()},
+            {"fileDate", values && values->ItemDate ? Time(*values->ItemDate) : QJsonValue()}};
+        events.append(event);
+    }
+    Print(QJsonDocument(events), out);
 }
 
 void PrintOutcomeJson(const TDb& db, const TCheckCounts& counts, std::ostream& out) {

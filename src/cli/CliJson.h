@@ -19,6 +19,10 @@ std::string IsoDateTime(TDateTime time);
 void PrintConnectionsJson(const TOrlith& engine, std::ostream& out);
 // show --json: SelectedConnection's name and its settings under the names set takes.
 void PrintSettingsJson(const TOrlith& engine, std::ostream& out);
+// events --json: an array of SelectedConnection's events of the day, each with its time,
+// status, item kind, file name (with the remote directory, as the exports write it), size
+// and file date; null for a value the record does not hold readably.
+void PrintEventsJson(TOrlith& engine, TDateTime day, std::ostream& out);
 // check --json: the connection's outcome and the check's counts.
 void PrintOutcomeJson(const TDb& db, const TCheckCounts& counts, std::ostream& out);
 

@@ -1,12 +1,15 @@
 #include "cli/CliSettings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 
 #include "cli/CliArguments.h"
+#include "cli/VisibleText.h"
 #include "engine/ConnectionSettings.h"
 #include "engine/ProgramOptions.h"
+#include "engine/WatchedPlace.h"
 
 namespace orlith {
 namespace {
@@ -18,19 +21,6 @@ void ExpectFieldName(const std::string& name, const std::vector<std::string_view
     for (const std::string_view known : names)
         list += (list.empty() ? "" : ", ") + std::string(known);
     throw TUsageError{"unknown field " + name + "; the fields are " + list};
-}
-
-// Puts every assignment into fields through set, which returns the reason for a refusal.
-template <typename TFields, typename TSetField>
-void AssignFields(TFields& fields, const std::vector<std::string>& assignments,
-                  const std::vector<std::string_view>& names, TSetField set) {
-    if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
-    for (const std::string& assignment : assignments) {
-        const auto [name, value] = SplitAssignment(assignment);
-        ExpectFieldName(name, names);
-        if (std::string refusal = set(fields, name, value); !refusal.empty())
-            throw TRefused{std::move(refusal)};
-    }
 }
 
 constexpr std::string_view kScanEnabled = "ScanEnabled";
@@ -55,12 +45,40 @@ std::string SetSwitch(TSwitches& switches, std::string_view name, std::string_vi
 
 }  // namespace
 
-void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
+void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assignments,
+                           std::ostream& err) {
+    if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
+    const TWatchedPlace stored = WatchedPlaceOf(db);
+    TWatchedPlace place = stored;
     TConnectionSettings settings = ConnectionSettingsOf(db);
-    AssignFields(settings, assignments, ConnectionSettingsFieldNames(), SetConnectionSettingsField);
+    const std::vector<std::string_view> placeNames = WatchedPlaceFieldNames();
+    std::vector<std::string_view> names = placeNames;
+    std::ranges::copy(ConnectionSettingsFieldNames(), std::back_inserter(names));
+    for (const std::string& assignment : assignments) {
+        const auto [name, value] = SplitAssignment(assignment);
+        ExpectFieldName(name, names);
+        std::string refusal = std::ranges::find(placeNames, name) != placeNames.end()
+                                  ? SetWatchedPlaceField(place, name, value)
+                                  : SetConnectionSettingsField(settings, name, value);
+        if (!refusal.empty()) throw TRefused{std::move(refusal)};
+    }
     ClearNotificationsWithoutAlerts(settings);
-    if (ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied) throw TRefused{};
+    const std::string connection = db.ConnectionName;
+    if (!AcceptWatchedPlace(engine, stored, place) ||
+        ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied)
+        throw TRefused{};
+    if (StoreWatchedPlace(engine, place) == TPlaceChange::Place)
+        err << MessageLine("The snapshot of " + connection +
+                           " was reset: its next check takes the new place as it finds it.")
+            << '\n';
+}
+
+std::vector<std::pair<std::string_view, std::string>> ShownSettingTexts(const TDb& db) {
+    auto texts = WatchedPlaceFieldTexts(WatchedPlaceOf(db));
+    std::ranges::copy(ConnectionSettingsFieldTexts(ConnectionSettingsOf(db)),
+                      std::back_inserter(texts));
+    return texts;
 }
 
 void PrintProgramOptions(const TOrlith& engine, std::ostream& out) {
@@ -73,7 +91,8 @@ void PrintProgramOptions(const TOrlith& engine, std::ostream& out) {
 
 void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& assignments) {
     if (assignments.empty()) throw TUsageError{"FIELD=VALUE expected"};
-    TProgramOptions options = LoadProgramOptions(engine.Preferences());
+    const TProgramOptions stored = LoadProgramOptions(engine.Preferences());
+    TProgramOptions options = stored;
     TSwitches switches{engine.State().ScanEnabled, engine.State().SoundEnabled};
     std::vector<std::string_view> names = ProgramOptionsFieldNames();
     names.insert(names.end(), {kScanEnabled, kSoundEnabled});
@@ -87,7 +106,7 @@ void ApplyProgramOptionFields(TOrlith& engine, const std::vector<std::string>& a
         if (!refusal.empty()) throw TRefused{std::move(refusal)};
     }
     TMessageDialog& dialog = engine.GetServices().Dialog;
-    if (AcceptProgramOptions(options, dialog) != TOptionsOutcome::Accepted ||
+    if (AcceptProgramOptions(options, stored, dialog) != TOptionsOutcome::Accepted ||
         !ValidateRunOnStartup(engine, startupNamed && options.RunOnWindowsStartup, false, dialog)
              .empty())
         throw TRefused{};

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "cli/CliArguments.h"
+#include "cli/CliSettings.h"
 #include "cli/VisibleText.h"
 #include "core/FieldRules.h"
-#include "engine/ConnectionSettings.h"
 #include "platform/SystemError.h"
 
 namespace orlith {
@@ -30,7 +30,7 @@ std::string ReadBoundedText(std::istream& in, const std::string& shownName) {
 
 void PrintConnectionSettings(const TOrlith& engine, std::ostream& out) {
     const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
-    for (const auto& [name, text] : ConnectionSettingsFieldTexts(ConnectionSettingsOf(db)))
+    for (const auto& [name, text] : ShownSettingTexts(db))
         out << name << '=' << VisibleText(text) << '\n';
 }
 

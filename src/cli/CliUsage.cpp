@@ -37,14 +37,23 @@ constexpr TCommandUsage kCommands[] = {
     {"watch", "--interval= --quiet --verbose",
      "  watch [--interval MINUTES] [-q|--quiet | -v|--verbose]\n"
      "                                    run the scheduled checks until Ctrl+C\n"},
-    {"events", "--date= --format= --columns= --output=",
+    {"events", "--date= --format= --columns= --output= --json",
      "  events NAME [--date YYYY-MM-DD] [--format tsv|url|html] [--columns LIST]\n"
      "      [--output FILE|-]             the day's events (default today, every column:\n"
      "                                    timestamp,status,item,filename,filesize,filedate;\n"
-     "                                    tsv, or html for a FILE named .html or .htm)\n"},
+     "                                    tsv, or html for a FILE named .html or .htm)\n"
+     "  events NAME [--date YYYY-MM-DD] --json\n"
+     "                                    the day's events as one JSON array of objects\n"},
     {"import", "",
      "  import FILE|-                     add the connections of a configuration file (-:\n"
      "                                    standard input); exit 0 when every line was imported\n"},
+    {"export-connections", "--include-passwords",
+     "  export-connections [FILE|-] [--include-passwords]\n"
+     "                                    every connection as a line for import, the filter\n"
+     "                                    lists in files beside FILE (for -, standard output,\n"
+     "                                    in the current folder); passwords only with\n"
+     "                                    --include-passwords, into a FILE made readable by\n"
+     "                                    you only\n"},
     {"set", "--from=",
      "  set NAME FIELD=VALUE...           alert, notification, filter, listing and TLS\n"
      "                                    settings, such as AlertOnDeleted=0,\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CheckTypes.h"
 
@@ -12,6 +13,9 @@ struct TAlert {
     TCheckCounts Counts;
     TCompareOutcome CompareOutcome = coUnchanged;
     TErrorAlert ErrorAlert = eaNone;
+    // The check's events as a tab-delimited file for the alert program, which removes it
+    // once the program has ended; empty when there is none.
+    std::string EventsFile = {};
 };
 
 class TAlertActions {

@@ -352,11 +352,13 @@ bool TOrlith::DeleteSelectedConnection() {
 }
 
 TCheckCycle& TOrlith::StartCheckCycle(TAlertActions& alerts, TFtpLimits limits) {
+    Cycle.reset();
+    CheckAlerts = std::make_unique<TCheckEventsForAlerts>(*this, alerts, Snapshots);
     Cycle = std::make_unique<TCheckCycle>(
         TCheckEnvironment{ConnectionTable, BusyFlags, IsCheckRunning, ProgramState.ScanEnabled,
                           CurrentPreferences, DataFolders, Services.View, Services.Dialog,
-                          [this](std::int32_t index) { SaveConnection(index); }, Snapshots, alerts,
-                          Services.Clock},
+                          [this](std::int32_t index) { SaveConnection(index); }, *CheckAlerts,
+                          *CheckAlerts, Services.Clock},
         limits);
     Cycle->AddHousekeepingHook([this] { Housekeeping(); });
     return *Cycle;

@@ -16,6 +16,7 @@
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
 #include "core/MessagePump.h"
+#include "engine/CheckEventsForAlerts.h"
 #include "exchange/ExportEvents.h"
 #include "scan/CheckCycle.h"
 #include "scan/CheckSteps.h"
@@ -50,6 +51,8 @@ struct TImportResult;
 struct TConnectionSettings;
 struct TProgramOptions;
 enum class TApplyOutcome;
+struct TWatchedPlace;
+enum class TPlaceChange;
 class TOrlith;
 
 // The operations kept in their own files.
@@ -59,6 +62,7 @@ std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
                                  const std::filesystem::path& listFolder);
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
+TPlaceChange StoreWatchedPlace(TOrlith& engine, const TWatchedPlace& place);
 
 // The program's state and the operations every front end calls: the window, orlithctl
 // and the tests drive the same object. Front ends read the state through the accessors
@@ -190,6 +194,7 @@ private:
                                             const std::filesystem::path&);
     friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&);
     friend bool StoreProgramOptions(TOrlith&, const TProgramOptions&);
+    friend TPlaceChange StoreWatchedPlace(TOrlith&, const TWatchedPlace&);
 
     bool Confirm(const std::string& question);
     TDb& Connection(std::int32_t index) {
@@ -218,6 +223,7 @@ private:
     TEventStore EventStore;
     TSignatureFile Signatures;
     TSnapshotPipeline Snapshots;
+    std::unique_ptr<TCheckEventsForAlerts> CheckAlerts;
     std::unique_ptr<TCheckCycle> Cycle;
 };
 

@@ -114,19 +114,29 @@ std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
         "\rInstall Orlith and turn this on in the installed program.", quiet, dialog);
 }
 
-TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog) {
+TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, const TProgramOptions& stored,
+                                     TMessageDialog& dialog) {
     options.ScanInterval = Trim(options.ScanInterval);
     options.CheckTimeLimit = Trim(options.CheckTimeLimit);
     options.DefaultSoundFile = Trim(options.DefaultSoundFile);
     options.FTPAnonymousEmail = Trim(options.FTPAnonymousEmail);
     options.ProxyServer = Trim(options.ProxyServer);
-    if (!ValidateScanInterval(options.ScanInterval, false, dialog).empty())
+    // A value kept as stored is not checked again: one gone stale (a sound file removed
+    // with an old install) must not block every other change.
+    const auto changed = [&](std::string TProgramOptions::*member) {
+        return options.*member != stored.*member;
+    };
+    if (changed(&TProgramOptions::ScanInterval) &&
+        !ValidateScanInterval(options.ScanInterval, false, dialog).empty())
         return TOptionsOutcome::ScanIntervalRefused;
-    if (!ValidateCheckTimeLimit(options.CheckTimeLimit, false, dialog).empty())
+    if (changed(&TProgramOptions::CheckTimeLimit) &&
+        !ValidateCheckTimeLimit(options.CheckTimeLimit, false, dialog).empty())
         return TOptionsOutcome::CheckTimeLimitRefused;
-    if (!ValidateDefaultSoundFile(options.DefaultSoundFile, false, dialog).empty())
+    if (changed(&TProgramOptions::DefaultSoundFile) &&
+        !ValidateDefaultSoundFile(options.DefaultSoundFile, false, dialog).empty())
         return TOptionsOutcome::DefaultSoundFileRefused;
-    if (options.UseProxy && !ValidateProxyServer(options.ProxyServer, false, dialog).empty())
+    if (options.UseProxy && (!stored.UseProxy || changed(&TProgramOptions::ProxyServer)) &&
+        !ValidateProxyServer(options.ProxyServer, false, dialog).empty())
         return TOptionsOutcome::ProxyServerRefused;
     return TOptionsOutcome::Accepted;
 }
@@ -156,7 +166,8 @@ bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options) {
 
 TOptionsOutcome ApplyProgramOptions(TOrlith& engine, TProgramOptions& options) {
     TMessageDialog& dialog = engine.GetServices().Dialog;
-    const TOptionsOutcome outcome = AcceptProgramOptions(options, dialog);
+    const TOptionsOutcome outcome =
+        AcceptProgramOptions(options, LoadProgramOptions(engine.Preferences()), dialog);
     if (outcome != TOptionsOutcome::Accepted) return outcome;
     if (!ValidateRunOnStartup(engine, options.RunOnWindowsStartup, false, dialog).empty())
         return TOptionsOutcome::RunOnStartupRefused;

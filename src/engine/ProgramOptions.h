@@ -57,9 +57,10 @@ enum class TOptionsOutcome {
 };
 
 // The dialog's OK: trims interval, time limit, sound file, e-mail address and proxy (written back)
-// and checks them loudly, the proxy only while Use Proxy is set. A refusal names the
-// field to focus.
-TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, TMessageDialog& dialog);
+// and checks loudly those that differ from stored, the proxy only while Use Proxy is set.
+// A refusal names the field to focus.
+TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, const TProgramOptions& stored,
+                                     TMessageDialog& dialog);
 
 // Copies the options into the preferences, applies the interval to a running check cycle
 // and saves the preferences; the start-at-login entry is left as it is. True when

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/LockHolder.h"
 #include "platform/XdgPaths.h"
 
 namespace orlith {
@@ -15,6 +16,7 @@ std::filesystem::path TInstanceLock::DefaultFile() {
 }
 
 std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::path& file,
+                                                       const std::string& holder,
                                                        int& errorNumber) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -29,11 +31,15 @@ std::optional<TInstanceLock> TInstanceLock::TryAcquire(const std::filesystem::pa
         return std::nullopt;
     }
     errorNumber = 0;
+    WriteLockHolder(fd, holder);
     return TInstanceLock(fd);
 }
 
 TInstanceLock::~TInstanceLock() {
-    if (Descriptor >= 0) ::close(Descriptor);  // closing releases the lock
+    if (Descriptor < 0) return;
+    // The next holder's name replaces this one; until then the file names nobody.
+    [[maybe_unused]] const int emptied = ::ftruncate(Descriptor, 0);
+    ::close(Descriptor);  // closing releases the lock
 }
 
 }  // namespace orlith

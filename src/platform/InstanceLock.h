@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace orlith {
@@ -11,12 +12,14 @@ namespace orlith {
 class TInstanceLock {
 public:
     // errorNumber is EWOULDBLOCK when another instance holds the lock, else why the lock
-    // file could not be made or opened.
+    // file could not be made or opened. The holder's name goes into the file, so that
+    // others can say who holds it (ReadLockHolder).
     static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file,
-                                                   int& errorNumber);
-    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file) {
+                                                   const std::string& holder, int& errorNumber);
+    static std::optional<TInstanceLock> TryAcquire(const std::filesystem::path& file,
+                                                   const std::string& holder) {
         int errorNumber = 0;
-        return TryAcquire(file, errorNumber);
+        return TryAcquire(file, holder, errorNumber);
     }
     static std::filesystem::path DefaultFile();  // beside the settings store
 

@@ -146,6 +146,22 @@ std::string_view KindText(std::string_view item) {
     }
 }
 
+// The five fields of a record. It ends with an implied tab; the first character never
+// separates.
+std::optional<std::array<std::string_view, 5>> RecordFields(std::string_view record) {
+    std::array<std::string_view, 5> fields;
+    std::size_t found = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= record.size(); ++i) {
+        if (i < record.size() && record[i] != '\t') continue;
+        if (found == fields.size()) return std::nullopt;
+        fields[found++] = record.substr(start, i - start);
+        start = i + 1;
+    }
+    if (found != fields.size()) return std::nullopt;
+    return fields;
+}
+
 }  // namespace
 
 std::string EventFileBaseName(const std::string& id, TDateTime date) {
@@ -196,26 +212,35 @@ std::string EventRecordText(std::string_view timeStamp, char status, std::string
 
 std::optional<TEventTexts> ParseEventRecord(std::string_view record, TDateTime shownDay,
                                             const TFormatSettings& fs) {
-    // The record ends with an implied tab; the first character never separates.
-    std::string_view fields[5];
-    std::size_t found = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 1; i <= record.size(); ++i) {
-        if (i < record.size() && record[i] != '\t') continue;
-        if (found == 5) return std::nullopt;
-        fields[found++] = record.substr(start, i - start);
-        start = i + 1;
-    }
-    if (found != 5) return std::nullopt;
-
+    const auto fields = RecordFields(record);
+    if (!fields) return std::nullopt;
     TEventTexts texts;
-    texts.EventTime = EventTimeText(fields[0], shownDay, fs);
-    texts.Status = StatusText(fields[1]);
-    texts.Kind = KindText(fields[2]);
-    if (!fields[2].empty()) texts.Path = RecordUnescaped(fields[2].substr(1));
-    texts.Size = std::string(fields[3]);
-    texts.ItemDate = ItemDateText(fields[4], fs);
+    texts.EventTime = EventTimeText((*fields)[0], shownDay, fs);
+    texts.Status = StatusText((*fields)[1]);
+    texts.Kind = KindText((*fields)[2]);
+    if (!(*fields)[2].empty()) texts.Path = RecordUnescaped((*fields)[2].substr(1));
+    texts.Size = std::string((*fields)[3]);
+    texts.ItemDate = ItemDateText((*fields)[4], fs);
     return texts;
+}
+
+std::optional<TEventValues> ParseEventValues(std::string_view record, TDateTime shownDay,
+                                             const TFormatSettings& fs) {
+    const auto fields = RecordFields(record);
+    if (!fields) return std::nullopt;
+    TEventValues values;
+    if (const auto units = ParseUnsigned((*fields)[0])) {
+        const TDateTime time =
+            std::floor(shownDay) + static_cast<double>(*units) / kEventTimeUnitsPerDay;
+        if (Showable(time)) values.EventTime = time;
+    }
+    values.Status = StatusText((*fields)[1]);
+    values.Kind = KindText((*fields)[2]);
+    if (!(*fields)[2].empty()) values.Path = RecordUnescaped((*fields)[2].substr(1));
+    values.Size = ParseUnsigned((*fields)[3]);
+    const auto date = ParseDecimal((*fields)[4], fs.DecimalSeparator);
+    if (date && Showable(*date)) values.ItemDate = *date;
+    return values;
 }
 
 }  // namespace orlith

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ struct TEventTexts {
     std::string Kind;
     std::string Status;
     bool operator==(const TEventTexts&) const = default;
+};
+
+// The values of one event record, for output that programs read; each that is unreadable
+// is left out.
+struct TEventValues {
+    std::optional<TDateTime> EventTime;
+    std::string Status;
+    std::string Kind;
+    std::string Path;
+    std::optional<std::uint64_t> Size;
+    std::optional<TDateTime> ItemDate;
 };
 
 // Every word the Status and Item columns show.
@@ -42,5 +54,8 @@ std::string EventRecordText(std::string_view timeStamp, char status, std::string
 // Turns a record text into its display texts; nothing when it is not a valid record.
 std::optional<TEventTexts> ParseEventRecord(std::string_view record, TDateTime shownDay,
                                             const TFormatSettings& fs);
+// The same record as values; nothing when it is not a valid record.
+std::optional<TEventValues> ParseEventValues(std::string_view record, TDateTime shownDay,
+                                             const TFormatSettings& fs);
 
 }  // namespace orlith

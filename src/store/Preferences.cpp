@@ -1,5 +1,6 @@
 #include "store/Preferences.h"
 
+#include "platform/FileEntries.h"
 #include "store/RegistryKeys.h"
 
 namespace orlith {
@@ -43,7 +44,8 @@ TPreferences DefaultPreferences(const std::filesystem::path& programFolder) {
 }
 
 TPreferences LoadPreferences(TRegistry& registry, const std::filesystem::path& programFolder) {
-    TPreferences preferences = DefaultPreferences(programFolder);
+    const TPreferences defaults = DefaultPreferences(programFolder);
+    TPreferences preferences = defaults;
     auto key = registry.OpenKey(kPreferencesKey, false);
     if (!key) return preferences;
     const TRegistryValues values(key->ReadAllValues());
@@ -56,6 +58,10 @@ TPreferences LoadPreferences(TRegistry& registry, const std::filesystem::path& p
             if (field.Flag) preferences.*field.Flag = *number != 0;
         }
     }
+    // A sound file gone with an old install (the tree moved) plays the shipped one.
+    if (!preferences.DefaultSoundFile.empty() && !FileExists(preferences.DefaultSoundFile) &&
+        FileExists(defaults.DefaultSoundFile))
+        preferences.DefaultSoundFile = defaults.DefaultSoundFile;
     return preferences;
 }
 

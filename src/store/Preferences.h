@@ -38,7 +38,8 @@ struct TPreferences {
 // The defaults, the sound file taken from the program's folder.
 TPreferences DefaultPreferences(const std::filesystem::path& programFolder);
 
-// The defaults overlaid with every value the Preferences key holds.
+// The defaults overlaid with every value the Preferences key holds; a default sound file
+// that no longer exists reads as the shipped one, when that exists.
 TPreferences LoadPreferences(TRegistry& registry, const std::filesystem::path& programFolder);
 void SavePreferences(TRegistry& registry, const TPreferences& preferences);
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -122,6 +123,57 @@ TEST_F(AlertLaunchTest, AnErrorRaisedPassesItsCodeAndText) {
     EXPECT_EQ(Balloons.Shown, (std::vector<TBalloonView::TShown>{
                                   {"Alert for connection: site",
                                    "\rNo response from the FTP server.", TBalloonKind::Error}}));
+}
+
+// The program learns what changed from its environment: the connection's name and a
+// tab-delimited file of the check's events (empty for a check that failed), removed once
+// the program has ended.
+TEST_F(AlertLaunchTest, ProgramEnvironmentNamesTheConnectionAndTheChecksEvents) {
+    const fs::path seen = Scripts.Path() / "seen";
+    fs::create_directory(seen);
+    const std::string to = "'" + seen.string() + "'";
+    WriteExecutable(Scripts.Path() / "alert-program",
+                    "#!/bin/sh\nn=$(ls " + to + " | wc -l)\nmkdir " + to + "/$n\nprintf %s " +
+                        "\"$ORLITH_CONNECTION\" > " + to +
+                        "/$n/connection\necho \"$ORLITH_EVENTS\" > " + to +
+                        "/$n/path\ncp \"$ORLITH_EVENTS\" " + to + "/$n/copy\nmv " + to +
+                        "/$n/copy " + to + "/$n/events\n");
+    test::TTempDir tree;
+    WriteFile(tree.Path() / "gone", "x");
+    std::string error;
+    auto server = test::TTestFtpServer::Start(test::TServerKind::Pyftpdlib, tree.Path(), error);
+    ASSERT_TRUE(server) << error;
+    AddConnection(server->HostPort());
+    ASSERT_TRUE(Check());
+    WriteFile(tree.Path() / "new one", "x");
+    fs::remove(tree.Path() / "gone");
+    const auto ran = [&](const char* run) {
+        return test::WaitUntil([&] { return fs::exists(seen / run / "events"); }, kWaitMs);
+    };
+    ASSERT_TRUE(Check());
+    ASSERT_TRUE(ran("0"));
+    server.reset();
+    ASSERT_TRUE(Check());  // no answer: an error raised, no events
+    ASSERT_TRUE(ran("1"));
+    EXPECT_EQ(ReadFile(seen / "0" / "connection"), "site");
+    std::vector<std::vector<std::string>> events;
+    std::istringstream lines(ReadFile(seen / "0" / "events"));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        ASSERT_EQ(fields.size(), 6U) << line;
+        events.push_back({fields[1], fields[2], fields[3]});
+    }
+    std::ranges::sort(events);
+    EXPECT_EQ(events, (std::vector<std::vector<std::string>>{{"Added", "File", "/new one"},
+                                                             {"Deleted", "File", "/gone"}}));
+    EXPECT_EQ(ReadFile(seen / "1" / "events"), "");
+    for (const char* run : {"0", "1"}) {
+        std::string path = ReadFile(seen / run / "path");
+        path.pop_back();
+        EXPECT_TRUE(test::WaitUntil([&] { return !fs::exists(path); }, kWaitMs)) << path;
+    }
 }
 
 TEST(ProgramLauncher, KindOfWhatIsNamed) {

@@ -130,6 +130,31 @@ TEST_P(InstallTest, TheInstalledProgramsUseTheInstalledFiles) {
         << autostart;
 }
 
+// The user unit runs the installed orlithctl where the prefix put it, also when staged,
+// and systemd takes it as it is.
+TEST_P(InstallTest, TheUserUnitRunsTheInstalledWatch) {
+    const fs::path prefix = Install();
+    const fs::path unit = prefix / "share/systemd/user/orlith-watch.service";
+    const std::string text = test::ReadFile(unit);
+    const fs::path program =
+        (GetParam().Staged ? fs::path("/opt/orlith") : prefix) / "bin" / "orlithctl";
+    EXPECT_TRUE(HasLine(text, "ExecStart=" + program.string() + " watch")) << text;
+    EXPECT_TRUE(HasLine(text, "Restart=on-failure")) << text;
+    const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
+    if (analyze.isEmpty()) GTEST_SKIP() << "systemd-analyze is not installed";
+    if (GetParam().Staged) return;  // the program it names is not there until unstaged
+    // Its Documentation= page is looked up in the prefix; a user manager needs a runtime
+    // folder, which a test run may lack.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MANPATH", Text(prefix / "share/man"));
+    fs::create_directories(Home.Root() / "run");
+    fs::permissions(Home.Root() / "run", fs::perms::owner_all);
+    environment.insert("XDG_RUNTIME_DIR", Text(Home.Root() / "run"));
+    const TRun verified = RunProgram(analyze, {"verify", "--user", Text(unit)}, environment);
+    EXPECT_EQ(verified.Exit, 0) << verified.Out << verified.Err;
+    EXPECT_EQ(verified.Out + verified.Err, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, InstallTest,
                          ::testing::Values(TInstallWay{"Prefix", false},
                                            TInstallWay{"Destdir", true}),

@@ -39,12 +39,14 @@ protected:
         }
     }
 
-    QProcess& Start(const QStringList& arguments = {}) {
+    QProcess& Start(const QStringList& arguments = {},
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+                    const QString& path = ORLITH_PATH) {
         auto* program = new QProcess;
         Started.push_back(program);
         program->setProcessEnvironment(Environment);
-        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program->start(ORLITH_PATH, arguments);
+        program->setProcessChannelMode(channels);
+        program->start(path, arguments);
         EXPECT_TRUE(program->waitForStarted(kStartMs));
         return *program;
     }
@@ -175,6 +177,53 @@ TEST_F(OrlithProgramTest, EndOfSessionSignalsStoreTheStateAndSucceed) {
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_NE(StoredPlacement(), std::nullopt);
     }
+}
+
+// orlithctl holds the data for a moment mostly: orlith waits for it a few seconds, and
+// past them says who holds it. Held by the window, orlithctl says how to end that.
+TEST_F(OrlithProgramTest, DataHeldByTheOtherProgramIsWaitedForAndItsHolderNamed) {
+    // The first line a program writes on standard error that starts with prefix (Qt may
+    // warn before it), with its line end.
+    const auto lineStarting = [](QProcess& program, const std::string& prefix) {
+        program.setReadChannel(QProcess::StandardError);
+        std::string said;
+        std::size_t at = std::string::npos;
+        test::WaitUntil(
+            [&] {
+                program.waitForReadyRead(100);
+                said += program.readAllStandardError().toStdString();
+                at = ("\n" + said).find("\n" + prefix);
+                return at != std::string::npos && said.find('\n', at) != std::string::npos;
+            },
+            kStartMs);
+        return at == std::string::npos ? said : said.substr(at, said.find('\n', at) + 1 - at);
+    };
+    QProcess* watch = &Start({"watch"}, QProcess::SeparateChannels, ORLITHCTL_PATH);
+    ASSERT_EQ(lineStarting(*watch, "orlithctl:").rfind("orlithctl: watching", 0), 0U);
+    QProcess& refused = Start({}, QProcess::SeparateChannels);
+    const std::string said = lineStarting(refused, "orlith:");
+    const std::string pid = std::to_string(watch->processId());
+    EXPECT_EQ(said, "orlith: Orlith is running: orlithctl watch (process " + pid +
+                        ") holds your data. Stop it (Ctrl+C where it runs, or \"kill " + pid +
+                        "\") and try again.\n");
+    refused.kill();  // its message stays until someone answers it
+
+    QProcess& waiting = Start();
+    std::this_thread::sleep_for(milliseconds(500));
+    ::kill(static_cast<pid_t>(watch->processId()), SIGTERM);
+    ASSERT_TRUE(watch->waitForFinished(kStartMs));
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_EQ(waiting.state(), QProcess::Running);
+
+    QProcess& add =
+        Start({"add", "site", "h", "--anonymous"}, QProcess::SeparateChannels, ORLITHCTL_PATH);
+    ASSERT_TRUE(add.waitForFinished(kStartMs));
+    EXPECT_EQ(add.exitCode(), 1);
+    EXPECT_EQ(add.readAllStandardError().toStdString(),
+              "orlithctl: Orlith is running: orlith (process " +
+                  std::to_string(waiting.processId()) +
+                  ") holds your data. Make the change in its window, or end it with \"orlith "
+                  "/stop\", and try again.\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/AppSwitches.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
 #include "cli/CliUsage.h"
@@ -36,14 +37,15 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// What bash offers for the last of words, through the completion script as installed.
+// What bash offers for the last of words, through the completion script of words' first
+// (the program) as installed.
 std::vector<std::string> BashCompletes(const std::vector<std::string>& words) {
     std::string array;
     for (const std::string& word : words) array += Quoted(word) + ' ';
-    const std::string script = "source " + Quoted((kDocs / "orlithctl.bash").string()) +
+    const std::string script = "source " + Quoted((kDocs / (words[0] + ".bash")).string()) +
                                "; COMP_WORDS=(" + array +
-                               "); COMP_CWORD=" + std::to_string(words.size() - 1) +
-                               "; _orlithctl; printf '%s\\n' \"${COMPREPLY[@]}\"";
+                               "); COMP_CWORD=" + std::to_string(words.size() - 1) + "; _" +
+                               words[0] + "; printf '%s\\n' \"${COMPREPLY[@]}\"";
     int status = -1;
     const std::string path = fs::path(ORLITHCTL_PATH).parent_path().string() + ":/usr/bin:/bin";
     std::istringstream lines(
@@ -73,6 +75,10 @@ TEST(CliDocsTest, BashCompletesCommandsOptionsChoicesAndNames) {
         {{"orlithctl", "show", "my"}, {"my site"}},
         {{"orlithctl", "help", "pa"}, {"passwd"}},
         {{"orlithctl", "list", ""}, {}},
+        {{"orlithctl", "export-connections", "/d"}, {"/dev"}},
+        {{"orlith", "/"}, {"/help", "/stop"}},
+        {{"orlith", "--"}, {"--help", "--version"}},
+        {{"orlith", "/stop", ""}, {}},
     };
     for (const auto& [words, offered] : cases) {
         SCOPED_TRACE(::testing::PrintToString(words));
@@ -99,17 +105,34 @@ TEST(CliDocsTest, EveryOptionOfTheTableIsTakenByItsCommand) {
     }
 }
 
-TEST(CliDocsTest, ManualPageRendersCleanWithEveryCommand) {
+// The page as man shows it, as plain text, and groff's warnings.
+std::string RenderedPage(const std::string& page) {
     int status = -1;
-    const std::string page = Output("LC_ALL=C.UTF-8 groff -ww -man -Tutf8 " +
-                                        Quoted((kDocs / "orlithctl.1").string()) + " 2>&1",
-                                    status);
+    const std::string text = Output(
+        "LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -P-cbou " + Quoted((kDocs / page).string()) + " 2>&1",
+        status);
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(Holds(page, "warning")) << page;
+    EXPECT_FALSE(Holds(text, "warning")) << text;
+    return text;
+}
+
+TEST(CliDocsTest, ManualPageRendersCleanWithEveryCommand) {
+    const std::string page = RenderedPage("orlithctl.1");
     for (const TCommandUsage& command : CommandUsages()) {
         const std::string firstLine(command.Text.substr(0, command.Text.find('\n')));
         EXPECT_TRUE(Holds(page, firstLine.substr(0, firstLine.find("  ", 2))));
     }
+}
+
+TEST(CliDocsTest, OrlithsManualPageRendersCleanWithEverySwitch) {
+    const std::string page = RenderedPage("orlith.1");
+    for (const TAppSwitch& entry : AppSwitchTable()) {
+        SCOPED_TRACE(std::string(entry.Name));
+        EXPECT_TRUE(Holds(page, std::string(entry.Name)));
+        EXPECT_TRUE(Holds(page, std::string(entry.Help)));
+        EXPECT_TRUE(Holds(AppUsage(), std::string(entry.Help)));
+    }
+    EXPECT_TRUE(Holds(page, "orlithctl(1)"));
 }
 
 }  // namespace

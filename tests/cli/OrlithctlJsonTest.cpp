@@ -8,12 +8,14 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
+#include "ftp/TestFtpServers.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
 
 using namespace test;
+namespace fs = std::filesystem;
 
 QJsonDocument Parsed(const std::string& text) {
     QJsonParseError error{};
@@ -103,12 +105,50 @@ TEST(OrlithctlJsonTest, EachCommandWritesOneDocumentOfNamedFields) {
     EXPECT_EQ(settings.value("ListingMethod").toString(), "auto");
 }
 
+// A day's events: one object per event, in the order they happened, sizes as numbers and
+// both times with their offset; a day without events is an empty array.
+TEST(OrlithctlJsonTest, EventsAreAnArrayOfNamedFields) {
+    TTempHome home;
+    TTempDir tree;
+    WriteFile(tree.Path() / "gone", "x");
+    std::string error;
+    const auto server = TTestFtpServer::Start(TServerKind::Pyftpdlib, tree.Path(), error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--dir", "/"}).Exit, kExitOk);
+    ASSERT_EQ(CtlProcess(home, {"check", "site"}).Exit, kExitOk);
+    EXPECT_EQ(Ctl({"events", "site", "--json"}).Out, "[\n]\n");
+    WriteFile(tree.Path() / "new one", "12345");
+    fs::remove(tree.Path() / "gone");
+    ASSERT_EQ(CtlProcess(home, {"check", "site"}).Exit, kExitOk);
+
+    const TRun events = Ctl({"events", "site", "--json"});
+    ASSERT_EQ(events.Exit, kExitOk) << events.Err;
+    const QJsonArray array = Parsed(events.Out).array();
+    ASSERT_EQ(array.size(), 2);
+    std::map<QString, QJsonObject> byName;
+    for (const QJsonValue& event : array) {
+        ExpectSchema(event.toObject(), {{"time", 't'},
+                                        {"status", 's'},
+                                        {"item", 's'},
+                                        {"filename", 's'},
+                                        {"size", 'n'},
+                                        {"fileDate", 't'}});
+        byName[event.toObject().value("filename").toString()] = event.toObject();
+    }
+    EXPECT_EQ(byName["/new one"].value("status").toString(), "Added");
+    EXPECT_EQ(byName["/new one"].value("size").toInt(), 5);
+    EXPECT_EQ(byName["/gone"].value("status").toString(), "Deleted");
+    EXPECT_EQ(byName["/gone"].value("item").toString(), "File");
+    EXPECT_EQ(Ctl({"events", "site", "--json", "--format", "html"}).Exit, kExitUsage);
+}
+
 // The documents are read by the tools scripts use, not only by Qt.
 TEST(OrlithctlJsonTest, PythonsJsonToolReadsTheDocuments) {
     TTempHome home;
     ASSERT_EQ(Ctl({"add", "site", "127.0.0.1:1", "--anonymous"}).Exit, kExitOk);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list", "--json"}, {"show", "site", "--json"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", "--json"},
+                                                 {"show", "site", "--json"},
+                                                 {"events", "site", "--json"}}) {
         const auto file = home.Root() / "document.json";
         WriteFile(file, Ctl(args).Out);
         const std::string command = "python3 -m json.tool '" + file.string() + "' >/dev/null";

@@ -134,10 +134,17 @@ TEST_F(OrlithctlSettingsTest, SetRefusesWhatThePanelRefusesAndStoresNothing) {
             // One refused field keeps the others from being stored as well.
             {{"set", "site", "AlertOnAdded=0", "AlertOnDeleted=2"}, "AlertOnDeleted takes 0 or 1."},
             {{"set", "nosuch", "AlertOnAdded=0"}, "No connection is named \"nosuch\"."},
+            // The place is checked as the new-connection dialog checks it.
+            {{"set", "site", "AlertOnAdded=0", "Host=:21"}, "FTP Host"},
+            {{"set", "site", "Host=h:99999"}, "port"},
+            {{"set", "site", "Host=a b"}, "Host may"},
+            {{"set", "site", "Recursive=yes"}, "Recursive takes 0 or 1."},
+            {{"set", "site", "RemoteDirectory=/a\tb"}, "may not contain control characters"},
         },
         kExitRefused);
     ExpectRefusals({{{"set", "site", "Colour=1"},
-                     "unknown field Colour; the fields are AlertOnModified, AlertOnDeleted,"},
+                     "unknown field Colour; the fields are Host, Username, RemoteDirectory, "
+                     "Recursive, AlertOnModified, AlertOnDeleted,"},
                     {{"set", "site"}, "FIELD=VALUE expected"},
                     {{"set", "site", "AlertOnAdded"}, "is not FIELD=VALUE"},
                     {{"set", "site", "=1"}, "is not FIELD=VALUE"}},
@@ -227,6 +234,28 @@ TEST_F(OrlithctlSettingsTest, PrefsWritesTheEntryForAnInstalledWindowProgramOnly
         ASSERT_EQ(run.Exit, kExitOk) << run.Err;
         EXPECT_TRUE(Holds(ReadFile(entry), "Exec=\"" + (bin / "orlith").string() + "\"\n"));
     }
+}
+
+// The store keeps the sound of the tree it was first saved from; once that tree has moved,
+// a change of another option still passes and the shipped sound of the new place is used.
+TEST_F(OrlithctlSettingsTest, PrefsStillWorksAfterTheInstalledTreeMoved) {
+    const fs::path built = fs::path(ORLITHCTL_PATH).parent_path();
+    const fs::path before = Home.Root() / "opt-old", after = Home.Root() / "opt-new";
+    fs::create_directories(before / "share/orlith");
+    fs::create_directories(before / "bin");
+    fs::copy(built / "Notification Sounds", before / "share/orlith/Notification Sounds");
+    fs::copy_file(ORLITHCTL_PATH, before / "bin/orlithctl");
+    ASSERT_EQ(CtlProcessAt(before / "bin/orlithctl", Home, {"prefs", "ScanInterval=12"}).Exit,
+              kExitOk);
+    fs::rename(before, after);
+
+    const TRun run = CtlProcessAt(after / "bin/orlithctl", Home, {"prefs", "ScanInterval=13"});
+    EXPECT_EQ(run.Exit, kExitOk) << run.Err;
+    const std::string shown = CtlProcessAt(after / "bin/orlithctl", Home, {"prefs"}).Out;
+    EXPECT_TRUE(Holds(shown, "ScanInterval=13\n"));
+    EXPECT_TRUE(Holds(
+        shown, "DefaultSoundFile=" +
+                   (after / "share/orlith/Notification Sounds/RedAlert1.wav").string() + "\n"));
 }
 
 TEST_F(OrlithctlSettingsTest, PrefsRefusesWhatTheDialogRefusesAndStoresNothing) {

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
 #include "engine/ConnectionSettings.h"
+#include "engine/WatchedPlace.h"
+#include "ftp/TestFtpServers.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
 
 using namespace test;
+namespace fs = std::filesystem;
 
 class OrlithctlShowTest : public ::testing::Test {
 protected:
@@ -32,7 +38,12 @@ TEST_F(OrlithctlShowTest, ShowsEveryFieldThatSetTakes) {
         ASSERT_EQ(row.size(), 1U);
         shown.push_back(std::string_view(row[0]).substr(0, row[0].find('=')));
     }
-    EXPECT_EQ(shown, ConnectionSettingsFieldNames());
+    std::vector<std::string_view> names = WatchedPlaceFieldNames();
+    std::ranges::copy(ConnectionSettingsFieldNames(), std::back_inserter(names));
+    EXPECT_EQ(shown, names);
+    EXPECT_TRUE(Holds(Show(),
+                      "Host=ftp.example.org\nUsername=walter\nRemoteDirectory=/\n"
+                      "Recursive=0\n"));
 }
 
 // What show prints, read back through set --from onto other settings, stores them again.
@@ -85,10 +96,11 @@ TEST_F(OrlithctlShowTest, SetFromRefusesWhatShowWouldNotPrint) {
          "AlertOnAdded\n",
          kExitUsage,
          "orlithctl: \"AlertOnAdded\" is not FIELD=VALUE\n"},
+        {{"set", "site", "--from", "-"}, "Host= \n", kExitRefused, "orlithctl: "},
         {{"set", "site", "--from", "-"},
-         "Host=elsewhere\n",
+         "Place=elsewhere\n",
          kExitUsage,
-         "orlithctl: unknown field Host;"},
+         "orlithctl: unknown field Place;"},
         {{"set", "site", "--from", (Home.Root() / "missing").string()},
          "",
          kExitRefused,
@@ -107,6 +119,64 @@ TEST_F(OrlithctlShowTest, SetFromRefusesWhatShowWouldNotPrint) {
         EXPECT_EQ(run.Err.rfind(c.Err, 0), 0U) << run.Err;
     }
     EXPECT_EQ(StoreDump(Home), before);
+}
+
+// Moving a connection to another host, directory or depth forgets what it saw at the old
+// place: the next check reports nothing, the one after reports what changed there. A new
+// user name alone keeps the snapshot.
+TEST(OrlithctlPlaceTest, SetMovesTheWatchedPlaceAndTheNextCheckStartsAfresh) {
+    TTempHome home;
+    TTempDir tree;
+    for (const char* file : {"old/a", "old/b", "new/c", "new/deeper/d"}) {
+        fs::create_directories((tree.Path() / file).parent_path());
+        WriteFile(tree.Path() / file, "x");
+    }
+    std::string error;
+    const auto server = TTestFtpServer::Start(TServerKind::Pyftpdlib, tree.Path(), error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_EQ(Ctl({"add", "site", server->HostPort(), "--anonymous", "--dir", "/old", "--listing",
+                   "walk"})
+                  .Exit,
+              kExitOk);
+    const auto check = [&] {
+        const TRun run = CtlProcess(home, {"check", "site"});
+        EXPECT_EQ(run.Exit, kExitOk) << run.Err << server->Output();
+        return run.Out;
+    };
+    ASSERT_EQ(check(), "OK.\t0\t0\t0\n");
+
+    const struct {
+        std::vector<std::string> Assignments;
+        std::string NextCheck;
+    } moves[] = {
+        {{"RemoteDirectory= new/ "}, "OK.\t0\t0\t0\n"},
+        {{"Recursive=1"}, "OK.\t0\t0\t0\n"},
+        {{"Host=localhost:" + server->HostPort().substr(server->HostPort().find(':') + 1)},
+         "OK.\t0\t0\t0\n"},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(::testing::PrintToString(move.Assignments));
+        std::vector<std::string> args{"set", "site"};
+        args.insert(args.end(), move.Assignments.begin(), move.Assignments.end());
+        const TRun set = Ctl(args);
+        ASSERT_EQ(set.Exit, kExitOk) << set.Err;
+        EXPECT_EQ(set.Err,
+                  "orlithctl: The snapshot of site was reset: its next check takes the new place "
+                  "as it finds it.\n");
+        EXPECT_EQ(check(), move.NextCheck);
+    }
+    EXPECT_TRUE(Holds(Ctl({"show", "site"}).Out, "RemoteDirectory=/new\nRecursive=1\n"));
+    WriteFile(tree.Path() / "new" / "deeper" / "e", "x");
+    EXPECT_EQ(check(), "OK.\t1\t0\t0\n");
+
+    const fs::path snapshot =
+        home.DataHome() / "Orlith" / "Signatures" / (Split(Ctl({"list"}).Out)[0][0] + ".sign");
+    ASSERT_TRUE(fs::exists(snapshot));
+    const TRun user = Ctl({"set", "site", "Username=walter"});
+    EXPECT_EQ(user.Exit, kExitOk) << user.Err;
+    EXPECT_EQ(user.Err, "");
+    EXPECT_TRUE(fs::exists(snapshot));
+    EXPECT_TRUE(Holds(Ctl({"show", "site"}).Out, "Username=walter\n"));
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ public:
         Err = -1;
     }
 
+    pid_t Id() const { return Pid; }
+
     std::string Said;
 
 private:
@@ -299,8 +301,9 @@ TEST_F(OrlithctlTest, UsageErrorsExitTwoBeforeTouchingTheStore) {
 }
 
 TEST_F(OrlithctlTest, EachCommandPrintsItsOwnUsageOnHelp) {
-    for (const char* command : {"list", "add", "rename", "passwd", "enable", "disable", "reset",
-                                "remove", "check", "watch", "events", "import", "set", "prefs"}) {
+    for (const char* command :
+         {"list", "add", "rename", "passwd", "enable", "disable", "reset", "remove", "check",
+          "watch", "events", "import", "export-connections", "set", "prefs"}) {
         SCOPED_TRACE(command);
         for (const char* help : {"--help", "-h"}) {
             const TRun run = Ctl({command, "some", help});
@@ -581,11 +584,16 @@ TEST_F(OrlithctlTest, WhileWatchRunsOnlyTheReadingCommandsWork) {
         {"prefs", "ScanInterval=5"},
         {"import", (Home.Root() / "connections.txt").string()},
     };
+    // Who holds the data and how to end it.
+    const std::string pid = std::to_string(watch.Id());
     for (const auto& args : commands) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const TRun run = CtlProcess(Home, args, "secret\n");
         EXPECT_EQ(run.Exit, kExitRefused);
-        EXPECT_TRUE(Holds(run.Err, "Orlith is running"));
+        EXPECT_TRUE(Holds(run.Err, "Orlith is running: orlithctl watch (process " + pid +
+                                       ") holds your data. Stop it (Ctrl+C where it runs, or "
+                                       "\"kill " +
+                                       pid + "\") and try again."));
         EXPECT_TRUE(run.Out.empty());
     }
     EXPECT_EQ(StoreDump(Home), before);
@@ -594,7 +602,8 @@ TEST_F(OrlithctlTest, WhileWatchRunsOnlyTheReadingCommandsWork) {
     EXPECT_EQ(list.Exit, kExitOk) << list.Err;
     EXPECT_EQ(list.Out, listed);
     for (const std::vector<std::string>& reading :
-         {std::vector<std::string>{"prefs"}, std::vector<std::string>{"events", "alpha"}}) {
+         {std::vector<std::string>{"prefs"}, std::vector<std::string>{"events", "alpha"},
+          std::vector<std::string>{"show", "alpha"}}) {
         const TRun run = CtlProcess(Home, reading);
         EXPECT_EQ(run.Exit, kExitOk) << run.Err;
     }

@@ -107,13 +107,14 @@ protected:
 };
 
 TEST_F(ProgramOptionsTest, OkTrimsChecksInOrderAndLeavesAClearedProxyUnchecked) {
-    TProgramOptions options = LoadProgramOptions(F.Engine->Preferences());
+    const TProgramOptions stored = LoadProgramOptions(F.Engine->Preferences());
+    TProgramOptions options = stored;
     options.ScanInterval = " 15 ";
     options.DefaultSoundFile = "  ";
     options.FTPAnonymousEmail = " me@example.org ";
     options.UseProxy = false;
     options.ProxyServer = " bad: ";
-    EXPECT_EQ(AcceptProgramOptions(options, F.Dialog), TOptionsOutcome::Accepted);
+    EXPECT_EQ(AcceptProgramOptions(options, stored, F.Dialog), TOptionsOutcome::Accepted);
     EXPECT_EQ(options.ScanInterval, "15");
     EXPECT_EQ(options.DefaultSoundFile, "");
     EXPECT_EQ(options.FTPAnonymousEmail, "me@example.org");
@@ -137,7 +138,7 @@ TEST_F(ProgramOptionsTest, OkTrimsChecksInOrderAndLeavesAClearedProxyUnchecked) 
         TProgramOptions edited = options;
         r.Edit(edited);
         F.Dialog.Shown.clear();
-        EXPECT_EQ(AcceptProgramOptions(edited, F.Dialog), r.Outcome);
+        EXPECT_EQ(AcceptProgramOptions(edited, stored, F.Dialog), r.Outcome);
         EXPECT_EQ(F.Dialog.Shown.size(), 1u);
     }
 }
@@ -199,6 +200,35 @@ TEST_F(ProgramOptionsTest, RefusedOptionsChangeNothing) {
     EXPECT_EQ(F.Engine->Preferences(), before);
     EXPECT_TRUE(fs::exists(AutostartEntryFile()));
     EXPECT_EQ(Stored(), before);
+}
+
+// Values stored before and gone stale since (a sound file removed with an old install, a
+// number out of range, a blank proxy) block no change of another option; a stale value
+// that is edited is checked.
+TEST_F(ProgramOptionsTest, OnlyTheChangedValuesAreChecked) {
+    auto key = F.Registry->OpenKey(kPreferencesKey, true);
+    key->WriteString("Default Sound File", (F.Home.Root() / "gone.wav").string());
+    key->WriteInteger("Scan Interval", 0);
+    key->WriteInteger("Check Time Limit", 5000);
+    key->WriteInteger("Use Proxy", 1);
+    key->WriteString("Proxy Server", "");
+    const TPreferences stale = Stored();
+
+    TProgramOptions options = LoadProgramOptions(stale);
+    options.ConfirmationOnExit = false;
+    F.Dialog.Shown.clear();
+    EXPECT_EQ(ApplyProgramOptions(*F.Engine, options), TOptionsOutcome::Accepted);
+    EXPECT_TRUE(F.Dialog.Shown.empty());
+    TPreferences expected = stale;
+    expected.ConfirmationOnExit = false;
+    EXPECT_EQ(Stored(), expected);
+
+    options.ScanInterval = "-1";
+    EXPECT_EQ(ApplyProgramOptions(*F.Engine, options), TOptionsOutcome::ScanIntervalRefused);
+    options = LoadProgramOptions(expected);
+    options.ProxyServer = "proxy:http";
+    EXPECT_EQ(ApplyProgramOptions(*F.Engine, options), TOptionsOutcome::ProxyServerRefused);
+    EXPECT_EQ(Stored(), expected);
 }
 
 // Only an installed program joins the login; one run from a build folder says so and keeps

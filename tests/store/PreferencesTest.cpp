@@ -83,6 +83,37 @@ TEST(Preferences, AValueOfTheWrongTypeKeepsItsDefault) {
     EXPECT_TRUE(f.Engine->Preferences().UseProxy);
 }
 
+// A stored sound that is gone (the installed tree moved) plays the shipped one; a chosen
+// file that exists, or none at all, stays as chosen.
+TEST(Preferences, AMissingDefaultSoundReadsAsTheShippedOne) {
+    test::TEngineFixture f;
+    const std::string shipped = f.Engine->Preferences().DefaultSoundFile;
+    const std::string chosen = (f.Home.Root() / "ding.wav").string();
+    test::WriteFile(chosen, "RIFF");
+    const struct {
+        std::string Stored;
+        bool Shipped;  // whether the shipped sound is there
+        std::string Read;
+    } cases[] = {
+        {"/old/tree/share/orlith/Notification Sounds/RedAlert1.wav", true, shipped},
+        {"/old/tree/share/orlith/Notification Sounds/RedAlert1.wav", false,
+         "/old/tree/share/orlith/Notification Sounds/RedAlert1.wav"},
+        {chosen, true, chosen},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        std::filesystem::remove_all(std::filesystem::path(shipped).parent_path());
+        if (c.Shipped) {
+            std::filesystem::create_directories(std::filesystem::path(shipped).parent_path());
+            test::WriteFile(shipped, "RIFF");
+        }
+        f.Registry->OpenKey(kPreferencesKey, true)->WriteString("Default Sound File", c.Stored);
+        f.Restart();
+        EXPECT_EQ(f.Engine->Preferences().DefaultSoundFile, c.Read);
+    }
+}
+
 TEST(AutostartEntry, QuotesProgramPathsThatNeedIt) {
     test::TTempHome home;
     ASSERT_TRUE(WriteAutostartEntry("/opt/my apps/$x\\\"or`lith"));

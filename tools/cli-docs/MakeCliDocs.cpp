@@ -1,9 +1,11 @@
-// Writes orlithctl's manual page and shell completions, made from its command table.
+// Writes the manual pages and shell completions of orlithctl and orlith, made from their
+// command and switch tables.
 // Usage: make-cli-docs FOLDER
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/AppDocs.h"
 #include "cli/CliDocs.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         {"orlithctl.bash", orlith::BashCompletion()},
         {"_orlithctl", orlith::ZshCompletion()},
         {"orlithctl.fish", orlith::FishCompletion()},
+        {"orlith.1", orlith::OrlithManPage()},
+        {"orlith.bash", orlith::OrlithBashCompletion()},
     };
     for (const auto& [name, text] : files) {
         std::ofstream out(folder / name, std::ios::binary);
