@@ -91,18 +91,20 @@ bool AppendPendingFile(const std::string& pending, const std::string& target,
            AppendFileStart(file, source, bytes) && file.Sync() && file.Close();
 }
 
+// A pending pair that is the whole day, as earlier versions made it and as a day's first
+// check does: the renames are atomic replacements, data before index.
+bool ReplaceByPendingPair(const TEventDayPaths& day) {
+    if (FileExists(day.PendingData) && !RenameFile(day.PendingData, day.Data)) return false;
+    return !FileExists(day.PendingIndex) || RenameFile(day.PendingIndex, day.Index);
+}
+
 // Data before index, so a reader never finds entries beyond its data.
 bool AppendPendingPair(const TEventDayPaths& day, const TCommittedEnd& end) {
+    if (end.IndexBytes == 0 && end.DataBytes == 0) return ReplaceByPendingPair(day);
     // The pair goes only once the marker has: without it, the append was done.
     if (!FileExists(day.PendingIndex) || !FileExists(day.PendingData)) return true;
     return AppendPendingFile(day.PendingData, day.Data, end.DataBytes) &&
            AppendPendingFile(day.PendingIndex, day.Index, end.IndexBytes);
-}
-
-// How earlier versions committed: the renames are atomic replacements, data before index.
-bool ReplaceByPendingPair(const TEventDayPaths& day) {
-    if (FileExists(day.PendingData) && !RenameFile(day.PendingData, day.Data)) return false;
-    return !FileExists(day.PendingIndex) || RenameFile(day.PendingIndex, day.Index);
 }
 
 bool CutFile(const std::string& path, std::uint64_t bytes) {

@@ -491,16 +491,24 @@ void DieInsideTheCommit(const TEventsHome& h, TStep step) {
     if (step >= TStep::MarkerRemoved) fs::remove(h.PathOf(".~ok"));
 }
 
-// An earlier version's pending pair was the whole day, renamed over it after an empty
-// marker; a store it left in the middle of that commit is finished the same way.
-enum class TEarlierStep { MarkerWritten, DataRenamed, BothRenamed };
+// A pending pair that is the whole day is renamed over it: a day's first check does so, and
+// an earlier version did so at every check, after an empty marker.
+enum class TRenameStep { MarkerWritten, DataRenamed, BothRenamed };
 
-void DieInsideAnEarlierCommit(const TEventsHome& h, TEarlierStep step) {
+void DieInsideARenamingCommit(const TEventsHome& h, TRenameStep step, const std::string& marker) {
     WriteFile(h.PathOf(".~ev"), FileBytes(h.PathOf(".evn")) + FileBytes(h.PathOf(".~ev")));
     WriteFile(h.PathOf(".~id"), FileBytes(h.PathOf(".idx")) + FileBytes(h.PathOf(".~id")));
-    WriteFile(h.PathOf(".~ok"), "");
-    if (step >= TEarlierStep::DataRenamed) fs::rename(h.PathOf(".~ev"), h.PathOf(".evn"));
-    if (step >= TEarlierStep::BothRenamed) fs::rename(h.PathOf(".~id"), h.PathOf(".idx"));
+    WriteFile(h.PathOf(".~ok"), marker);
+    if (step >= TRenameStep::DataRenamed) fs::rename(h.PathOf(".~ev"), h.PathOf(".evn"));
+    if (step >= TRenameStep::BothRenamed) fs::rename(h.PathOf(".~id"), h.PathOf(".idx"));
+}
+
+void DieInsideAnEarlierCommit(const TEventsHome& h, TRenameStep step) {
+    DieInsideARenamingCommit(h, step, "");
+}
+
+void DieInsideTheFirstCommit(const TEventsHome& h, TRenameStep step) {
+    DieInsideARenamingCommit(h, step, "append 0 0\n");
 }
 
 TEST(EventStoreTest, CommittedDaySurvivesACrashAtEveryStepOfTheCommit) {
@@ -508,6 +516,7 @@ TEST(EventStoreTest, CommittedDaySurvivesACrashAtEveryStepOfTheCommit) {
         const char* Name;
         std::function<void(const TEventsHome&)> Die;
         bool SecondCheckCommitted;
+        int FirstCheckEvents = 3;
     } cases[] = {
         {"before the marker", [](auto& h) { DieInsideTheCommit(h, TStep::BeforeMarker); }, false},
         {"marker written", [](auto& h) { DieInsideTheCommit(h, TStep::MarkerWritten); }, true},
@@ -519,33 +528,39 @@ TEST(EventStoreTest, CommittedDaySurvivesACrashAtEveryStepOfTheCommit) {
         {"both appended", [](auto& h) { DieInsideTheCommit(h, TStep::BothAppended); }, true},
         {"marker removed", [](auto& h) { DieInsideTheCommit(h, TStep::MarkerRemoved); }, true},
         {"earlier version, marker written",
-         [](auto& h) { DieInsideAnEarlierCommit(h, TEarlierStep::MarkerWritten); }, true},
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::MarkerWritten); }, true},
         {"earlier version, data renamed",
-         [](auto& h) { DieInsideAnEarlierCommit(h, TEarlierStep::DataRenamed); }, true},
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::DataRenamed); }, true},
         {"earlier version, both renamed",
-         [](auto& h) { DieInsideAnEarlierCommit(h, TEarlierStep::BothRenamed); }, true},
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::BothRenamed); }, true},
+        {"the day's first, marker written",
+         [](auto& h) { DieInsideTheFirstCommit(h, TRenameStep::MarkerWritten); }, true, 0},
+        {"the day's first, data renamed",
+         [](auto& h) { DieInsideTheFirstCommit(h, TRenameStep::DataRenamed); }, true, 0},
     };
     for (const auto& c : cases) {
         // The next program finds the day either when showing it or when a check opens it.
         for (const bool nextCheck : {false, true}) {
             SCOPED_TRACE(std::string(c.Name) + (nextCheck ? ", then a check" : ", then shown"));
             TEventsHome h;
-            CommitCheck(h, *h.Store, 0, 3);
+            const int first = c.FirstCheckEvents;
+            if (first > 0) CommitCheck(h, *h.Store, 0, first);
             const std::string index = FileBytes(h.PathOf(".idx"));
             const std::string data = FileBytes(h.PathOf(".evn"));
             h.Store->BeginAppend(kId, h.CheckStart);
-            ASSERT_EQ(AppendNumbered(*h.Store, 3), TAppendResult::Appended);
-            ASSERT_EQ(AppendNumbered(*h.Store, 4), TAppendResult::Appended);
+            for (const int n : {first, first + 1})
+                ASSERT_EQ(AppendNumbered(*h.Store, n), TAppendResult::Appended);
             ASSERT_TRUE(h.Store->FinishAppend(true));
 
             // The program dies inside CommitAfterCheck.
             c.Die(h);
 
             auto restarted = h.NewStore();
-            std::vector<std::string> expected = NumberedRecords(0, c.SecondCheckCommitted ? 5 : 3);
+            std::vector<std::string> expected =
+                NumberedRecords(0, first + (c.SecondCheckCommitted ? 2 : 0));
             if (nextCheck) {
-                CommitCheck(h, *restarted, 5, 1);
-                expected.push_back(RecordOf(5));
+                CommitCheck(h, *restarted, first + 2, 1);
+                expected.push_back(RecordOf(first + 2));
             } else if (!c.SecondCheckCommitted) {
                 ASSERT_TRUE(restarted->ShowEventDay(h.Base()));
                 EXPECT_EQ(FileBytes(h.PathOf(".idx")), index);
