@@ -148,9 +148,14 @@ std::string HtmlReportFooter(const TFormatSettings& fs, TDateTime generatedAt,
                              const TExportReportInfo& info) {
     std::string line(kFooterStart);
     AppendEscaped(line, FormatShortDate(fs, generatedAt) + " " + FormatLongTime(fs, generatedAt));
-    line += " by <a class=footer href=\"";
-    AppendEscaped(line, info.WebSite);
-    line += "\">Orlith</a></div></td></tr></table></center></body></html>";
+    if (info.WebSite.empty()) {
+        line += " by Orlith";
+    } else {
+        line += " by <a class=footer href=\"";
+        AppendEscaped(line, info.WebSite);
+        line += "\">Orlith</a>";
+    }
+    line += "</div></td></tr></table></center></body></html>";
     return line;
 }
 

@@ -10,14 +10,12 @@
 
 namespace orlith {
 
-// Where the report's footer links to.
-inline constexpr const char* kOrlithWebSite = "https://orlith.example.org/";
-
 // What the report says about itself.
 struct TExportReportInfo {
     // Major and minor number of the program ("0.1").
     std::string ProgramVersion = GetProgramVersion();
-    std::string WebSite = kOrlithWebSite;
+    // Where the footer links to: the home page the build names; no link without one.
+    std::string WebSite = ProgramHomePage();
 };
 
 // "&" "<" ">" and '"' as character references, so that no text becomes markup; every

@@ -19,6 +19,8 @@ constexpr int kDockMs = 20'000;
 constexpr int kFirstCheckMs = 100'000;
 // The status message of an alert shows for five seconds.
 constexpr int kMessageEndMs = 15'000;
+// A balloon shows for ten seconds, a pointer resting on it keeps it a second longer.
+constexpr int kBalloonEndMs = 20'000;
 
 // The real orlith on a virtual X display, with or without a tray host, watching one
 // directory of a pyftpdlib server.
@@ -97,7 +99,8 @@ protected:
 };
 
 // A file appears on the server; the scheduled check finds it and says so in a balloon at
-// the docked icon, whose tip tells of the alert and then of idleness again.
+// the docked icon, whose tip tells of the alert and then of idleness again; the balloon
+// goes after its time even with the pointer on it.
 TEST_F(TrayTest, ACheckThatFindsAnAdditionShowsABalloonAtTheIcon) {
     WatchTheServer();
     StartTrayHost();
@@ -125,6 +128,12 @@ TEST_F(TrayTest, ACheckThatFindsAnAdditionShowsABalloonAtTheIcon) {
         << balloon.right();
     EXPECT_GE(balloon.top(), icon.top());
 
+    // A balloon under a still pointer goes all the same.
+    Desktop->RestPointerOn(balloons[0]);
+    EXPECT_TRUE(test::WaitUntil(
+        [&] { return Desktop->VisibleWindowsNamed("^Alert for connection: Site$").empty(); },
+        kBalloonEndMs))
+        << "the balloon stayed under the pointer";
     EXPECT_TRUE(WaitForIcon("ORLITH: Idle", kMessageEndMs));
     const auto [listed, list] = Ctl({"list"});
     EXPECT_EQ(listed, 0);

@@ -150,6 +150,10 @@ void TVirtualDesktop::PressKey(const std::string& id, const QString& key) const 
     Query("xdotool", {"key", "--window", QString::fromStdString(id), key});
 }
 
+void TVirtualDesktop::RestPointerOn(const std::string& id) const {
+    Query("xdotool", {"mousemove", "--window", QString::fromStdString(id), "20", "20"});
+}
+
 std::vector<TXWindow> TVirtualDesktop::DockedIcons() const {
     const auto panels = VisibleWindowsNamed("^panel$");
     if (panels.empty()) return {};

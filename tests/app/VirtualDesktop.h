@@ -51,6 +51,8 @@ public:
     std::vector<std::string> VisibleWindowsNamed(const std::string& pattern) const;
     // Types the key (xdotool's name for it, e.g. "Return") into the window.
     void PressKey(const std::string& id, const QString& key) const;
+    // Moves the pointer a little into the window and leaves it there.
+    void RestPointerOn(const std::string& id) const;
     // Where the window is on the screen; empty when it cannot be told.
     QRect Geometry(const std::string& id) const;
 

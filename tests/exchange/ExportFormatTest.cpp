@@ -66,6 +66,26 @@ TEST(ExportHtml, DeclaresUtf8BeforeAnyText) {
                                  "content=\"text/html; charset=UTF-8\"><title>"));
 }
 
+// The footer links to the home page the build names, escaped; a build without one names the
+// program without a link.
+TEST(ExportHtml, TheFooterLinksToTheBuildsHomePage) {
+    const TFormatSettings fs;
+    const struct {
+        std::string WebSite;
+        std::string Expected;
+    } cases[] = {
+        {"https://example.org/a?b=1&c=\"2\"",
+         " by <a class=footer href=\"https://example.org/a?b=1&amp;c=&quot;2&quot;\">Orlith</a>"
+         "</div>"},
+        {"", " by Orlith</div>"},
+    };
+    for (const auto& c : cases) {
+        const std::string footer = HtmlReportFooter(fs, 0, {.WebSite = c.WebSite});
+        EXPECT_NE(footer.find(c.Expected), std::string::npos) << footer;
+    }
+    EXPECT_EQ(TExportReportInfo{}.WebSite, ProgramHomePage());
+}
+
 TEST(ExportHtml, EscapesMarkupCharactersOnly) {
     EXPECT_EQ(HtmlEscape("a&b<c>d\"e'f \xC3\xA9"), "a&amp;b&lt;c&gt;d&quot;e'f \xC3\xA9");
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QToolTip>
 #include <QtTest>
 #include <deque>
@@ -274,6 +275,41 @@ private slots:
         QCOMPARE(w.F.Dialog.Shown.back().Caption, std::string("Action not allowed"));
         w.Window.Commands().Run(ccDelete);
         QCOMPARE(w.Listed(), QStringList({"a"}));
+    }
+
+    // Delete, Space and Enter act when they are released in the list they were pressed in:
+    // the release of an Enter that closed a dialog, or of a key pressed before the focus
+    // came, does nothing.
+    void TheListActsOnlyOnKeysPressedInIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << QByteArray(SIGNAL(DeleteKeyReleased()));
+        QTest::newRow("Space") << int(Qt::Key_Space) << QByteArray(SIGNAL(SpaceKeyReleased()));
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QByteArray(SIGNAL(EnterKeyReleased()));
+    }
+    void TheListActsOnlyOnKeysPressedInIt() {
+        QFETCH(int, key);
+        QFETCH(QByteArray, signal);
+        TConnectionListView list;
+        QStringListModel names({"a", "b"});
+        list.setModel(&names);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy acted(&list, signal.constData());
+        const auto k = static_cast<Qt::Key>(key);
+
+        QTest::keyRelease(&list, k);
+        QCOMPARE(acted.count(), 0);
+        QTest::keyPress(&list, k);
+        QTest::keyRelease(&list, k);
+        QCOMPARE(acted.count(), 1);
+        QTest::keyRelease(&list, k);  // a second release has no press of its own
+        QCOMPARE(acted.count(), 1);
+        QTest::keyPress(&list, k);
+        QFocusEvent away(QEvent::FocusOut);
+        QApplication::sendEvent(&list, &away);
+        QTest::keyRelease(&list, k);
+        QCOMPARE(acted.count(), 1);
     }
 
     // The list keeps step with the table: names, selection and scroll position.

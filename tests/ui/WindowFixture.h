@@ -27,7 +27,8 @@ inline TNewConnectionFields Fields(const std::string& name) {
 // The main window over a real engine and store, as the program builds it; the dialogs
 // the commands open answer from scripts.
 struct TWindowFixture {
-    TWindowFixture() {
+    // The test sound plays through player when given, else through a silent one.
+    explicit TWindowFixture(TMediaPlayer* player = nullptr) : TestSound(player ? *player : Player) {
         F.EngineView = &Models;
         F.EnginePump = &Pump;
         F.Restart();
@@ -79,7 +80,7 @@ struct TWindowFixture {
     TQtMessagePump Pump;
     TEngineFixture F;
     TSilentMediaPlayer Player;
-    TTestSound TestSound{Player};
+    TTestSound TestSound;
     TTrayIcon Tray;
     TImageButtonRegistry Registry;
     TMainWindow Window{Tray, Registry};

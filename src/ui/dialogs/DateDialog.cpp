@@ -74,6 +74,9 @@ TDateDialog::TDateDialog(TImageButtonRegistry& registry, TMessageDialog& message
     Days->setObjectName(QStringLiteral("MonthCalendar1"));
     Days->setGeometry(kCalendarPlace);
     Style(*Days);
+    // A month calendar has no type-in date popup; Qt's also keeps its validator for good when
+    // the dialog closes within the popup's accept delay.
+    Days->setDateEditEnabled(false);
     // Enter on a day answers as on the window; the grid would only keep it for itself.
     Grid = Days->findChild<QTableView*>();
     // Qt's calendar is made of these two; without them it would not be a calendar.

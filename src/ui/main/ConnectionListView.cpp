@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 
 #include "ui/main/ConnectionItemDelegate.h"
 
@@ -90,6 +91,7 @@ void TConnectionListView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TConnectionListView::keyPressEvent(QKeyEvent* event) {
     if (ActsOnRelease(event->key())) {
+        if (!event->isAutoRepeat()) PressedKey = event->key();
         event->accept();
         return;
     }
@@ -103,7 +105,13 @@ void TConnectionListView::keyPressEvent(QKeyEvent* event) {
 void TConnectionListView::keyReleaseEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (event->isAutoRepeat() || held != Qt::NoModifier || !ActsOnRelease(event->key())) {
+    if (event->isAutoRepeat() || !ActsOnRelease(event->key())) {
+        QListView::keyReleaseEvent(event);
+        return;
+    }
+    // A key pressed elsewhere (Enter that closed a dialog) is released here: it is not ours.
+    const bool pressedHere = std::exchange(PressedKey, 0) == event->key();
+    if (held != Qt::NoModifier || !pressedHere) {
         QListView::keyReleaseEvent(event);
         return;
     }
@@ -128,6 +136,7 @@ void TConnectionListView::focusInEvent(QFocusEvent* event) {
 
 void TConnectionListView::focusOutEvent(QFocusEvent* event) {
     QListView::focusOutEvent(event);
+    PressedKey = 0;
     viewport()->update();
 }
 

@@ -23,7 +23,7 @@ signals:
     void CurrentRowChosen(int row);
     // A click landed on a line's check box.
     void CheckBoxClicked();
-    // Released without Shift, Ctrl or Alt.
+    // Pressed and released in the list, without Shift, Ctrl or Alt.
     void DeleteKeyReleased();
     void EnterKeyReleased();
     void SpaceKeyReleased();
@@ -46,6 +46,8 @@ private:
     template <typename THandling>
     void AsChoice(THandling handling);
     bool PressMayChange = false;
+    // The acting key last pressed while the list had the focus; 0 once released.
+    int PressedKey = 0;
 };
 
 }  // namespace orlith
