@@ -78,12 +78,18 @@ const std::vector<std::string>& Items() {
     return items;
 }
 
-bool AppendDay(TEventStore& store) {
+// One check that appends the first count items.
+bool AppendCheck(TEventStore& store, std::uint32_t count) {
     store.BeginAppend(kId, TBenchStore::Day + 0.25);
-    for (const std::string& item : Items())
-        if (store.AppendEvent('A', item, "1048576", "39156.50000000") != TAppendResult::Appended)
+    for (std::uint32_t n = 0; n < count; ++n)
+        if (store.AppendEvent('A', Items()[n], "1048576", "39156.50000000") !=
+            TAppendResult::Appended)
             return false;
     return store.FinishAppend(true) && store.CommitAfterCheck();
+}
+
+bool AppendDay(TEventStore& store) {
+    return AppendCheck(store, kEvents);
 }
 
 void BM_AppendMillionEventsInOneCheck(benchmark::State& state) {
@@ -101,6 +107,46 @@ void BM_AppendMillionEventsInOneCheck(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEvents);
 }
 BENCHMARK(BM_AppendMillionEventsInOneCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A check that finds 10 changes, on a day that holds none yet and on one that holds a
+// million events with them: what a commit costs should follow what it appends.
+void BM_TenEventCheck(benchmark::State& state) {
+    constexpr std::uint32_t kCheckEvents = 10;
+    const auto dayEvents = static_cast<std::uint32_t>(state.range(0));
+    Items();
+    TBenchStore b;
+    if (dayEvents > 0 && !AppendCheck(*b.Store, dayEvents - kCheckEvents)) {
+        state.SkipWithError("day not built");
+        return;
+    }
+    const auto path = [&b](const char* extension) {
+        return std::filesystem::path(b.Folder.Folders.EventsFolder) / (b.Base() + extension);
+    };
+    const std::uintmax_t indexBytes = dayEvents > 0 ? std::filesystem::file_size(path(".idx")) : 0;
+    const std::uintmax_t dataBytes = dayEvents > 0 ? std::filesystem::file_size(path(".evn")) : 0;
+    for (auto _ : state) {
+        if (!AppendCheck(*b.Store, kCheckEvents)) {
+            state.SkipWithError("check failed");
+            break;
+        }
+        state.PauseTiming();
+        // The day as it was before the check, for the next one.
+        if (dayEvents > 0) {
+            std::filesystem::resize_file(path(".idx"), indexBytes);
+            std::filesystem::resize_file(path(".evn"), dataBytes);
+        } else {
+            std::filesystem::remove(path(".idx"));
+            std::filesystem::remove(path(".evn"));
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TenEventCheck)
+    ->Arg(0)
+    ->Arg(kEvents)
+    ->ArgName("day")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadRandomRecordOfMillionEventDay(benchmark::State& state) {
     TBenchStore b;

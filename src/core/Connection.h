@@ -75,6 +75,10 @@ struct TDb {
     TDateTime LastCheckTimeStamp = 0;
     std::uint8_t ErrorCode = crOK;
     std::string ErrorText;
+    // The day (whole days of a TDateTime) on which the automatic method last found the
+    // server refusing, ignoring or cutting the recursive listing; until the day changes it
+    // walks the tree at once. 0 when it has not, or since the last reset.
+    std::int32_t RecursiveListingFailedDay = 0;
     bool MonitoredConnection = false;
     // The stored password did not verify, e.g. after the scrambling key was lost: it is
     // never sent, and stays in the store as it is until a new one is set.

@@ -298,6 +298,8 @@ void TOrlith::ResetConnectionCounters(std::int32_t index) {
     db.LastResetTimeStamp = Services.Clock.Now();
     db.MarkStatus = false;
     db.AddedFilesCount = db.ModifiedFilesCount = db.DeletedFilesCount = 0;
+    // A reset also asks a server that cut the recursive listing for it again.
+    db.RecursiveListingFailedDay = 0;
     Services.View.RefreshResultsHeader(index);
     Services.View.RefreshSummary();
     Services.View.RefreshConnectionItem(index);

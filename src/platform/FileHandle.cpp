@@ -58,6 +58,11 @@ bool TFileHandle::Create(const std::string& path, TFileAccess access) {
                     access == TFileAccess::OwnerOnly ? 0600 : 0666);
 }
 
+bool TFileHandle::OpenForWriting(const std::string& path, TFileAccess access) {
+    return OpenWith(path, O_WRONLY | O_CREAT | O_NOFOLLOW,
+                    access == TFileAccess::OwnerOnly ? 0600 : 0666);
+}
+
 bool TFileHandle::CreateUnique(std::string& pattern) {
     Close();
     // mkostemp creates with O_EXCL and mode 0600.

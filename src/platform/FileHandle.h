@@ -35,6 +35,8 @@ public:
     bool OpenRegularForReading(const std::string& path);
     // Creates the file for writing, or empties it when it exists.
     bool Create(const std::string& path, TFileAccess access);
+    // Opens the file for writing as it is, creating it when missing; never through a link.
+    bool OpenForWriting(const std::string& path, TFileAccess access);
     // A new owner-only file named after pattern, whose trailing "XXXXXX" becomes unique;
     // never an existing file, never followed through a link. pattern gets the name.
     bool CreateUnique(std::string& pattern);

@@ -22,6 +22,8 @@ struct TCheckContext {
     bool AlertOnErrorFixing = false;
     bool ScanRecursive = false;
     TListingMethod ListingMethod = TListingMethod::Automatic;
+    // The automatic method found the recursive listing failing earlier on the check's day.
+    bool RecursiveListingFailedToday = false;
     bool InitialAdd = false;
     bool FilterDirItems = false;
     bool FilterLinkItems = false;

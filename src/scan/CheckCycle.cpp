@@ -127,6 +127,8 @@ void TCheckCycle::StartCheck() {
     TimeLimitReached = false;
     CheckLimit.start(CheckTimeLimitMinutes(Env.Preferences) * 60'000);
     CheckStartTime = Env.Clock.Now();
+    CheckContext.RecursiveListingFailedToday =
+        Checked().RecursiveListingFailedDay == DayNumber(CheckStartTime);
     Worker->RequestCheck();
 }
 
@@ -164,6 +166,8 @@ void TCheckCycle::RecordOutcome() {
         ShowStatusMessage("Error on server " + CheckContext.ConnectionName + "...");
     db.ErrorText = text;
     db.ErrorCode = CheckResult;
+    db.RecursiveListingFailedDay = RecursiveListingFailedDayAfter(
+        db.RecursiveListingFailedDay, Listing, DayNumber(CheckStartTime));
 }
 
 void TCheckCycle::ShowStatusMessage(const std::string& text) {

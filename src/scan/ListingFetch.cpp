@@ -1,5 +1,7 @@
 #include "scan/ListingFetch.h"
 
+#include <cmath>
+
 #include "core/Text.h"
 
 namespace orlith {
@@ -36,6 +38,10 @@ TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
                             const TWalkLimits& limits, TTextLines& listing) {
     if (context.ScanRecursive && context.ListingMethod == TListingMethod::Walk)
         return Walk(client, context, limits, listing, TListingFallback::None);
+    // Asking again before the day is out would pay for the same failure at every check.
+    if (context.ScanRecursive && context.ListingMethod == TListingMethod::Automatic &&
+        context.RecursiveListingFailedToday)
+        return Walk(client, context, limits, listing, TListingFallback::Remembered);
     client.List(context.ScanRecursive ? "-laR" : "-la", listing);
     // A failed PASV or data connection is the session's fault, not the option's.
     if (context.ScanRecursive && context.ListingMethod == TListingMethod::Automatic &&
@@ -46,6 +52,25 @@ TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
             return Walk(client, context, limits, listing, fallback);
     }
     return {client.LastReplyCode() == 226, TListingFallback::None, {}, {}};
+}
+
+std::int32_t DayNumber(TDateTime instant) {
+    return static_cast<std::int32_t>(std::floor(instant));
+}
+
+std::int32_t RecursiveListingFailedDayAfter(std::int32_t remembered, const TListingReport& report,
+                                            std::int32_t today) {
+    switch (report.Fallback) {
+        case TListingFallback::Refused:
+        case TListingFallback::Ignored:
+        case TListingFallback::Truncated:
+            return today;
+        case TListingFallback::None:
+            return report.Listed ? 0 : remembered;
+        case TListingFallback::Remembered:
+            break;
+    }
+    return remembered;
 }
 
 std::string FallbackStatusText(const std::string& okText, const TListingReport& report) {
@@ -65,6 +90,11 @@ std::string FallbackStatusText(const std::string& okText, const TListingReport& 
             text +=
                 " The server cut the recursive listing short, so each directory was listed "
                 "on its own.";
+            break;
+        case TListingFallback::Remembered:
+            text +=
+                " The server did not give the whole recursive listing earlier today, so each "
+                "directory was listed on its own.";
             break;
         case TListingFallback::None:
             break;

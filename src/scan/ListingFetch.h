@@ -12,7 +12,8 @@
 namespace orlith {
 
 // Why the automatic method walked the tree after asking for one recursive listing.
-enum class TListingFallback : std::uint8_t { None, Refused, Ignored, Truncated };
+// Remembered: it walked at once, the recursive listing having failed earlier that day.
+enum class TListingFallback : std::uint8_t { None, Refused, Ignored, Truncated, Remembered };
 
 struct TListingReport {
     // The listing ended with 226 and holds the whole tree: it is to be compared.
@@ -34,6 +35,14 @@ TListingReport FetchListing(TFtpClient& client, const TCheckContext& context,
 // Which way a recursive "-laR" listing went wrong, judged by its last reply and lines.
 TListingFallback JudgeRecursiveListing(int replyCode, const std::string& replyText,
                                        const TTextLines& listing);
+
+// The whole days of an instant, as a connection's RecursiveListingFailedDay counts them.
+std::int32_t DayNumber(TDateTime instant);
+
+// The connection's RecursiveListingFailedDay after a check on that day: set when the recursive
+// listing failed, cleared when a whole listing came, kept when the check told nothing new.
+std::int32_t RecursiveListingFailedDayAfter(std::int32_t remembered, const TListingReport& report,
+                                            std::int32_t today);
 
 // What an OK status text says after a fallback and about directories that could not be
 // read, so that a longer or partial check explains itself.

@@ -25,6 +25,7 @@ enum class TValueKind {
     ListingMethod,  // integer; missing or unknown = automatic
     TlsMode,        // integer 0..2, missing = 0, else the record drops
     OptionalText,   // text, missing = empty
+    OptionalDay,    // integer, missing or not an integer = 0
 };
 
 using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::*,
@@ -74,6 +75,7 @@ const TRecordValue kRecordValues[kConnectionValueCount] = {
     {"Error Code", TValueKind::ErrorCode, &TDb::ErrorCode},
     {"Error Text", TValueKind::ErrorText, &TDb::ErrorText},
     {"Listing Method", TValueKind::ListingMethod, &TDb::ListingMethod},
+    {"Recursive Listing Failed Day", TValueKind::OptionalDay, &TDb::RecursiveListingFailedDay},
 };
 
 template <typename T>
@@ -111,6 +113,7 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
         case TValueKind::TlsMode:
             return Integer(value.Name, Field<std::uint8_t>(record, value.Member));
         case TValueKind::Counter:
+        case TValueKind::OptionalDay:
             return Integer(value.Name, Field<std::int32_t>(record, value.Member));
         case TValueKind::ListingMethod:
             return Integer(value.Name,
@@ -176,6 +179,11 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             number && *number >= 0 && *number <= kLastListingMethod
                 ? static_cast<TListingMethod>(*number)
                 : TListingMethod::Automatic;
+        return true;
+    }
+    if (value.Kind == TValueKind::OptionalDay) {
+        // Losing it costs one recursive listing more, never a wrong listing.
+        Field<std::int32_t>(record, value.Member) = number.value_or(0);
         return true;
     }
     if (!number) {

@@ -7,7 +7,7 @@
 
 namespace orlith {
 
-inline constexpr int kConnectionValueCount = 36;
+inline constexpr int kConnectionValueCount = 37;
 
 // Writes every value of a connection's key, the password scrambled; an unreadable one
 // stays as it is stored.

@@ -33,19 +33,16 @@ bool TEventAppend::Open(const TEventDayPaths& day) {
     IndexFill = 0;
     if (IndexBuffer.size() != kIndexBufferEntries) IndexBuffer.assign(kIndexBufferEntries, 0);
 
-    // The day as far as its index and data agree: a damaged one may be gigabytes.
+    // The day as far as its index and data agree: a damaged one is cut there at the commit.
     TOpenEventDay committed;
     if (!OpenEventDay(day, committed)) return false;
     const TEventDayExtent& extent = committed.Extent;
-    if (!Index.Create(PendingIndexPath, TFileAccess::OwnerOnly) ||
-        !AppendFileStart(Index, committed.Index, std::uint64_t{extent.Records} * kIndexEntryBytes))
-        return false;
-    if (!Data.Create(PendingDataPath, TFileAccess::OwnerOnly) ||
-        !AppendFileStart(Data, committed.Data, extent.DataBytes))
-        return false;
-    EventsAtOpening = IndexWritten = extent.Records;
-    NextOffset = DataWritten = extent.DataBytes;
-    return true;
+    End = {std::uint64_t{extent.Records} * kIndexEntryBytes, extent.DataBytes};
+    EventsAtOpening = extent.Records;
+    NextOffset = extent.DataBytes;
+    DataWritten = IndexWritten = 0;
+    return Index.Create(PendingIndexPath, TFileAccess::OwnerOnly) &&
+           Data.Create(PendingDataPath, TFileAccess::OwnerOnly);
 }
 
 TAppendResult TEventAppend::Add(std::string_view stored) {

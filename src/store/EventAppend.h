@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "store/EventCommit.h"
 #include "store/EventDayFiles.h"
 #include "store/EventStore.h"
 
 namespace orlith {
 
-// One check's pending pair: copies of the day's files, appended to through two buffers
-// so that the data is written in large blocks and the index in whole blocks of entries.
+// One check's pending pair: what it appends to the day, beside the day's files until the
+// commit appends it to them, written through two buffers so that the data goes in large
+// blocks and the index in whole blocks of entries.
 class TEventAppend {
 public:
     static constexpr std::size_t kDataBufferBytes = 256'000;
@@ -20,7 +22,7 @@ public:
 
     TEventAppend();
 
-    // Copies the day's files to the pending pair, or creates it empty.
+    // Measures the day's committed files and creates the pending pair empty.
     bool Open(const TEventDayPaths& day);
     // Appends one stored record; DayFull when its offset would not fit the index.
     TAppendResult Add(std::string_view stored);
@@ -30,6 +32,8 @@ public:
 
     std::uint64_t EventsInDay() const { return EventsAtOpening + Appended; }
     std::uint64_t AppendedCount() const { return Appended; }
+    // Where the day's files ended when the pair was opened: the pair goes on from there.
+    const TCommittedEnd& CommittedEnd() const { return End; }
 
 private:
     bool WriteData();
@@ -40,6 +44,7 @@ private:
     TFileHandle Index;
     TFileHandle Data;
     bool Created = false;
+    TCommittedEnd End;
 
     std::uint64_t EventsAtOpening = 0;
     std::uint64_t Appended = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,19 @@ struct TPendingSnapshot {
     std::string Folder;
 };
 
-// Replaces the day's files (and the snapshot, when given) with a finished pending pair.
-// The commit is decided once the marker is on disk: from then on a crash at any instant
-// is finished by RecoverPendingPair. True when decided; otherwise the pending pair is
-// deleted and the day's files are as before.
-bool CommitPendingPair(const TEventDayPaths& day, const std::optional<TPendingSnapshot>& snapshot);
+// Where a day's committed files end; a check's pending pair holds what it appends there.
+struct TCommittedEnd {
+    std::uint64_t IndexBytes = 0;
+    std::uint64_t DataBytes = 0;
+};
+
+// Appends a finished pending pair to the day's files in place, and renames the snapshot,
+// when given, into place. The commit is decided once the marker, which names the committed
+// end, is on disk: from then on a crash at any instant is finished by RecoverPendingPair,
+// which cuts the day's files back to that end and appends again. True when decided;
+// otherwise the pending pair is deleted and the day's files are as before.
+bool CommitPendingPair(const TEventDayPaths& day, const TCommittedEnd& end,
+                       const std::optional<TPendingSnapshot>& snapshot);
 
 // Brings a day to a committed state before anything reads or copies it: a marked commit
 // is finished; pending files without a marker are the remains of a check that never

@@ -43,8 +43,9 @@ struct TEventStore::TState {
 
     void CommitFinishedPair(TBusyFlags& busy) {
         TFlagGuard guard(busy.CommitInProgress);
-        Stage = CommitPendingPair(PendingDay, Snapshot) ? TPendingStage::Committed
-                                                        : TPendingStage::CommitFailed;
+        Stage = CommitPendingPair(PendingDay, Append.CommittedEnd(), Snapshot)
+                    ? TPendingStage::Committed
+                    : TPendingStage::CommitFailed;
         Snapshot.reset();
     }
 

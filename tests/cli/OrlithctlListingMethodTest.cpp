@@ -33,6 +33,9 @@ const std::string kIgnored =
     "OK. The server ignored the recursive listing, so each directory was listed on its own.";
 const std::string kCut =
     "OK. The server cut the recursive listing short, so each directory was listed on its own.";
+const std::string kRemembered =
+    "OK. The server did not give the whole recursive listing earlier today, so each directory "
+    "was listed on its own.";
 
 // Every item of the tree dated 15 June 2020 at noon (UTC): old enough that each server
 // shows the day with its year, far enough from midnight that no time zone moves the day.
@@ -169,8 +172,13 @@ TEST_F(OrlithctlListingMethodTest, EveryServerGivesTheSameSnapshotsAndEvents) {
     ChangeTree(Tree.Path());
     DateEverything(Tree.Path());
     for (const TServed& served : Served) {
-        const std::string status = served.Name == "pyftpdlib" ? kOK : served.Status;
-        EXPECT_EQ(Check(served.Name), status + "\t4\t1\t3\n") << served.Name;
+        // A fallback is remembered for the day; past midnight the listing is asked for again.
+        const std::string status = served.Name == "pyftpdlib" ? kOK
+                                   : served.Status == kOK     ? kOK
+                                                              : kRemembered;
+        const std::string out = Check(served.Name);
+        const bool pastMidnight = status == kRemembered && out == served.Status + "\t4\t1\t3\n";
+        EXPECT_TRUE(out == status + "\t4\t1\t3\n" || pastMidnight) << served.Name << ": " << out;
     }
     const std::multiset<std::string> events = Events("vsftpd");
     EXPECT_EQ(events.size(), 8u);

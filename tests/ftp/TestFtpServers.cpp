@@ -762,6 +762,10 @@ bool TTestFtpServer::Launch(TServerKind kind, const fs::path& root, const TServe
                     (dir / "pure-ftpd.pid").string(),
                     "-l",
                     "puredb:" + database};
+            if (options.PureFtpdListedEntries > 0) {
+                argv.push_back("-L");
+                argv.push_back(std::to_string(options.PureFtpdListedEntries) + ":10");
+            }
             break;
         }
         case TServerKind::Pyftpdlib:

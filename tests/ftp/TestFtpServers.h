@@ -63,6 +63,9 @@ enum class TServerKind { Pyftpdlib, Vsftpd, Proftpd, PureFtpd };
 struct TServerOptions {
     // vsftpd's ls_recurse_enable: without it vsftpd silently ignores -R.
     bool VsftpdRecursion = true;
+    // pure-ftpd's -L: how many entries one recursive listing holds before it is cut; 0
+    // keeps pure-ftpd's own 10,000.
+    int PureFtpdListedEntries = 0;
 };
 
 // How a server started with TLS protects its sessions: with this certificate and key,

@@ -58,6 +58,7 @@ const char* const kValueNames[] = {
     "Error Code",
     "Error Text",
     "Listing Method",
+    "Recursive Listing Failed Day",
 };
 
 // Overwrites the start of each page the query names (pages of the store's trees, from
@@ -160,7 +161,7 @@ TEST_F(ConnectionStoreTest, TheTlsValuesLoadBack) {
 // Values that later versions added: a record stored before them loads with their defaults.
 TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
     const std::vector<std::string> optional = {"Monitored Connection", "Listing Method", "TLS Mode",
-                                               "TLS Fingerprint"};
+                                               "TLS Fingerprint", "Recursive Listing Failed Day"};
     for (const char* name : kValueNames) {
         SCOPED_TRACE(name);
         test::TEngineFixture f;
@@ -182,6 +183,8 @@ TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
                 EXPECT_EQ(loaded.ListingMethod, TListingMethod::Automatic);
             } else if (std::string(name) == "TLS Mode") {
                 EXPECT_EQ(loaded.TLSMode, tmOff);
+            } else if (std::string(name) == "Recursive Listing Failed Day") {
+                EXPECT_EQ(loaded.RecursiveListingFailedDay, 0);
             } else {
                 EXPECT_EQ(loaded.TLSFingerprint, "");
             }
@@ -235,6 +238,10 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
         {"TLS mode 3", [](auto& k) { k.WriteInteger("TLS Mode", 3); }, false, nullptr},
         {"TLS mode -1", [](auto& k) { k.WriteInteger("TLS Mode", -1); }, false, nullptr},
         {"TLS mode as string", [](auto& k) { k.WriteString("TLS Mode", "1"); }, false, nullptr},
+        // Forgotten, it costs one recursive listing more.
+        {"failed day as string",
+         [](auto& k) { k.WriteString("Recursive Listing Failed Day", "46001"); }, true,
+         [](auto& db) { EXPECT_EQ(db.RecursiveListingFailedDay, 0); }},
         {"TLS fingerprint as integer", [](auto& k) { k.WriteInteger("TLS Fingerprint", 1); }, false,
          nullptr},
     };

@@ -292,7 +292,13 @@ TEST(EventStoreTest, LongCheckFillsWholeBlocksAndKeepsIndexConsistent) {
 TEST(EventStoreTest, SecondCheckOfTheDayAppendsAfterTheFirst) {
     TEventsHome h;
     CommitCheck(h, *h.Store, 0, 3);
-    CommitCheck(h, *h.Store, 3, 2);
+    // Its pending pair holds its own events, not a copy of the day's.
+    h.Store->BeginAppend(kId, h.CheckStart);
+    for (const int n : {3, 4}) ASSERT_EQ(AppendNumbered(*h.Store, n), TAppendResult::Appended);
+    ASSERT_TRUE(h.Store->FinishAppend(true));
+    EXPECT_EQ(fs::file_size(h.PathOf(".~id")), 8u);
+    EXPECT_EQ(fs::file_size(h.PathOf(".~ev")), RecordOf(3).size() + RecordOf(4).size() + 16);
+    ASSERT_TRUE(h.Store->CommitAfterCheck());
     EXPECT_EQ(RecordsOf(*h.Store, h.Base()), NumberedRecords(0, 5));
     EXPECT_EQ(h.FileNames(), h.DayFileNames());
 }
@@ -377,13 +383,13 @@ private:
 };
 
 TEST(EventStoreTest, FailedCheckLeavesTheDayByteIdentical) {
-    enum class TFault { CopyOfDay, BlockWrite, FinalFlush, PendingFileVanishes };
+    enum class TFault { DayCannotGrow, BlockWrite, FinalFlush, PendingFileVanishes };
     const struct {
         const char* Name;
         TFault Fault;
         int Events;
     } cases[] = {
-        {"copy of the day", TFault::CopyOfDay, 1},
+        {"the day cannot grow at the commit", TFault::DayCannotGrow, 1},
         {"block write", TFault::BlockWrite, 20'000},
         {"final flush", TFault::FinalFlush, 3},
         {"pending file vanishes", TFault::PendingFileVanishes, 3},
@@ -395,10 +401,11 @@ TEST(EventStoreTest, FailedCheckLeavesTheDayByteIdentical) {
         const std::string index = FileBytes(h.PathOf(".idx"));
         const std::string data = FileBytes(h.PathOf(".evn"));
 
+        // The pending pair holds this check's events only.
         std::optional<TFileSizeLimit> limit;
-        if (c.Fault == TFault::CopyOfDay) limit.emplace(data.size() - 1);
-        if (c.Fault == TFault::BlockWrite) limit.emplace(data.size() + 1'000);
-        if (c.Fault == TFault::FinalFlush) limit.emplace(data.size() + 10);
+        if (c.Fault == TFault::DayCannotGrow) limit.emplace(data.size() + 1);
+        if (c.Fault == TFault::BlockWrite) limit.emplace(1'000);
+        if (c.Fault == TFault::FinalFlush) limit.emplace(10);
 
         bool failed = false;
         h.Store->BeginAppend(kId, h.CheckStart);
@@ -409,9 +416,10 @@ TEST(EventStoreTest, FailedCheckLeavesTheDayByteIdentical) {
         } else {
             failed = !h.Store->FinishAppend(true);
         }
-        limit.reset();
+        if (c.Fault != TFault::DayCannotGrow) limit.reset();
         if (c.Fault == TFault::PendingFileVanishes) fs::remove(h.PathOf(".~id"));
         if (!h.Store->CommitAfterCheck()) failed = true;
+        limit.reset();
 
         EXPECT_TRUE(failed);
         EXPECT_EQ(h.FileNames(), h.DayFileNames());
@@ -454,43 +462,105 @@ TEST(EventStoreTest, PendingPairThatCannotBeMadeFailsEveryAppend) {
 // ---------------------------------------------------------------------------------------
 // Commit, recovery and the day on show
 
+// The day's files and the pending pair as a commit that died at a step left them.
+enum class TStep {
+    BeforeMarker,
+    MarkerWritten,
+    DataHalfAppended,
+    DataAppended,
+    IndexHalfAppended,
+    BothAppended,
+    MarkerRemoved,
+};
+
+void AppendBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+void DieInsideTheCommit(const TEventsHome& h, TStep step) {
+    const std::string data = FileBytes(h.PathOf(".~ev"));
+    const std::string index = FileBytes(h.PathOf(".~id"));
+    if (step >= TStep::MarkerWritten)
+        WriteFile(h.PathOf(".~ok"), "append " + std::to_string(fs::file_size(h.PathOf(".idx"))) +
+                                        " " + std::to_string(fs::file_size(h.PathOf(".evn"))) +
+                                        "\n");
+    if (step == TStep::DataHalfAppended) AppendBytes(h.PathOf(".evn"), data.substr(0, 7));
+    if (step >= TStep::DataAppended) AppendBytes(h.PathOf(".evn"), data);
+    if (step == TStep::IndexHalfAppended) AppendBytes(h.PathOf(".idx"), index.substr(0, 6));
+    if (step >= TStep::BothAppended) AppendBytes(h.PathOf(".idx"), index);
+    if (step >= TStep::MarkerRemoved) fs::remove(h.PathOf(".~ok"));
+}
+
+// A pending pair that is the whole day is renamed over it: a day's first check does so, and
+// an earlier version did so at every check, after an empty marker.
+enum class TRenameStep { MarkerWritten, DataRenamed, BothRenamed };
+
+void DieInsideARenamingCommit(const TEventsHome& h, TRenameStep step, const std::string& marker) {
+    WriteFile(h.PathOf(".~ev"), FileBytes(h.PathOf(".evn")) + FileBytes(h.PathOf(".~ev")));
+    WriteFile(h.PathOf(".~id"), FileBytes(h.PathOf(".idx")) + FileBytes(h.PathOf(".~id")));
+    WriteFile(h.PathOf(".~ok"), marker);
+    if (step >= TRenameStep::DataRenamed) fs::rename(h.PathOf(".~ev"), h.PathOf(".evn"));
+    if (step >= TRenameStep::BothRenamed) fs::rename(h.PathOf(".~id"), h.PathOf(".idx"));
+}
+
+void DieInsideAnEarlierCommit(const TEventsHome& h, TRenameStep step) {
+    DieInsideARenamingCommit(h, step, "");
+}
+
+void DieInsideTheFirstCommit(const TEventsHome& h, TRenameStep step) {
+    DieInsideARenamingCommit(h, step, "append 0 0\n");
+}
+
 TEST(EventStoreTest, CommittedDaySurvivesACrashAtEveryStepOfTheCommit) {
-    enum class TStep { BeforeMarker, MarkerWritten, DataRenamed, BothRenamed, MarkerRemoved };
     const struct {
         const char* Name;
-        TStep Step;
+        std::function<void(const TEventsHome&)> Die;
         bool SecondCheckCommitted;
+        int FirstCheckEvents = 3;
     } cases[] = {
-        {"before the marker", TStep::BeforeMarker, false},
-        {"marker written", TStep::MarkerWritten, true},
-        {"data renamed", TStep::DataRenamed, true},
-        {"both renamed", TStep::BothRenamed, true},
-        {"marker removed", TStep::MarkerRemoved, true},
+        {"before the marker", [](auto& h) { DieInsideTheCommit(h, TStep::BeforeMarker); }, false},
+        {"marker written", [](auto& h) { DieInsideTheCommit(h, TStep::MarkerWritten); }, true},
+        {"data half appended", [](auto& h) { DieInsideTheCommit(h, TStep::DataHalfAppended); },
+         true},
+        {"data appended", [](auto& h) { DieInsideTheCommit(h, TStep::DataAppended); }, true},
+        {"index half appended", [](auto& h) { DieInsideTheCommit(h, TStep::IndexHalfAppended); },
+         true},
+        {"both appended", [](auto& h) { DieInsideTheCommit(h, TStep::BothAppended); }, true},
+        {"marker removed", [](auto& h) { DieInsideTheCommit(h, TStep::MarkerRemoved); }, true},
+        {"earlier version, marker written",
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::MarkerWritten); }, true},
+        {"earlier version, data renamed",
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::DataRenamed); }, true},
+        {"earlier version, both renamed",
+         [](auto& h) { DieInsideAnEarlierCommit(h, TRenameStep::BothRenamed); }, true},
+        {"the day's first, marker written",
+         [](auto& h) { DieInsideTheFirstCommit(h, TRenameStep::MarkerWritten); }, true, 0},
+        {"the day's first, data renamed",
+         [](auto& h) { DieInsideTheFirstCommit(h, TRenameStep::DataRenamed); }, true, 0},
     };
     for (const auto& c : cases) {
         // The next program finds the day either when showing it or when a check opens it.
         for (const bool nextCheck : {false, true}) {
             SCOPED_TRACE(std::string(c.Name) + (nextCheck ? ", then a check" : ", then shown"));
             TEventsHome h;
-            CommitCheck(h, *h.Store, 0, 3);
+            const int first = c.FirstCheckEvents;
+            if (first > 0) CommitCheck(h, *h.Store, 0, first);
             const std::string index = FileBytes(h.PathOf(".idx"));
             const std::string data = FileBytes(h.PathOf(".evn"));
             h.Store->BeginAppend(kId, h.CheckStart);
-            ASSERT_EQ(AppendNumbered(*h.Store, 3), TAppendResult::Appended);
-            ASSERT_EQ(AppendNumbered(*h.Store, 4), TAppendResult::Appended);
+            for (const int n : {first, first + 1})
+                ASSERT_EQ(AppendNumbered(*h.Store, n), TAppendResult::Appended);
             ASSERT_TRUE(h.Store->FinishAppend(true));
 
             // The program dies inside CommitAfterCheck.
-            if (c.Step >= TStep::MarkerWritten) WriteFile(h.PathOf(".~ok"), "");
-            if (c.Step >= TStep::DataRenamed) fs::rename(h.PathOf(".~ev"), h.PathOf(".evn"));
-            if (c.Step >= TStep::BothRenamed) fs::rename(h.PathOf(".~id"), h.PathOf(".idx"));
-            if (c.Step >= TStep::MarkerRemoved) fs::remove(h.PathOf(".~ok"));
+            c.Die(h);
 
             auto restarted = h.NewStore();
-            std::vector<std::string> expected = NumberedRecords(0, c.SecondCheckCommitted ? 5 : 3);
+            std::vector<std::string> expected =
+                NumberedRecords(0, first + (c.SecondCheckCommitted ? 2 : 0));
             if (nextCheck) {
-                CommitCheck(h, *restarted, 5, 1);
-                expected.push_back(RecordOf(5));
+                CommitCheck(h, *restarted, first + 2, 1);
+                expected.push_back(RecordOf(first + 2));
             } else if (!c.SecondCheckCommitted) {
                 ASSERT_TRUE(restarted->ShowEventDay(h.Base()));
                 EXPECT_EQ(FileBytes(h.PathOf(".idx")), index);

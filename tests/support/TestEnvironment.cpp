@@ -162,6 +162,7 @@ TDb SampleConnection(const std::string& name) {
     db.LastCheckTimeStamp = 46'001.987654321;
     db.ErrorCode = crListFailed;
     db.ErrorText = "Transfer aborted. ";
+    db.RecursiveListingFailedDay = 46'001;
     db.MonitoredConnection = true;
     return db;
 }
