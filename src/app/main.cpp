@@ -49,8 +49,7 @@ std::unique_ptr<TSingleInstance> WaitForTheData(const std::filesystem::path& loc
     std::string line = text;
     std::ranges::replace(line, '\r', ' ');
     std::cerr << "orlith: " << line << '\n';
-    TImageButtonRegistry buttons;
-    TMessageDialogWindow messages(buttons);
+    TMessageDialogWindow messages;
     messages.ShowMessageDialog("Orlith Is Running", text, mkError);
     return nullptr;
 }
