@@ -49,6 +49,10 @@ const std::string kReadOneLess =
     " 1 directory could not be read; what it held was kept from the last check.";
 const std::string kRefusedR =
     " The server refused one recursive listing, so each directory was listed on its own.";
+// The checks after it on the same day walk at once.
+const std::string kRememberedR =
+    " The server did not give the whole recursive listing earlier today, so each directory was "
+    "listed on its own.";
 
 class OrlithctlWalkRefusalTest : public ::testing::TestWithParam<TRefusalCase> {
 protected:
@@ -134,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"AutoList550Later",
                      "auto",
                      {{"LIST /top/b", "550 Permission denied."}},
-                     "OK." + kRefusedR + kReadOneLess + "\t1\t0\t0",
-                     "OK." + kRefusedR + "\t0\t0\t0"},
+                     "OK." + kRememberedR + kReadOneLess + "\t1\t0\t0",
+                     "OK." + kRememberedR + "\t0\t0\t0"},
         TRefusalCase{"AutoCwd530",
                      "auto",
                      {{"CWD /top/a", "530 Not logged in."}},
                      "Not logged in.\t0\t0\t0",
-                     "No longer in error." + kRefusedR + "\t1\t0\t0"},
+                     "No longer in error." + kRememberedR + "\t1\t0\t0"},
         TRefusalCase{"Vanished", "walk", {}, "OK.\t1\t0\t2", "OK.\t0\t0\t0", true}),
     [](const auto& test) { return std::string(test.param.Name); });
 

@@ -9,11 +9,9 @@ from orlith_desktop import DesktopTestCase, wait_until
 
 class SessionEndTest(DesktopTestCase):
     def monitoring_word(self):
-        """The word after "Monitoring:" in the left panel."""
-        labels = self.session.find_all(role="label")
-        names = [label.name for label in labels]
-        index = names.index("Monitoring:")
-        return names[index + 1]
+        """What the Monitoring switch of the left panel says: ON while it is checked."""
+        switch = self.session.find("check box", name="Monitoring")
+        return "ON" if "checked" in self.session.states(switch) else "OFF"
 
     def test_sigterm_keeps_monitoring_on_and_no_autostart_entry_is_written(self):
         self.add_connections("Alpha")
