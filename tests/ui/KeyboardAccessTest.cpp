@@ -178,6 +178,25 @@ private slots:
         }
     }
 
+    // The ON / OFF words are switches a keyboard reaches and turns as a click does.
+    void TabReachesTheSwitchesAndSpaceOrEnterTurnsThem() {
+        test::TWindowFixture w;
+        w.Add("site");
+        const QSet<QWidget*> reached = TabRound(w.Window);
+        for (const QString name : {"lbMonitoring", "lbSound"}) {
+            auto* word = w.Window.findChild<QLabel*>(name);
+            QVERIFY2(reached.contains(word), qPrintable(name));
+            // The focus shows as the pointer's underline does.
+            word->setFocus(Qt::TabFocusReason);
+            QVERIFY(word->styleSheet().contains("underline"));
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                const QString before = word->text();
+                QTest::keyClick(word, key);
+                QTRY_VERIFY2(word->text() != before, qPrintable(name + " " + before));
+            }
+        }
+    }
+
     void TabReachesEveryButtonOfEachDialog_data() { AddDialogRows(); }
     void TabReachesEveryButtonOfEachDialog() {
         QFETCH(QString, dialog);
