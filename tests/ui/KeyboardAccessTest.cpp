@@ -6,6 +6,7 @@
 #include "alerts/AlertSound.h"
 #include "platform/QtMediaPlayer.h"
 #include "ui/WindowFixture.h"
+#include "ui/controls/BitCheckBox.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DateDialog.h"
@@ -175,6 +176,46 @@ private slots:
             QCOMPARE(box->role(), QAccessible::CheckBox);
             QVERIFY(!box->text(QAccessible::Name).isEmpty());
             QCOMPARE(box->state().checked, word->text() == "ON");
+        }
+    }
+
+    // A button the keyboard has reached shows it with a ring in the desktop's highlight
+    // colour; a button without the focus has none.
+    void TheKeyboardFocusIsDrawnOnTheButton() {
+        test::TWindowFixture w;
+        w.Add("site");
+        w.Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        TImageButton* focused = nullptr;
+        for (int tab = 0; tab < kMostTabs && focused == nullptr; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focused = qobject_cast<TImageButton*>(QApplication::focusWidget());
+        }
+        QVERIFY(focused != nullptr);
+        const QRgb ring = focused->palette().color(QPalette::Highlight).rgb();
+        const auto ringPixels = [ring](QWidget& button) {
+            const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == ring;
+            return count;
+        };
+        QVERIFY2(ringPixels(*focused) >= focused->width(), "no ring round the focused button");
+        focused->clearFocus();
+        QCOMPARE(ringPixels(*focused), 0);
+    }
+
+    // A check box is named by its own caption, not by the group it stands in (which a
+    // screen reader would read out the same for every box of the group).
+    void EveryCheckBoxIsNamedByItsCaption() {
+        test::TWindowFixture w;
+        w.Add("site");
+        const QList<TBitCheckBox*> boxes = w.Window.findChildren<TBitCheckBox*>();
+        QVERIFY(boxes.size() >= 10);
+        for (TBitCheckBox* box : boxes) {
+            if (box->Caption().isEmpty()) continue;
+            QAccessibleInterface* named = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(named->text(QAccessible::Name), QString(box->Caption()).remove('&'));
         }
     }
 
