@@ -213,6 +213,7 @@ bool TFtpClient::Connect() {
         return false;
     }
     RefusedFingerprint.clear();
+    ConnectFailure.clear();
     DataResumed = false;
     if (Login.Tls != tmOff) {
         std::string error;
@@ -228,6 +229,7 @@ bool TFtpClient::Connect() {
     std::string error;
     if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) !=
         TIoResult::Ok) {
+        ConnectFailure = host + " port " + std::to_string(port) + ": " + error;
         Tls.reset();
         return false;
     }
