@@ -79,7 +79,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
         if (!unread.empty() && !KeepUnreadDirectories(oldSnapshot, unread, newSnapshot))
             return coListingTooLarge;
         const auto writeSnapshot = [this, &id, &newSnapshot] {
-            auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot.Joined("\r\n"));
+            auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot);
             SnapshotCarried = snapshot.has_value();
             return snapshot;
         };
@@ -90,7 +90,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     if (outcome == coInvalidSignature || outcome == coIOError) return outcome;
     if (!SnapshotCarried) {
         PendingID = id;
-        PendingSnapshot = newSnapshot.Joined("\r\n");
+        PendingSnapshot = std::move(newSnapshot);
     }
     return outcome;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -24,6 +25,23 @@ TEST(Crypt32, RoundTripsEveryKindOfText) {
         const std::string scrambled = Scramble(text, kKey);
         EXPECT_EQ(scrambled.size(), text.size() + kCheckDigits);
         EXPECT_EQ(Unscramble(scrambled, kKey), text);
+    }
+}
+
+TEST(Crypt32, ScrambledInPiecesEqualsScrambledWhole) {
+    std::string text(1000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 37 % 256);
+    const std::string whole = Scramble(text, kKey);
+    // Cuts inside the first key length, at it, past it, and pieces of one byte.
+    for (const std::size_t piece : {1, 7, 56, 57, 58, 400, 1000}) {
+        std::string bytes = text;
+        TScrambleStream stream(kKey);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            stream.ScrambleInPlace(bytes.data() + at, std::min(piece, bytes.size() - at));
+        stream.Finish(bytes);
+        EXPECT_EQ(bytes, whole) << "pieces of " << piece;
+        UnscrambleInPlace(bytes, kKey);
+        EXPECT_EQ(bytes, text) << "pieces of " << piece;
     }
 }
 
