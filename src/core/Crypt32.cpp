@@ -27,7 +27,7 @@ std::uint32_t FoldIntoRange(std::uint32_t acc) {
 }
 
 // Goes on from key[k]; returns where the next byte's key is.
-std::size_t XorInPlace(char* data, std::size_t length, std::string_view key, std::size_t k = 0) {
+std::size_t XorBytes(char* data, std::size_t length, std::string_view key, std::size_t k) {
     for (std::size_t i = 0; i < length; ++i) {
         data[i] = static_cast<char>(data[i] ^ key[k]);
         if (++k == key.size()) k = 0;
@@ -35,11 +35,44 @@ std::size_t XorInPlace(char* data, std::size_t length, std::string_view key, std
     return k;
 }
 
+// The same; a snapshot of many megabytes is XOR-ed with the key laid out many times over,
+// a loop without the wrap-around that the compiler turns into wide operations.
+std::size_t XorInPlace(char* data, std::size_t length, std::string_view key, std::size_t k = 0) {
+    constexpr std::size_t kRepeats = 64;
+    const std::size_t block = key.size() * kRepeats;
+    if (key.empty()) return k;
+    if (length < 2 * block) return XorBytes(data, length, key, k);
+    std::string stream;
+    stream.reserve(block);
+    stream.append(key.substr(k));
+    while (stream.size() < block) stream.append(key);
+    stream.resize(block);
+    const char* const keyStream = stream.data();
+    std::size_t done = 0;
+    for (; done + block <= length; done += block) {
+        char* const out = data + done;
+        for (std::size_t i = 0; i < block; ++i) out[i] = static_cast<char>(out[i] ^ keyStream[i]);
+    }
+    // Whole blocks are whole key lengths: the key goes on from k.
+    return XorBytes(data + done, length - done, key, k);
+}
+
+// Four positions at a time into separate accumulators: XOR does not mind the order.
 std::uint32_t Accumulate(std::uint32_t acc, std::uint32_t& position, const char* data,
                          std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    std::uint32_t lanes[4] = {acc, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4, position += 4) {
+        lanes[0] ^= (position + 1) * bytes[i];
+        lanes[1] ^= (position + 2) * bytes[i + 1];
+        lanes[2] ^= (position + 3) * bytes[i + 2];
+        lanes[3] ^= (position + 4) * bytes[i + 3];
+    }
+    acc = lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3];
+    for (; i < length; ++i) {
         ++position;
-        acc ^= position * static_cast<unsigned char>(data[i]);
+        acc ^= position * bytes[i];
     }
     return acc;
 }
