@@ -10,12 +10,12 @@ namespace orlith {
 
 void ReleasePages(char* begin, char* end) {
     static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first =
-        (reinterpret_cast<std::uintptr_t>(begin) + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / pageSize * pageSize;
+    const std::uintptr_t intoFirst = reinterpret_cast<std::uintptr_t>(begin) % pageSize;
+    char* const first = begin + (intoFirst == 0 ? 0 : pageSize - intoFirst);
+    char* const last = end - reinterpret_cast<std::uintptr_t>(end) % pageSize;
     if (first >= last) return;
     // Only a hint: where it is refused the pages stay until the block is freed.
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    ::madvise(first, static_cast<std::size_t>(last - first), MADV_DONTNEED);
 }
 
 void GrowHeldOnce(std::string& text, std::size_t capacity) {
