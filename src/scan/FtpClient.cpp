@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/MemoryPages.h"
 #include "scan/FtpTls.h"
 
 namespace orlith {
@@ -350,6 +351,8 @@ bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t m
             HitByteLimit = true;
             return false;
         }
+        // A listing of many megabytes doubling its string would hold itself twice.
+        if (text.size() + got > text.capacity()) GrowHeldOnce(text, 2 * (text.size() + got));
         text.append(buffer, got);
         inWindow += got;
     }
