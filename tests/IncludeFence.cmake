@@ -7,9 +7,10 @@ function(orlith_fence_test layer header)
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
     add_library(fence_${id} OBJECT EXCLUDE_FROM_ALL ${source})
     # Exactly the layer's include root and what its libraries bring, not the tests' src/.
+    # Not linked to the layer: the test needs its paths, not a build of it (which, with the
+    # Qt layers' code generators, can outlast the time limit on a busy machine).
     set_target_properties(fence_${id} PROPERTIES
         INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:${layer},INCLUDE_DIRECTORIES>")
-    target_link_libraries(fence_${id} PRIVATE ${layer})
     add_test(NAME fence_${id}
         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target fence_${id})
     string(REPLACE "." "\\." pattern "${header}")
