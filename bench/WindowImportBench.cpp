@@ -1,7 +1,7 @@
 // The window's import next to the headless one: the same file into a fresh store, in the
 // main window (list, notice, summary, event loop) and as `orlithctl import` runs it, in
-// turns. Each line's end is timed, so the rate of the first and of the last thousand lines
-// shows whether the import slows as the list grows.
+// turns. The table's size is noted whenever the front end runs, so the rate of the first
+// and of the last thousand connections shows whether the import slows as the list grows.
 //
 //   window_import_bench [--lines N] [--rounds N] [--orlithctl PATH]
 //
@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
                      window.Seconds.back(), headless.Seconds.back());
     }
     std::printf("%d lines, medians of %d rounds\n\n", lines, rounds);
-    std::printf("| %-28s | %7s | %7s | %7s | %7s |\n", "import", "s", "lines/s", "first k",
-                "last k");
+    std::printf("| %-28s | %7s | %7s | %7s | %7s |\n", "import", "s", "lines/s", "first 1k",
+                "last 1k");
     std::printf("|------------------------------|--------:|--------:|--------:|--------:|\n");
     window.Print(lines);
     headless.Print(lines);
