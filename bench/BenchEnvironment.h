@@ -49,15 +49,16 @@ private:
 
 // The engine over the settings store, opened as a front end opens it.
 struct TBenchEngine {
-    // view: what the engine tells of its changes; by default nobody.
-    explicit TBenchEngine(TMainView* view = nullptr) {
+    // view: what the engine tells of its changes; by default nobody. pump: what lets the
+    // front end run while the engine works; by default nothing.
+    explicit TBenchEngine(TMainView* view = nullptr, TMessagePump* pump = nullptr) {
         std::string error;
         Registry = OpenSettingsStore(DefaultSettingsStoreFile(), error);
         if (!Registry) throw std::runtime_error(error);
         Key = LoadOrCreateScramblingKey(*Registry);
         Engine = std::make_unique<TOrlith>(
-            TOrlith::TServices{*Registry, view ? *view : View, Dialog, Pump, Clock}, Key,
-            "/nonexistent/orlith");
+            TOrlith::TServices{*Registry, view ? *view : View, Dialog, pump ? *pump : Pump, Clock},
+            Key, "/nonexistent/orlith");
     }
 
     struct TSilentDialog : TMessageDialog {

@@ -33,8 +33,8 @@ TOrlithApp::TOrlithApp() {
     QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
     QObject::connect(&MainWindow, &TMainWindow::HelpOverviewRequested,
                      [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
-    QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About.Show(); });
-    QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About.Show(); });
+    QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About->Show(); });
+    QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About->Show(); });
     const QString homePage = QString::fromStdString(ProgramHomePage());
     Tray.SetHomePage(homePage);
     MainWindow.SetHomePage(homePage);
@@ -43,12 +43,12 @@ TOrlithApp::TOrlithApp() {
     QObject::connect(&MainWindow, &TMainWindow::WebSiteRequested, openHomePage);
     // The default sound may have changed: the settings page's play button is judged again.
     QObject::connect(&MainWindow, &TMainWindow::OptionsRequested, [this] {
-        if (!Options || !Options->Ask()) return;
+        if (!TestSound || !Options->Ask()) return;
         MainWindow.Settings().UpdateSoundEnabling();
         if (Options->RowColoursChanged()) Day->RecolourRows();
     });
     MainWindow.Results().AskDate = [this](QDate shown, QDate today) {
-        return DateQuestion.Ask(shown, today);
+        return DateQuestion->Ask(shown, today);
     };
     Dialog.SetStartupComplete([this] { return Engine && Engine->StartupComplete(); });
 }
@@ -117,8 +117,6 @@ bool TOrlithApp::Start(TSplashWindow& splash) {
     AlertPlayer = std::make_unique<TQtMediaPlayer>();
     TestPlayer = std::make_unique<TQtMediaPlayer>();
     TestSound = std::make_unique<TTestSound>(*TestPlayer);
-    NewConnection = std::make_unique<TNewConnectionDialog>(engine, Dialog);
-    Options = std::make_unique<TProgramOptionsDialog>(engine, *TestSound, Dialog);
     Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
     MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
     if (!engine.ForceDataFolders()) return false;
@@ -151,7 +149,7 @@ TCommandHooks TOrlithApp::DialogHooks() {
     hooks.AskNewConnection = [this] { return NewConnection->Ask(); };
     hooks.AskText = [this](const QString& caption, const QString& prompt, const QString& text,
                            TTextField field, const TCommandHooks::TAccept& accept) {
-        return TextEntry.Ask(caption, prompt, text, field, accept);
+        return TextEntry->Ask(caption, prompt, text, field, accept);
     };
     hooks.Import = [this] { Import->Run(); };
     return hooks;

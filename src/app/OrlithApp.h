@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alerts/AlertSound.h"
+#include "app/OnDemand.h"
 #include "core/Clock.h"
 #include "engine/Orlith.h"
 #include "models/ModelsView.h"
@@ -63,12 +64,16 @@ private:
     TTrayIcon Tray;
     TMainWindow MainWindow{Tray};
     TMessageDialogWindow Dialog;
-    TTextEntryDialog TextEntry{Dialog};
-    TDateDialog DateQuestion{Dialog};
-    TAboutDialog About{Dialog};
-    // Made with the engine, whose checks it runs on OK.
-    std::unique_ptr<TNewConnectionDialog> NewConnection;
-    std::unique_ptr<TProgramOptionsDialog> Options;
+    // The dialogs are made when first asked for; the last two need the engine, which
+    // exists once the start has begun.
+    TOnDemand<TTextEntryDialog> TextEntry{
+        [this] { return std::make_unique<TTextEntryDialog>(Dialog); }};
+    TOnDemand<TDateDialog> DateQuestion{[this] { return std::make_unique<TDateDialog>(Dialog); }};
+    TOnDemand<TAboutDialog> About{[this] { return std::make_unique<TAboutDialog>(Dialog); }};
+    TOnDemand<TNewConnectionDialog> NewConnection{
+        [this] { return std::make_unique<TNewConnectionDialog>(*Engine, Dialog); }};
+    TOnDemand<TProgramOptionsDialog> Options{
+        [this] { return std::make_unique<TProgramOptionsDialog>(*Engine, *TestSound, Dialog); }};
     std::unique_ptr<TWindowImport> Import;
     TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;

@@ -10,6 +10,8 @@
 
 #include "core/BusyFlags.h"
 #include "core/ConnectionFields.h"
+#include "core/MainView.h"
+#include "core/MessagePump.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"
@@ -105,6 +107,29 @@ private:
     std::optional<TRegistry::TTransaction> Transaction;
     int Saves = 0;
     std::chrono::steady_clock::time_point Started;
+};
+
+// Lets the front end run at most once per kImportPumpInterval. Every run paints what
+// changed: once per line, the window spent most of an import painting its list, and the
+// summary's count over every connection grew with the square of the lines.
+class TPacedPump {
+public:
+    TPacedPump(TMainView& view, TMessagePump& pump) : View(view), Pump(pump) {}
+
+    void Pulse() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - Pumped < kImportPumpInterval) return;
+        Pumped = now;
+        View.RefreshTotalConnections();
+        Pump.ProcessMessages();
+    }
+
+private:
+    TMainView& View;
+    TMessagePump& Pump;
+    // The first line runs it at once.
+    std::chrono::steady_clock::time_point Pumped =
+        std::chrono::steady_clock::now() - kImportPumpInterval;
 };
 
 // Runs the checks on the candidate, the last entry of the table, and loads its list files.
@@ -235,8 +260,9 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     bool readFailed = false;
     std::string line;
     TSaveGroup saves(services.Registry, engine.Store);
+    TPacedPump pump(services.View, services.Pump);
     for (;;) {
-        services.Pump.ProcessMessages();
+        pump.Pulse();
         if (options.Cancel != nullptr && options.Cancel->load()) {
             cancelled = true;
             break;
@@ -266,7 +292,6 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             const std::int32_t index = table.ConnectionCount() - 1;
             DeleteSignatureFile(engine.Folders(), table.GetConnectionID(index));
             saves.Save(index);
-            services.View.RefreshTotalConnections();
         }
         if (options.OnProgress) options.OnProgress(counts);
     }

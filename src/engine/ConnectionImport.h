@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,10 @@ class TOrlith;
 // An import commits its saves in groups of this many lines (or of one second's work): small
 // groups rewrite the same index pages and the growing ID list again and again.
 inline constexpr int kImportLinesPerCommit = 4096;
+
+// The front end's event loop runs at most once this interval while an import reads: often
+// enough to paint the list as it fills and to take a Cancel.
+inline constexpr std::chrono::milliseconds kImportPumpInterval{50};
 
 struct TImportProgress {
     std::int32_t LineNumber = 0;  // lines read so far, empty ones included

@@ -39,6 +39,19 @@ using test::TWindowFixture;
 
 namespace {
 
+// Counts the paints a widget receives.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++Count;
+        return false;
+    }
+};
+
 QString NameOrNone(const QString& name) {
     return name.isEmpty() ? QString("none") : name;
 }
@@ -406,6 +419,42 @@ private slots:
         QVERIFY(!importer.Run());
         QCOMPARE(askedIn, QString::fromStdString(w.F.Home.Root().string()));
     }  // namespace orlith
+
+    // The list fills while an import reads, but it is not painted for every line: the
+    // event loop runs at most once an interval, whatever the number of lines.
+    void TheListIsNotPaintedForEveryImportedLine() {
+        TWindowFixture w;
+        TMessageDialogWindow notice;
+        TWindowImport importer(*w.F.Engine, *w.Window.centralWidget(), notice);
+        const auto file = w.F.Home.Root() / "connections.txt";
+        constexpr int kLines = 600;
+        std::string lines;
+        for (int i = 0; i < kLines; ++i) lines += test::ImportLine("c" + std::to_string(i)) + "\n";
+        test::WriteFile(file, lines);
+        importer.AskFile = [&](const QString&) { return QString::fromStdString(file.string()); };
+        const TPaintCount paints(*w.ListArea());
+        // Whenever the window runs, the summary counts what the list shows.
+        QStringList totalsSeen;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            if (w.Window.Summary().Total() != QString::number(w.List->rowCount()))
+                totalsSeen << w.Window.Summary().Total() + " of " +
+                                  QString::number(w.List->rowCount());
+        });
+        look.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = importer.Run();
+        const qint64 intervals = clock.elapsed() / kImportPumpInterval.count();
+
+        QVERIFY(result);
+        QCOMPARE(result->Counts.Imported, kLines);
+        QCOMPARE(w.Listed().size(), kLines);
+        QCOMPARE(totalsSeen, QStringList());
+        // The first look at the event loop, and one for each interval after it.
+        QVERIFY2(paints.Count <= intervals + 2,
+                 qPrintable(QString("%1 paints in %2 intervals").arg(paints.Count).arg(intervals)));
+    }
 
     void TheSummaryAndThePageFollowTheConnections() {
         TWindowFixture w;
