@@ -6,6 +6,7 @@
 #include "alerts/AlertSound.h"
 #include "platform/QtMediaPlayer.h"
 #include "ui/WindowFixture.h"
+#include "ui/controls/BitCheckBox.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/DateDialog.h"
@@ -175,6 +176,65 @@ private slots:
             QCOMPARE(box->role(), QAccessible::CheckBox);
             QVERIFY(!box->text(QAccessible::Name).isEmpty());
             QCOMPARE(box->state().checked, word->text() == "ON");
+        }
+    }
+
+    // A button the keyboard has reached shows it with a ring in the desktop's highlight
+    // colour; a button without the focus has none.
+    void TheKeyboardFocusIsDrawnOnTheButton() {
+        test::TWindowFixture w;
+        w.Add("site");
+        w.Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        TImageButton* focused = nullptr;
+        for (int tab = 0; tab < kMostTabs && focused == nullptr; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focused = qobject_cast<TImageButton*>(QApplication::focusWidget());
+        }
+        QVERIFY(focused != nullptr);
+        const QRgb ring = focused->palette().color(QPalette::Highlight).rgb();
+        const auto ringPixels = [ring](QWidget& button) {
+            const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == ring;
+            return count;
+        };
+        QVERIFY2(ringPixels(*focused) >= focused->width(), "no ring round the focused button");
+        focused->clearFocus();
+        QCOMPARE(ringPixels(*focused), 0);
+    }
+
+    // A check box is named by its own caption, not by the group it stands in (which a
+    // screen reader would read out the same for every box of the group).
+    void EveryCheckBoxIsNamedByItsCaption() {
+        test::TWindowFixture w;
+        w.Add("site");
+        const QList<TBitCheckBox*> boxes = w.Window.findChildren<TBitCheckBox*>();
+        QVERIFY(boxes.size() >= 10);
+        for (TBitCheckBox* box : boxes) {
+            if (box->Caption().isEmpty()) continue;
+            QAccessibleInterface* named = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(named->text(QAccessible::Name), QString(box->Caption()).remove('&'));
+        }
+    }
+
+    // The ON / OFF words are switches a keyboard reaches and turns as a click does.
+    void TabReachesTheSwitchesAndSpaceOrEnterTurnsThem() {
+        test::TWindowFixture w;
+        w.Add("site");
+        const QSet<QWidget*> reached = TabRound(w.Window);
+        for (const QString name : {"lbMonitoring", "lbSound"}) {
+            auto* word = w.Window.findChild<QLabel*>(name);
+            QVERIFY2(reached.contains(word), qPrintable(name));
+            // The focus shows as the pointer's underline does.
+            word->setFocus(Qt::TabFocusReason);
+            QVERIFY(word->styleSheet().contains("underline"));
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                const QString before = word->text();
+                QTest::keyClick(word, key);
+                QTRY_VERIFY2(word->text() != before, qPrintable(name + " " + before));
+            }
         }
     }
 

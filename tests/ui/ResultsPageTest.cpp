@@ -399,6 +399,22 @@ private slots:
         QCOMPARE(w.Page().SelectionText(), QString("10 of 10 rows selected"));
     }
 
+    // Tab leaves a grid full of rows at once, leaving the selection as it was; the arrows
+    // move within it.
+    void TabLeavesTheGrid() {
+        TResultsFixture w;
+        w.CommitCheck(10);
+        w.Window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Window));
+        w.Click(3);
+        QTest::keyClick(&w.Grid(), Qt::Key_Tab);
+        QVERIFY(!w.Grid().hasFocus());
+        QCOMPARE(w.SelectedRows(), QList<int>{3});
+        w.Grid().setFocus();
+        QTest::keyClick(&w.Grid(), Qt::Key_Down);
+        QCOMPARE(w.SelectedRows(), QList<int>{4});
+    }
+
     // The chosen type decides the format and gives a name without an extension its own;
     // a name with an extension keeps it and is written as the extension says. The dialog
     // proposes the connection's name and the day.

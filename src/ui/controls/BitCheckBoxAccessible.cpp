@@ -12,10 +12,13 @@ public:
     explicit TBitCheckBoxAccessible(TBitCheckBox* box)
         : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
+    // A name given to the box, else its caption; the group's title, which Qt would give
+    // every box of a group alike, only for a box without a caption.
     QString text(QAccessible::Text kind) const override {
-        QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Name || !own.isEmpty()) return own;
-        return Box().Caption().remove(QLatin1Char('&'));
+        if (kind == QAccessible::Name && Box().accessibleName().isEmpty() &&
+            !Box().Caption().isEmpty())
+            return Box().Caption().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();

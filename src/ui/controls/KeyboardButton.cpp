@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace orlith {
 namespace {
@@ -19,12 +18,17 @@ TKeyboardButton::TKeyboardButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// A solid ring in the desktop's highlight colour: the style's own focus frame is too faint
+// to find on the buttons' pale faces. Only once the keyboard has moved the focus; a click
+// leaves none, as on the desktop's push buttons.
 void TKeyboardButton::DrawFocus(QPainter& painter) const {
-    if (!hasFocus()) return;
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(2, 2, -2, -2);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    painter.restore();
 }
 
 void TKeyboardButton::changeEvent(QEvent* event) {

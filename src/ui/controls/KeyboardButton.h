@@ -15,7 +15,7 @@ public:
     explicit TKeyboardButton(QWidget* parent = nullptr);
 
 protected:
-    // The focus, drawn over the button's own picture.
+    // The keyboard's focus, drawn over the button's own picture.
     void DrawFocus(QPainter& painter) const;
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

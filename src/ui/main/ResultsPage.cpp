@@ -122,6 +122,8 @@ TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
     // One range of rows, as the exports take it: Ctrl+click extends it as Shift+click does.
     Events->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Events->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as from any list; the arrows move within the rows.
+    Events->setTabKeyNavigation(false);
     Events->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Events->setWordWrap(false);
     Events->setMouseTracking(true);

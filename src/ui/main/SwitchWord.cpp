@@ -1,6 +1,7 @@
 #include "ui/main/SwitchWord.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 
 namespace orlith {
 namespace {
@@ -46,6 +47,16 @@ TSwitchWord::TSwitchWord(const QString& switchName, QWidget* parent) : QLabel(pa
     }();
     (void)installed;
     setAccessibleName(switchName);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TSwitchWord::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) emit Activated();
 }
 
 }  // namespace orlith

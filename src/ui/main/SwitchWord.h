@@ -6,6 +6,7 @@ namespace orlith {
 
 // The ON or OFF word of a switch. A screen reader sees a check box named by the switch,
 // checked while the word says ON, whose action turns the switch over as a click does.
+// Tab reaches it; Space or Enter turns it over.
 class TSwitchWord : public QLabel {
     Q_OBJECT
 
@@ -16,6 +17,9 @@ public:
 
 signals:
     void Activated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace orlith

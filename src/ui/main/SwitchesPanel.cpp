@@ -22,14 +22,16 @@ TSwitchWord* AddSwitch(QGridLayout& grid, int row, const QString& caption, const
     return value;
 }
 
-// Bold green ON or bold red OFF, underlined while the pointer is over it. The rule names
-// the word alone: its tooltip, which takes the word's style sheet, stays plain.
+// Bold green ON or bold red OFF, underlined while the pointer is over it or it has the
+// focus. The rule names the word alone: its tooltip, which takes the word's style sheet,
+// stays plain.
 void Restyle(QLabel& label, bool hovered) {
+    const bool emphasised = hovered || label.hasFocus();
     const bool on = label.text() == QObject::tr("ON");
     label.setStyleSheet(
         QStringLiteral("QLabel#%1 { color: %2; font-weight: bold; text-decoration: %3; }")
             .arg(label.objectName(), (on ? Colours().On : Colours().Alarm).name(),
-                 hovered ? QStringLiteral("underline") : QStringLiteral("none")));
+                 emphasised ? QStringLiteral("underline") : QStringLiteral("none")));
 }
 
 // Called on every tray refresh: a word already showing its state is left as it is.
@@ -72,12 +74,15 @@ QString TSwitchesPanel::SoundText() const {
     return Sound->text();
 }
 
-// The words underline while the pointer is over them, and act on a left click.
+// The words underline while the pointer is over them or they have the focus, and act on a
+// left click.
 bool TSwitchesPanel::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (!label) return false;
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         Restyle(*label, event->type() == QEvent::Enter);
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        Restyle(*label, label->underMouse());
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
                label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
