@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/ConnectionTable.h"
@@ -50,9 +49,12 @@ std::string MakeListing(bool changed) {
     return text;
 }
 
+// At its exact size: a string grown while reading would count its doubling to the check.
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    std::string text(std::filesystem::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary)
+        .read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
 }
 
 double Seconds(Clock::time_point since) {
@@ -169,8 +171,8 @@ int main() {
         bestSort = std::min(bestSort, sort);
         peak = std::max(peak, check.PeakBytes);
     }
-    std::printf("best check / best sort: %.2f (target 2.5 at most)\n", bestCheck / bestSort);
-    std::printf("peak memory of the check: %.1f MB = %.2f x the listing (target 4 at most)\n",
+    std::printf("best check / best sort: %.2f (target 1.3 at most)\n", bestCheck / bestSort);
+    std::printf("peak memory of the check: %.1f MB = %.2f x the listing (target 2 at most)\n",
                 peak / 1e6, static_cast<double>(peak) / static_cast<double>(listingBytes));
     std::filesystem::remove_all(folder);
     return 0;

@@ -66,30 +66,8 @@ port=$(free_ports 101) || die "no free loopback ports"
 write_vsftpd_conf "$work/vsftpd" "$port" "$tree" $((port + 1)) $((port + 100)) >/dev/null
 start_vsftpd "$work/vsftpd/vsftpd.conf"
 
-# A bare client: log in, CWD /, one LIST -laR into a byte and line counter.
-# Prints "BYTES LINES".  The same steps as a check, minus parsing.
-cat >"$work/bare_list.py" <<'PY'
-import ftplib, sys
-ftp = ftplib.FTP()
-ftp.connect("127.0.0.1", int(sys.argv[1]), timeout=60)
-ftp.login()
-ftp.voidcmd("TYPE A")
-ftp.cwd("/")
-conn = ftp.transfercmd("LIST -laR")
-buf = bytearray(1 << 16)
-size = lines = 0
-while True:
-    got = conn.recv_into(buf)
-    if not got:
-        break
-    size += got
-    lines += buf.count(b"\n", 0, got)
-conn.close()
-ftp.voidresp()
-ftp.quit()
-print(size, lines)
-PY
-bare_list=("$py" "$work/bare_list.py" "$port")
+# A bare client: the same steps as a check, minus parsing.
+bare_list=("$py" "$here/lib/bare_list.py" "$port")
 
 # The server may still be starting.
 for _ in $(seq 50); do

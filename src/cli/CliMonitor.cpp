@@ -107,6 +107,9 @@ int RunCheckNow(TOrlith& engine, std::int32_t index, const TCheckOutput& output,
     }
     out.flush();
     if (!cycle.RefusedCertificate().empty()) PrintTrustHint(db, cycle.RefusedCertificate(), err);
+    // The stored text says only that the server did not answer; the system says why.
+    if (db.ErrorCode == crNoResponse && !cycle.ConnectionFailure().empty())
+        err << MessageLine("no connection to " + cycle.ConnectionFailure()) << '\n';
     alerts.WaitForSound(kLongestSoundWaitSeconds, stopping);
     return db.ErrorCode == crOK ? 0 : 1;
 }

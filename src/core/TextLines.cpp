@@ -15,6 +15,9 @@ TTextLines TTextLines::Split(std::string text) {
 
 TTextLines TTextLines::SplitAt(std::string text, std::string_view end) {
     TTextLines lines;
+    // Every line end holds its last byte: a growing list of a million lines would copy
+    // itself at every doubling.
+    if (!end.empty()) lines.Spans.reserve(std::ranges::count(text, end.back()) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t stop = text.find(end, start);
@@ -47,16 +50,6 @@ void TTextLines::SortOrdinal() {
         return std::string_view(base + a.Offset, a.Length) <
                std::string_view(base + b.Offset, b.Length);
     });
-}
-
-std::string TTextLines::Joined(std::string_view lineEnd) const {
-    std::string joined;
-    joined.reserve(Text.size() + Spans.size() * lineEnd.size());
-    for (std::size_t i = 0; i < Spans.size(); ++i) {
-        joined.append((*this)[i]);
-        joined.append(lineEnd);
-    }
-    return joined;
 }
 
 }  // namespace orlith

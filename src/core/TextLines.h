@@ -49,8 +49,6 @@ public:
 
     // Byte-wise order of the whole line; a line sorts before a longer one it begins.
     void SortOrdinal();
-    // Every line followed by lineEnd.
-    std::string Joined(std::string_view lineEnd) const;
 
 private:
     struct TSpan {

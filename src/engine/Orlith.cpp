@@ -6,6 +6,7 @@
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
+#include "exchange/ExportEvents.h"
 #include "platform/Autostart.h"
 #include "platform/ShippedFiles.h"
 #include "store/ConnectionFiles.h"

@@ -17,7 +17,6 @@
 #include "core/MessageDialog.h"
 #include "core/MessagePump.h"
 #include "engine/CheckEventsForAlerts.h"
-#include "exchange/ExportEvents.h"
 #include "scan/CheckCycle.h"
 #include "scan/CheckSteps.h"
 #include "scan/SignatureFile.h"
@@ -46,6 +45,7 @@ struct TNewConnectionFields {
     std::string TLSFingerprint;
 };
 
+struct TExportEnvironment;
 struct TImportOptions;
 struct TImportResult;
 struct TConnectionSettings;
@@ -155,7 +155,8 @@ public:
     std::string NewConnectionID() { return ConnectionTable.NewConnectionID(DrawID); }
     // The front end's view, dialog and pump, for the operations kept in their own files.
     const TServices& GetServices() const { return Services; }
-    // What an export of this program's events needs.
+    // What an export of this program's events needs, the store's key with it: for the
+    // engine's own exports and the command line; the window exports through ExportSelection.
     TExportEnvironment ExportEnvironment();
 
     // The scheduler and worker, made once a front end runs checks (it needs Qt's event

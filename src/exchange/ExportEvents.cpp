@@ -98,10 +98,6 @@ struct TRun {
 
 }  // namespace
 
-std::string ExportProgressText(const std::string& caption, int percent) {
-    return caption + " - " + std::to_string(percent) + "%";
-}
-
 TExportResult RunEventExport(const TExportEnvironment& env, const TExportRequest& request,
                              TExportFormat format, TExportControl& control, TLineEnds lineEnds) {
     TRun run{env, request, format, control, lineEnds == TLineEnds::Lf ? "\n" : "\r\n", {}};

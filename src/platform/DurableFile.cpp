@@ -29,6 +29,12 @@ bool CreateBeside(const std::string& path, TBesideFile beside, TFileHandle& file
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, TBesideFile beside,
                          TWriteStage& stage, int& errorNumber) {
+    const auto writeBytes = [bytes](TFileHandle& file) { return file.Write(bytes); };
+    return WriteFileAtomically(path, writeBytes, beside, stage, errorNumber);
+}
+
+bool WriteFileAtomically(const std::string& path, const TWriteContent& writeContent,
+                         TBesideFile beside, TWriteStage& stage, int& errorNumber) {
     TFileHandle file;
     std::string temporary;
     if (!CreateBeside(path, beside, file, temporary)) {
@@ -36,7 +42,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, TBesid
         errorNumber = file.Error();
         return false;
     }
-    if (!WriteWholeFile(file, bytes, TFlush::ToDisk, errorNumber) ||
+    if (!WriteWholeFile(file, writeContent, TFlush::ToDisk, errorNumber) ||
         !RenameFile(temporary, path, errorNumber)) {
         stage = TWriteStage::Write;
         RemoveFile(temporary);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WholeFile.h"
+
 namespace orlith {
 
 enum class TWriteStage { None, Create, Write };
@@ -24,5 +26,9 @@ enum class TBesideFile {
 // remains.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, TBesideFile beside,
                          TWriteStage& stage, int& errorNumber);
+
+// The same with content too large to be held whole.
+bool WriteFileAtomically(const std::string& path, const TWriteContent& writeContent,
+                         TBesideFile beside, TWriteStage& stage, int& errorNumber);
 
 }  // namespace orlith

@@ -7,13 +7,15 @@ namespace orlith {
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TFileAccess access,
                     TFlush flush, int& errorNumber) {
     TFileHandle file;
-    if (file.Create(path, access)) return WriteWholeFile(file, bytes, flush, errorNumber);
+    const auto writeBytes = [bytes](TFileHandle& opened) { return opened.Write(bytes); };
+    if (file.Create(path, access)) return WriteWholeFile(file, writeBytes, flush, errorNumber);
     errorNumber = file.Error();
     return false;
 }
 
-bool WriteWholeFile(TFileHandle& file, std::string_view bytes, TFlush flush, int& errorNumber) {
-    const bool written = file.Write(bytes) && (flush == TFlush::None || file.Sync());
+bool WriteWholeFile(TFileHandle& file, const TWriteContent& writeContent, TFlush flush,
+                    int& errorNumber) {
+    const bool written = writeContent(file) && (flush == TFlush::None || file.Sync());
     errorNumber = written ? 0 : file.Error();
     // A failed close may be the first news of a write that did not reach the disk.
     if (!file.Close() && written) errorNumber = file.Error();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,12 @@ enum class TFlush {
 // says why; the file may then be missing or incomplete.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, TFileAccess access,
                     TFlush flush, int& errorNumber);
-// The same into a file just created, which is closed afterwards.
-bool WriteWholeFile(TFileHandle& file, std::string_view bytes, TFlush flush, int& errorNumber);
+// Writes content through an open file, in as many writes as it takes; false from it is a
+// failed write.
+using TWriteContent = std::function<bool(TFileHandle& file)>;
+// The content into a file just created, which is closed afterwards.
+bool WriteWholeFile(TFileHandle& file, const TWriteContent& writeContent, TFlush flush,
+                    int& errorNumber);
 
 // The whole of a regular file, never through a link; false with errorNumber when it cannot
 // be opened (openFailed) or read, or EFBIG when it holds more than maxBytes.

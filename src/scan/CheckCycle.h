@@ -84,6 +84,7 @@ public:
     // The fingerprint of the server certificate the check that ended last refused; empty
     // when it refused none.
     const std::string& RefusedCertificate() const { return Client.RefusedCertificate(); }
+    const std::string& ConnectionFailure() const { return Client.ConnectionFailure(); }
     // Called at the very end of every check with the checked connection's index.
     std::function<void(std::int32_t)> OnCheckFinished;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/MemoryPages.h"
 #include "scan/FtpTls.h"
 
 namespace orlith {
@@ -213,6 +214,7 @@ bool TFtpClient::Connect() {
         return false;
     }
     RefusedFingerprint.clear();
+    ConnectFailure.clear();
     DataResumed = false;
     if (Login.Tls != tmOff) {
         std::string error;
@@ -228,6 +230,7 @@ bool TFtpClient::Connect() {
     std::string error;
     if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) !=
         TIoResult::Ok) {
+        ConnectFailure = host + " port " + std::to_string(port) + ": " + error;
         Tls.reset();
         return false;
     }
@@ -348,6 +351,8 @@ bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t m
             HitByteLimit = true;
             return false;
         }
+        // A listing of many megabytes doubling its string would hold itself twice.
+        if (text.size() + got > text.capacity()) GrowHeldOnce(text, 2 * (text.size() + got));
         text.append(buffer, got);
         inWindow += got;
     }

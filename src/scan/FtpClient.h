@@ -87,6 +87,9 @@ public:
     const TFtpReply& LastReply() const { return Last; }
     // The fingerprint of the certificate the last session refused; empty when none was.
     const std::string& RefusedCertificate() const { return RefusedFingerprint; }
+    // Why the last session's connection could not be made, in the system's words ("Connection
+    // refused"), with the host and port tried; empty when it was made.
+    const std::string& ConnectionFailure() const { return ConnectFailure; }
     // Whether the last listing's data connection resumed the control connection's TLS session.
     bool ListingResumedSession() const { return DataResumed; }
 
@@ -118,6 +121,7 @@ private:
     TTlsChannel Control;
     std::shared_ptr<TTlsContext> Tls;  // the session's, while it uses TLS
     std::string RefusedFingerprint;
+    std::string ConnectFailure;
     bool DataResumed = false;
     TLineSplitter Lines{0};
     std::chrono::steady_clock::time_point ReplyDeadline;

@@ -176,7 +176,8 @@ bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char
 
 TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
                              char decimalSeparator, TTextLines& snapshot,
-                             const std::function<void()>& pump) {
+                             const std::function<void()>& pump, const TLinesRead& linesRead) {
+    constexpr std::size_t kLinesReadEvery = 16'384;
     constexpr auto kUnknown = TSnapshotBuild::UnknownStructure;
     constexpr auto kTooLarge = TSnapshotBuild::TooLarge;
     snapshot.Clear();
@@ -187,6 +188,7 @@ TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
     char size[24];
     for (std::size_t i = 0; i < listing.Count(); ++i) {
         if (i % 100 == 0 && pump) pump();
+        if (i % kLinesReadEvery == 0 && linesRead) linesRead(i);
         const std::string_view line = listing[i];
         if (line.empty()) continue;
         if (IsEntryLine(line)) {

@@ -38,19 +38,27 @@ inline constexpr char kDateSeparator = '\x09';
 // Bounds that keep a hostile listing from growing a snapshot beyond what memory and the
 // stored file can hold: the bytes of one path (with a link's target), and of the whole.
 inline constexpr std::size_t kMaxSnapshotPathBytes = 4'096;
-inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{1} << 30;
+// A check holds the stored snapshot and the new one at once, so the whole bound counts
+// twice: 256 MiB is five times a million-entry tree's snapshot, and a listing of deep
+// paths (each entry repeats its directory's path) stops there, not at gigabytes.
+inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{256} << 20;
 // A stored snapshot within the bound above, with its line ends (a line holds 20 bytes at
 // least, so ends add a tenth) and scrambling.
 inline constexpr std::size_t kMaxSignatureFileBytes = kMaxSnapshotBytes / 4 * 5;
 
 enum class TSnapshotBuild { Built, UnknownStructure, TooLarge };
 
+// Told how many lines of the listing have been read for good.
+using TLinesRead = std::function<void(std::size_t lines)>;
+
 // The snapshot lines (kind and path, 0x08, size, 0x09, date) of a listing, "-la" or
-// "-laR", unsorted. pump runs before every hundredth line. UnknownStructure when an entry
-// line cannot be read, TooLarge when a bound above is reached.
+// "-laR", unsorted. pump runs before every hundredth line, linesRead now and then.
+// UnknownStructure when an entry line cannot be read, TooLarge when a bound above is
+// reached.
 TSnapshotBuild BuildSnapshot(const TTextLines& listing, const TDateParts& today,
                              char decimalSeparator, TTextLines& snapshot,
-                             const std::function<void()>& pump);
+                             const std::function<void()>& pump,
+                             const TLinesRead& linesRead = nullptr);
 // True when BuildSnapshot built it.
 bool BuildSnapshotLines(const TTextLines& listing, const TDateParts& today, char decimalSeparator,
                         TTextLines& snapshot, const std::function<void()>& pump);

@@ -11,6 +11,27 @@
 #include "store/ConnectionFiles.h"
 
 namespace orlith {
+namespace {
+
+// Scrambled a block at a time: a snapshot of a million lines is never held a second time.
+bool WriteScrambledLines(TFileHandle& file, const TTextLines& lines, std::string_view key) {
+    constexpr std::size_t kBlockBytes = 1 << 20;
+    TScrambleStream stream(key);
+    std::string block;
+    block.reserve(kBlockBytes + kMaxSnapshotPathBytes);
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        block.append(lines[i]).append("\r\n");
+        if (block.size() < kBlockBytes) continue;
+        stream.ScrambleInPlace(block.data(), block.size());
+        if (!file.Write(block)) return false;
+        block.clear();
+    }
+    stream.ScrambleInPlace(block.data(), block.size());
+    stream.Finish(block);
+    return file.Write(block);
+}
+
+}  // namespace
 
 void TSignatureFile::ShowFailure(const char* caption, const char* what, const std::string& path,
                                  int errorNumber) {
@@ -19,27 +40,29 @@ void TSignatureFile::ShowFailure(const char* caption, const char* what, const st
         mkError);
 }
 
-bool TSignatureFile::WriteSignature(const std::string& id, const std::string& text) {
+bool TSignatureFile::WriteSignature(const std::string& id, const TTextLines& lines) {
     if (id.empty()) return false;
-    return WriteScrambled(SignatureFilePath(Folders, id), text, TBesideFile::Fixed);
+    return WriteScrambled(SignatureFilePath(Folders, id), lines, TBesideFile::Fixed);
 }
 
 std::optional<TPendingSnapshot> TSignatureFile::WritePendingSignature(const std::string& id,
-                                                                      const std::string& text) {
+                                                                      const TTextLines& lines) {
     if (id.empty()) return std::nullopt;
     const std::string pending = PendingSignatureFilePath(Folders, id);
     // A unique beside file: a link planted at the pending name is replaced, not followed.
-    if (!WriteScrambled(pending, text, TBesideFile::Unique)) return std::nullopt;
+    if (!WriteScrambled(pending, lines, TBesideFile::Unique)) return std::nullopt;
     return TPendingSnapshot{pending, SignatureFilePath(Folders, id), Folders.SignaturesFolder};
 }
 
-bool TSignatureFile::WriteScrambled(const std::string& path, const std::string& text,
+bool TSignatureFile::WriteScrambled(const std::string& path, const TTextLines& lines,
                                     TBesideFile beside) {
-    const std::string scrambled = Scramble(text, ScramblingKey);
     if (!ForceFolderQuietly(Folders.SignaturesFolder)) return false;
+    const auto writeLines = [&lines, this](TFileHandle& file) {
+        return WriteScrambledLines(file, lines, ScramblingKey);
+    };
     TWriteStage stage = TWriteStage::None;
     int errorNumber = 0;
-    if (WriteFileAtomically(path, scrambled, beside, stage, errorNumber)) return true;
+    if (WriteFileAtomically(path, writeLines, beside, stage, errorNumber)) return true;
     if (stage == TWriteStage::Create) {
         ShowFailure("Error: File creation failed", "Cannot create file", path, errorNumber);
     } else {
@@ -57,10 +80,9 @@ TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, s
     // A dangling link is something there too.
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         return TRead::Missing;
-    std::string bytes;
     bool openFailed = false;
     int errorNumber = 0;
-    if (!ReadWholeFile(path, kMaxSignatureFileBytes, bytes, openFailed, errorNumber)) {
+    if (!ReadWholeFile(path, kMaxSignatureFileBytes, text, openFailed, errorNumber)) {
         if (errorNumber == EFBIG) return TRead::TooLarge;
         if (openFailed) {
             ShowFailure("Error: File open failed", "Cannot open file", path, errorNumber);
@@ -69,7 +91,7 @@ TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, s
         }
         return TRead::Failed;
     }
-    text = Unscramble(bytes, ScramblingKey);
+    UnscrambleInPlace(text, ScramblingKey);
     return TRead::Read;
 }
 

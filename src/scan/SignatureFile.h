@@ -4,13 +4,15 @@
 #include <string>
 
 #include "core/MessageDialog.h"
+#include "core/TextLines.h"
 #include "platform/DurableFile.h"
 #include "store/DataFolders.h"
 #include "store/EventCommit.h"
 
 namespace orlith {
 
-// A connection's last snapshot, scrambled, in SignaturesFolder + ID + ".sign".
+// A connection's last snapshot, scrambled, in SignaturesFolder + ID + ".sign": its lines,
+// each ended by CR LF.
 class TSignatureFile {
 public:
     TSignatureFile(const TDataFolders& folders, const std::string& scramblingKey,
@@ -19,11 +21,11 @@ public:
 
     // Replaces the file atomically: a crash never leaves a cut file that would read as
     // an empty snapshot. False when it could not be written (the old file stays).
-    bool WriteSignature(const std::string& id, const std::string& text);
+    bool WriteSignature(const std::string& id, const TTextLines& lines);
     // Writes the new snapshot beside the old one, for the commit of its events to rename
     // into place; nullopt (with the message shown) when it could not be written.
     std::optional<TPendingSnapshot> WritePendingSignature(const std::string& id,
-                                                          const std::string& text);
+                                                          const TTextLines& lines);
     enum class TRead { Missing, Read, Failed, TooLarge };
     // Read when a file was found and read, text empty when it does not verify; Failed
     // (with the message shown) when something is there that cannot be read, e.g. a folder,
@@ -34,7 +36,7 @@ public:
     }
 
 private:
-    bool WriteScrambled(const std::string& path, const std::string& text, TBesideFile beside);
+    bool WriteScrambled(const std::string& path, const TTextLines& lines, TBesideFile beside);
     void ShowFailure(const char* caption, const char* what, const std::string& path,
                      int errorNumber);
 

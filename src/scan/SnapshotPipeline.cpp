@@ -1,6 +1,7 @@
 #include "scan/SnapshotPipeline.h"
 
 #include "platform/FileEntries.h"
+#include "platform/MemoryPages.h"
 #include "scan/ChangeDetection.h"
 #include "scan/ListingParser.h"
 #include "store/ConnectionFiles.h"
@@ -57,8 +58,17 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     SnapshotCarried = false;
     const auto pump = [this] { Ctx.Pump.ProcessMessages(); };
     TTextLines newSnapshot;
-    const TSnapshotBuild built = BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()),
-                                               Ctx.Format.DecimalSeparator, newSnapshot, pump);
+    // The lines read go back to the system as the snapshot grows: a large listing and its
+    // snapshot are never both held whole. The listing is not read again.
+    const auto releaseRead = [&listing](std::size_t lines) {
+        if (lines == 0) return;
+        const std::string_view first = listing[0];
+        const std::string_view next = listing[lines];
+        ReleasePages(const_cast<char*>(first.data()), const_cast<char*>(next.data()));
+    };
+    const TSnapshotBuild built =
+        BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()), Ctx.Format.DecimalSeparator,
+                      newSnapshot, pump, releaseRead);
     listing.Clear();  // a large listing is not needed any more
     // Either way the stored snapshot stays as it is.
     if (built == TSnapshotBuild::UnknownStructure) return coUnknownStructure;
@@ -79,7 +89,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
         if (!unread.empty() && !KeepUnreadDirectories(oldSnapshot, unread, newSnapshot))
             return coListingTooLarge;
         const auto writeSnapshot = [this, &id, &newSnapshot] {
-            auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot.Joined("\r\n"));
+            auto snapshot = Ctx.Signatures.WritePendingSignature(id, newSnapshot);
             SnapshotCarried = snapshot.has_value();
             return snapshot;
         };
@@ -90,7 +100,7 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
     if (outcome == coInvalidSignature || outcome == coIOError) return outcome;
     if (!SnapshotCarried) {
         PendingID = id;
-        PendingSnapshot = newSnapshot.Joined("\r\n");
+        PendingSnapshot = std::move(newSnapshot);
     }
     return outcome;
 }

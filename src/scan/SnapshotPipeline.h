@@ -53,7 +53,7 @@ private:
 
     TContext Ctx;
     std::string PendingID;
-    std::optional<std::string> PendingSnapshot;
+    std::optional<TTextLines> PendingSnapshot;
     bool SnapshotCarried = false;
 };
 

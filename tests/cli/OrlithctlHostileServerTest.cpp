@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "GiantSectionHeader",
                           "default",
                           {{GiantHeaderListing(std::size_t{1} << 20, 200),
-                            "Listing too large: a path over 4096 bytes or a snapshot over 1024 "
+                            "Listing too large: a path over 4096 bytes or a snapshot over 256 "
                             "MiB.\t0\t0\t0"}}},
                       // Names holding the records' separators and control bytes, and a directory
                       // whose name ends in a dot: each change recorded once under its exact name,

@@ -19,6 +19,10 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
+// What a check of a connection to 127.0.0.1:1, where nothing listens, says after its outcome.
+const std::string kRefusedAt1 =
+    "orlithctl: no connection to 127.0.0.1 port 1: Connection refused\n";
+
 // A connection to a real server whose second check finds two files added and one deleted,
 // each check run by the built orlithctl.
 class OrlithctlMonitorTest : public ::testing::Test {
@@ -198,11 +202,15 @@ TEST(OrlithctlCheckTest, TheSoundLibrariesWarningsStayOffStandardError) {
     ASSERT_EQ(Ctl({"prefs", "SoundEnabled=1"}).Exit, kExitOk);
     const TRun run = CtlProcess(home, {"check", "site"});
     EXPECT_EQ(run.Exit, kExitRefused);
-    EXPECT_EQ(run.Err, "Alert for connection: site\n\nNo response from the FTP server.\n");
+    EXPECT_EQ(run.Err,
+              "Alert for connection: site\n\nNo response from the FTP server.\n" + kRefusedAt1);
 }
 
+// A check that finds no server says why after its outcome, in the system's words; the
+// stored outcome text stays as it is.
 TEST(OrlithctlCheckTest, QuietPrintsNothingAndVerboseEachStatusText) {
-    const std::string alert = "Alert for connection: site\n\nNo response from the FTP server.\n";
+    const std::string alert =
+        "Alert for connection: site\n\nNo response from the FTP server.\n" + kRefusedAt1;
     const struct {
         std::vector<std::string> Args;
         std::string Out, Err;

@@ -186,7 +186,7 @@ TEST_F(OrlithctlStoredDataTest, FilesOfGigabytesStayBounded) {
     fs::resize_file(SignaturesFolder() / (id + ".sign"), kThreeGiB);
     EXPECT_TRUE(
         RunsWithin(Home, {"check", "site"}, kExitRefused,
-                   "The stored snapshot is larger than 1280 MiB; it was not read.\t0\t0\t0\n"));
+                   "The stored snapshot is larger than 320 MiB; it was not read.\t0\t0\t0\n"));
 }
 
 TEST_F(OrlithctlStoredDataTest, APasswordThatCannotBeReadIsNeverSent) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -24,6 +25,38 @@ TEST(Crypt32, RoundTripsEveryKindOfText) {
         const std::string scrambled = Scramble(text, kKey);
         EXPECT_EQ(scrambled.size(), text.size() + kCheckDigits);
         EXPECT_EQ(Unscramble(scrambled, kKey), text);
+    }
+}
+
+// The definition byte by byte, against which the wide loops for large texts are held.
+std::string ScrambledByteByByte(const std::string& text, const std::string& key) {
+    std::uint32_t acc = kCheckNumberSeed;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        acc ^= static_cast<std::uint32_t>(i + 1) * static_cast<unsigned char>(text[i]);
+    while (acc > kCheckNumberHigh) acc -= kCheckNumberStep;
+    while (acc < kCheckNumberLow) acc += kCheckNumberStep;
+    std::string out = text + std::to_string(acc);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
+    return out;
+}
+
+TEST(Crypt32, ScrambledInPiecesEqualsScrambledWhole) {
+    std::string text(20'000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 37 % 256);
+    const std::string whole = Scramble(text, kKey);
+    EXPECT_EQ(whole, ScrambledByteByByte(text, kKey));
+    // Cuts inside the first key length, at it, past it, pieces of one byte, and pieces
+    // large enough for the wide loops.
+    for (const std::size_t piece : {1, 7, 56, 57, 58, 400, 7'295, 7'296, 7'297, 20'000}) {
+        std::string bytes = text;
+        TScrambleStream stream(kKey);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            stream.ScrambleInPlace(bytes.data() + at, std::min(piece, bytes.size() - at));
+        stream.Finish(bytes);
+        EXPECT_EQ(bytes, whole) << "pieces of " << piece;
+        UnscrambleInPlace(bytes, kKey);
+        EXPECT_EQ(bytes, text) << "pieces of " << piece;
     }
 }
 

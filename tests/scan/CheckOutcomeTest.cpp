@@ -62,7 +62,7 @@ TEST(CheckOutcome, ComparisonOutcomesMapToResults) {
     // A stored code earlier versions know, with a status text of its own.
     EXPECT_EQ(ResultOfComparison(coListingTooLarge), crListFailed);
     EXPECT_EQ(OutcomeStatusText(crListFailed, crOK, "Transfer complete", coListingTooLarge),
-              "Listing too large: a path over 4096 bytes or a snapshot over 1024 MiB.");
+              "Listing too large: a path over 4096 bytes or a snapshot over 256 MiB.");
 }
 
 TEST(CheckOutcome, ErrorAlertsOnlyOnNewFailuresAndRecoveries) {

@@ -148,6 +148,17 @@ TEST(ListingParser, BoundsEndTheSnapshotAsTooLarge) {
     }
 }
 
+// Each entry repeats its directory's path: 3 MB of short entries under one directory of
+// 3,990 bytes would make a 300 MB snapshot, which a check would hold twice.
+TEST(ListingParser, DeepPathsStopTheSnapshotFarBelowAGigabyte) {
+    TTextLines listing;
+    listing.Append("./" + std::string(3990, 'p') + ":");
+    for (int i = 0; i < 75'000; ++i)
+        listing.Append("-rw-r--r--   1 0 0 1 Jan 12  2004 f" + std::to_string(i));
+    TTextLines snapshot;
+    EXPECT_EQ(BuildSnapshot(listing, kToday, '.', snapshot, nullptr), TSnapshotBuild::TooLarge);
+}
+
 TEST(ListingParser, UnreadableEntriesMakeTheListingUnknown) {
     for (const char* line : {
              "-rw-r--r--   1 0 0 1 Foo 12  2004 badmonth",

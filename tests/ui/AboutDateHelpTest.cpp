@@ -218,7 +218,9 @@ private slots:
         QCOMPARE(LineOf(dialogs.About, "lbHomePage"), QString::fromStdString(ProgramHomePage()));
         QCOMPARE(dialogs.About.findChild<QLabel*>("lbHomePage")->isVisibleTo(&dialogs.About),
                  !ProgramHomePage().empty());
-        QCOMPARE(dialogs.About.size(), QSize(293, 238));
+        QCOMPARE(LineOf(dialogs.About, "lbLicence"),
+                 "Free software under the GNU GPL, version 3 or later");
+        QCOMPARE(dialogs.About.size(), QSize(293, 256));
         QCOMPARE(dialogs.About.windowTitle(), QStringLiteral("About Orlith"));
     }
 

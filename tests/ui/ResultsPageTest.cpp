@@ -219,12 +219,12 @@ private slots:
         grid.selectionModel()->select(
             QItemSelection(grid.model()->index(2, 0), grid.model()->index(4, 5)),
             QItemSelectionModel::ClearAndSelect);
-        w.Page().CopySelection();
+        w.Page().CopySelection(TExportKind::ClipboardText);
         const QStringList lines =
             QGuiApplication::clipboard()->text().split("\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].contains("/pub/file2"));
-        w.Page().CopySelectionAsUrls();
+        w.Page().CopySelection(TExportKind::ClipboardUrls);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("ftp://anonymous@ftp.example.org:21/pub/file2\n"
                          "ftp://anonymous@ftp.example.org:21/pub/file3\n"
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(w.SelectedRows(), (QList<int>{0, 1, 2}));
         QCOMPARE(w.Page().SelectionText(), QString("3 of 10 rows selected"));
 
-        w.Page().CopySelection();
+        w.Page().CopySelection(TExportKind::ClipboardText);
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY(!copied.contains('\r'));
         QStringList files;
@@ -317,7 +317,7 @@ private slots:
             files << line.section('\t', 3, 3);
         QCOMPARE(files, (QStringList{"/pub/file0", "/pub/file1", "/pub/file2"}));
 
-        w.Page().CopySelectionAsUrls();
+        w.Page().CopySelection(TExportKind::ClipboardUrls);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("ftp://me@ftp.example.org:21/pub/file0\n"
                          "ftp://me@ftp.example.org:21/pub/file1\n"
@@ -509,7 +509,7 @@ private slots:
         w.F.Dialog.Answers = {static_cast<TModalResult>(answer)};
         std::optional<bool> exited;
         QTimer::singleShot(0, [&] { exited = w.Window.PrepareExit(); });
-        w.Page().CopySelection();
+        w.Page().CopySelection(TExportKind::ClipboardText);
         QCOMPARE(exited, std::optional<bool>(exits));
         QCOMPARE(w.F.Dialog.Shown.size(), std::size_t{1});
         QCOMPARE(w.F.Dialog.Shown[0].Caption, std::string("Confirmation Required"));

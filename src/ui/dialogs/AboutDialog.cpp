@@ -17,7 +17,8 @@
 namespace orlith {
 namespace {
 
-constexpr QSize kClientSize{293, 238};
+// One line taller than the classic box, for the licence.
+constexpr QSize kClientSize{293, 256};
 constexpr int kMargin = 11;
 constexpr int kLineWidth = 270;
 constexpr int kSeparatorTop = 122;
@@ -57,6 +58,8 @@ TAboutDialog::TAboutDialog(TMessageDialog& messages, QWidget* parent)
     SystemText->setWordWrap(true);
     MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 32});
     MemoryText->setWordWrap(true);
+    QLabel* licence = Line(this, "lbLicence", {kMargin, 198, kLineWidth, 18});
+    licence->setText(tr("Free software under the GNU GPL, version 3 or later"));
 
     auto* ok = new TImageButton(WideButtonFaces(), kOkFaces, {}, this);
     ok->setObjectName(QStringLiteral("ImgBtn1"));

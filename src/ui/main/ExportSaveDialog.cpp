@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "exchange/ExportFile.h"
+#include "exchange/ExportFileChoice.h"
 
 namespace orlith {
 namespace {

@@ -22,7 +22,7 @@
 #include <cmath>
 
 #include "core/FormatSettings.h"
-#include "exchange/ExportFile.h"
+#include "exchange/ExportFileChoice.h"
 #include "store/EventRecord.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
@@ -38,6 +38,9 @@ constexpr int kFitReserve = 5;
 const TDateTime kFirstDay = EncodeDateTime({2000, 1, 1});
 
 enum TLine { lnChanges, lnStatus, lnLastReset, lnLastCheck };
+
+// The footer's export buttons, left to right.
+enum TExportButton { ebSave, ebCopy, ebCopyAsUrls };
 
 QDate DateOf(TDateTime day) {
     const TDateParts parts = DecodeDateTime(day);
@@ -216,9 +219,11 @@ QWidget* TResultsPage::BuildFooter() {
             new TImageButton(WideButtonFaces(), buttons[i].first, {tr(buttons[i].second)}, footer);
         row->addWidget(Exports[i]);
     }
-    connect(Exports[0], &TImageButton::clicked, this, &TResultsPage::SaveSelection);
-    connect(Exports[1], &TImageButton::clicked, this, &TResultsPage::CopySelection);
-    connect(Exports[2], &TImageButton::clicked, this, &TResultsPage::CopySelectionAsUrls);
+    connect(Exports[ebSave], &TImageButton::clicked, this, &TResultsPage::SaveSelection);
+    connect(Exports[ebCopy], &TImageButton::clicked, this,
+            [this] { CopySelection(TExportKind::ClipboardText); });
+    connect(Exports[ebCopyAsUrls], &TImageButton::clicked, this,
+            [this] { CopySelection(TExportKind::ClipboardUrls); });
     return footer;
 }
 
@@ -244,10 +249,11 @@ void TResultsPage::BuildColumnMenu() {
 
 void TResultsPage::BuildRowMenu() {
     Rows = new QMenu(this);
-    CopyItem = Rows->addAction(tr("&Copy To Clipboard"), this, &TResultsPage::CopySelection);
+    CopyItem = Rows->addAction(tr("&Copy To Clipboard"), this,
+                               [this] { CopySelection(TExportKind::ClipboardText); });
     CopyItem->setShortcut(QKeySequence::Copy);
-    CopyAsUrlsItem =
-        Rows->addAction(tr("Copy To Clipboard as &URL"), this, &TResultsPage::CopySelectionAsUrls);
+    CopyAsUrlsItem = Rows->addAction(tr("Copy To Clipboard as &URL"), this,
+                                     [this] { CopySelection(TExportKind::ClipboardUrls); });
     Rows->addSeparator();
     SaveItem = Rows->addAction(tr("&Save To File"), this, &TResultsPage::SaveSelection);
     Rows->addSeparator();
@@ -480,7 +486,7 @@ void TResultsPage::GridResized() {
 // menu at the current row.
 bool TResultsPage::GridKeyPressed(const QKeyEvent& key) {
     if (key.matches(QKeySequence::Copy)) {
-        CopySelection();
+        CopySelection(TExportKind::ClipboardText);
         return true;
     }
     if (key.matches(QKeySequence::SelectAll)) {
@@ -554,27 +560,25 @@ std::optional<std::pair<int, int>> TResultsPage::SelectedSpan() const {
     return span;
 }
 
-// The selected rows as records of the day on show.
-std::optional<TExportRequest> TResultsPage::SelectedRecords() const {
+// The selected rows of the day on show.
+std::optional<TSelectionExport> TResultsPage::SelectedRows() const {
     const auto span = SelectedSpan();
     if (!span || !Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
         return std::nullopt;
     const auto [first, last] = *span;
-    const std::int32_t index = Engine->Table().SelectedConnection;
     const TColumnWidths shown = ColumnWidths();
     std::array<std::int32_t, kEventColumnCount> widths{};
     std::copy(shown.begin(), shown.end(), widths.begin());
-    return TExportRequest{
-        Engine->Table().Dbs[static_cast<std::size_t>(index)],
-        Engine->Table().GetConnectionID(index),
-        std::floor(Engine->ShownDay()),
-        {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first + 1)},
-        TExportColumns::FromWidths(widths)};
+    TSelectionExport selection;
+    selection.Connection = Engine->Table().SelectedConnection;
+    selection.Day = std::floor(Engine->ShownDay());
+    selection.Records = {static_cast<std::uint32_t>(first),
+                         static_cast<std::uint32_t>(last - first + 1)};
+    selection.Columns = TExportColumns::FromWidths(widths);
+    return selection;
 }
 
-template <typename TRun>
-void TResultsPage::RunExport(const std::string& caption, TRun run) {
-    Export.Caption = caption;
+TSelectionExportResult TResultsPage::RunExport(const TSelectionExport& selection) {
     Export.ShowProgress = [this](int percent) {
         Selection->setText(QString::fromStdString(ExportProgressText(Export.Caption, percent)));
     };
@@ -583,29 +587,21 @@ void TResultsPage::RunExport(const std::string& caption, TRun run) {
     const bool focused = Events->hasFocus();
     Events->setEnabled(false);
     for (TImageButton* button : Exports) button->setEnabled(false);
-    run();
+    TSelectionExportResult result = ExportSelection(*Engine, selection, Export);
     Events->setEnabled(true);
     if (focused) Events->setFocus();
     RefreshSelectionInfo();
+    return result;
 }
 
-void TResultsPage::CopySelection() {
-    CopyToClipboard(TExportFormat::TabDelimited, ExportButton(1));
-}
-
-void TResultsPage::CopySelectionAsUrls() {
-    CopyToClipboard(TExportFormat::Urls, ExportButton(2));
-}
-
-void TResultsPage::CopyToClipboard(TExportFormat format, const TImageButton& button) {
-    const auto request = SelectedRecords();
-    if (!request || !button.isEnabled()) return;
-    RunExport(kCopyingToClipboardCaption, [&] {
-        const TExportResult result =
-            RunEventExport(Engine->ExportEnvironment(), *request, format, Export, TLineEnds::Lf);
-        if (result.Outcome == TExportOutcome::Done)
-            QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
-    });
+void TResultsPage::CopySelection(TExportKind kind) {
+    auto selection = SelectedRows();
+    const int button = kind == TExportKind::ClipboardUrls ? ebCopyAsUrls : ebCopy;
+    if (!selection || !ExportButton(button).isEnabled()) return;
+    selection->Kind = kind;
+    const TSelectionExportResult result = RunExport(*selection);
+    if (result.Outcome == TExportOutcome::Done)
+        QGuiApplication::clipboard()->setText(QString::fromStdString(result.Text));
 }
 
 bool TResultsPage::AskAbortExport() {
@@ -620,20 +616,19 @@ bool TResultsPage::AskAbortExport() {
 
 // The file dialog comes back after No to the overwrite question.
 void TResultsPage::SaveSelection() {
-    const auto request = SelectedRecords();
-    if (!request || !ExportButton(0).isEnabled() || !AskSaveFile) return;
-    TMessageDialog& dialog = Engine->GetServices().Dialog;
-    const QString proposed = QString::fromStdString(
-        ProposedSaveName(request->Connection.ConnectionName, Engine->ShownDay()));
+    auto selection = SelectedRows();
+    if (!selection || !ExportButton(ebSave).isEnabled() || !AskSaveFile) return;
+    const TDb& connection = Engine->Table().Dbs[static_cast<std::size_t>(selection->Connection)];
+    const QString proposed =
+        QString::fromStdString(ProposedSaveName(connection.ConnectionName, Engine->ShownDay()));
     QString file;
     do {
         file = AskSaveFile(proposed);
         if (file.isEmpty()) return;
-    } while (!ConfirmReplaceFile(file.toStdString(), dialog));
-    const bool html = SaveFormatFor(file.toStdString()) == TExportFormat::Html;
-    RunExport(html ? kHtmlReportCaption : kTabDelimitedReportCaption, [&] {
-        SaveEventsToFile(Engine->ExportEnvironment(), *request, file.toStdString(), Export, dialog);
-    });
+    } while (!ConfirmReplaceFile(file.toStdString(), Engine->GetServices().Dialog));
+    selection->Kind = TExportKind::File;
+    selection->Destination = file.toStdString();
+    RunExport(*selection);
 }
 
 QString TResultsPage::TitleText() const {

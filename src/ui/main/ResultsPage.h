@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/Orlith.h"
-#include "exchange/ExportEvents.h"
+#include "engine/SelectionExport.h"
 #include "models/EventDayModel.h"
 #include "ui/main/EventColumns.h"
 
@@ -49,10 +49,9 @@ public:
     void SetAutoSize(bool on);
     void ResetColumns();
     void FitColumns();
-    // The export commands on the selected rows: to the clipboard as lines or as URLs, or
-    // to a file whose name picks HTML or tab-delimited text.
-    void CopySelection();
-    void CopySelectionAsUrls();
+    // The export commands on the selected rows: to the clipboard as lines or as URLs (one
+    // of the clipboard kinds), or to a file whose name picks HTML or tab-delimited text.
+    void CopySelection(TExportKind kind);
     void SaveSelection();
     void SelectAll();
     // An export that runs stops after its current row and delivers nothing.
@@ -97,11 +96,9 @@ private:
     void TellViewport();
     // The selected rows, first and last: one range, as the grid lets a user select.
     std::optional<std::pair<int, int>> SelectedSpan() const;
-    std::optional<TExportRequest> SelectedRecords() const;
-    void CopyToClipboard(TExportFormat format, const TImageButton& button);
+    std::optional<TSelectionExport> SelectedRows() const;
     // Runs one export with the grid locked and its progress in the selection label.
-    template <typename TRun>
-    void RunExport(const std::string& caption, TRun run);
+    TSelectionExportResult RunExport(const TSelectionExport& selection);
 
     TOrlith* Engine = nullptr;
     TEventDayModel* Day = nullptr;
