@@ -34,18 +34,11 @@ inline constexpr std::uint8_t kLastTlsMode = tmImplicit;
 
 inline constexpr const char* kNotCheckedText = "Connection not checked";
 
-// One watched FTP directory and everything kept about it. A default-constructed record
-// is the zero-filled record that a growing table appends.
-struct TDb {
-    std::string ConnectionName;
-    std::string FTPHost;
-    bool Anonymous = false;
-    std::string FTPUsername;
-    std::string FTPPassword;
-    std::string RemoteDirectory;
-    bool ScanRecursive = false;
-    TListingMethod ListingMethod = TListingMethod::Automatic;
-    bool InitialAdd = false;
+// What a user sets per connection beyond the place it watches: its alerts, notifications,
+// filters, listing method and TLS. Each field is described once, in
+// kConnectionSettingFields (core/ConnectionSettingFields.h); the store, the command line
+// and the settings page follow that table. The two filter texts hold one entry per line.
+struct TConnectionSettings {
     bool AlertOnModified = false;
     bool AlertOnDeleted = false;
     bool AlertOnAdded = false;
@@ -61,11 +54,28 @@ struct TDb {
     std::string DirectoryFilter;
     bool FilterDirItems = false;
     bool FilterLinkItems = false;
+    // Used when the connection watches subdirectories.
+    TListingMethod ListingMethod = TListingMethod::Automatic;
     // A TTlsMode; connections stored before TLS read as tmOff.
     std::uint8_t TLSMode = tmOff;
     // The SHA-256 fingerprint of the one server certificate trusted beyond the system's
     // trust store, "AB:CD:..." in upper case; empty trusts none. Not a secret.
     std::string TLSFingerprint;
+
+    bool operator==(const TConnectionSettings&) const = default;
+};
+
+// One watched FTP directory and everything kept about it. A default-constructed record
+// is the zero-filled record that a growing table appends.
+struct TDb : TConnectionSettings {
+    std::string ConnectionName;
+    std::string FTPHost;
+    bool Anonymous = false;
+    std::string FTPUsername;
+    std::string FTPPassword;
+    std::string RemoteDirectory;
+    bool ScanRecursive = false;
+    bool InitialAdd = false;
     std::uint8_t IconID = 0;
     bool MarkStatus = false;
     std::int32_t AddedFilesCount = 0;

@@ -1,10 +1,6 @@
 #include "engine/ConnectionSettings.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
-#include <type_traits>
-#include <variant>
 
 #include "core/BusyFlags.h"
 #include "core/ConnectionFields.h"
@@ -29,102 +25,100 @@ std::string CrLfLines(std::string_view text) {
     return joined;
 }
 
-// A text field, checked by its rule.
-struct TRuledText {
-    std::string TConnectionSettings::*Member;
-    TTextField Rule;
-};
-struct TFilterMode {};
-struct TListingMethodField {};
-struct TTlsModeChoice {};
-struct TFingerprint {};
-using TFieldTarget = std::variant<bool TConnectionSettings::*, TRuledText, TFilterMode,
-                                  TListingMethodField, TTlsModeChoice, TFingerprint>;
+std::string FlagText(bool on) {
+    return on ? "1" : "0";
+}
 
-struct TNamedField {
-    std::string_view Name;
-    TFieldTarget Target;
-};
+std::string SetConnectionSetting(const TSettingField& field, TConnectionSettings& settings,
+                                 std::string_view value) {
+    const std::string label(field.Name);
+    switch (field.Kind) {
+        case TSettingKind::Flag:
+        case TSettingKind::FilterMode:
+            if (value != "0" && value != "1") return label + " takes 0 or 1.";
+            if (field.Kind == TSettingKind::Flag)
+                SettingOf<bool>(settings, field) = value == "1";
+            else
+                SettingOf<std::uint8_t>(settings, field) = value == "1" ? 1 : 0;
+            return {};
+        case TSettingKind::Text: {
+            std::string refusal = RefuseFieldText(field.Rule, value, label);
+            if (refusal.empty()) SettingOf<std::string>(settings, field) = value;
+            return refusal;
+        }
+        case TSettingKind::ListingMethod: {
+            const auto method = ParseListingMethod(value);
+            if (!method) return std::string(kListingMethodRefusal);
+            SettingOf<TListingMethod>(settings, field) = *method;
+            return {};
+        }
+        case TSettingKind::TlsMode: {
+            const auto mode = ParseTlsMode(value);
+            if (!mode) return label + " takes off, explicit or implicit.";
+            SettingOf<std::uint8_t>(settings, field) = *mode;
+            return {};
+        }
+        case TSettingKind::Fingerprint: {
+            const auto canonical = NormalizeTlsFingerprint(value);
+            if (!canonical)
+                return label +
+                       " takes the 64 hexadecimal digits of a SHA-256 fingerprint, in pairs "
+                       "separated by colons or not at all, or nothing.";
+            SettingOf<std::string>(settings, field) = *canonical;
+            return {};
+        }
+    }
+    return {};
+}
 
-const TNamedField kFields[] = {
-    {"AlertOnModified", &TConnectionSettings::AlertOnModified},
-    {"AlertOnDeleted", &TConnectionSettings::AlertOnDeleted},
-    {"AlertOnAdded", &TConnectionSettings::AlertOnAdded},
-    {"AlertOnErrorRaising", &TConnectionSettings::AlertOnErrorRaising},
-    {"AlertOnErrorFixing", &TConnectionSettings::AlertOnErrorFixing},
-    {"NotifyPopupChecked", &TConnectionSettings::NotifyPopupChecked},
-    {"NotifySoundChecked", &TConnectionSettings::NotifySoundChecked},
-    {"NotifySound", TRuledText{&TConnectionSettings::NotifySound, TTextField::NotifySound}},
-    {"NotifyLaunchAppChecked", &TConnectionSettings::NotifyLaunchAppChecked},
-    {"NotifyLaunchApp",
-     TRuledText{&TConnectionSettings::NotifyLaunchApp, TTextField::NotifyLaunchApp}},
-    {"FileFilterMode", TFilterMode{}},
-    {"FileFilter", TRuledText{&TConnectionSettings::FileFilter, TTextField::FileFilter}},
-    {"DirectoryFilter",
-     TRuledText{&TConnectionSettings::DirectoryFilter, TTextField::DirectoryFilter}},
-    {"FilterDirItems", &TConnectionSettings::FilterDirItems},
-    {"FilterLinkItems", &TConnectionSettings::FilterLinkItems},
-    {"ListingMethod", TListingMethodField{}},
-    {"TLSMode", TTlsModeChoice{}},
-    {"TLSFingerprint", TFingerprint{}},
-};
+std::string ConnectionSettingText(const TSettingField& field, const TConnectionSettings& settings) {
+    switch (field.Kind) {
+        case TSettingKind::Flag:
+            return FlagText(SettingOf<bool>(settings, field));
+        case TSettingKind::FilterMode:
+            return FlagText(SettingOf<std::uint8_t>(settings, field) != 0);
+        case TSettingKind::ListingMethod:
+            return std::string(ListingMethodWord(SettingOf<TListingMethod>(settings, field)));
+        case TSettingKind::TlsMode:
+            return TlsModeName(SettingOf<std::uint8_t>(settings, field));
+        case TSettingKind::Text:
+        case TSettingKind::Fingerprint:
+            return SettingOf<std::string>(settings, field);
+    }
+    return {};
+}
 
 }  // namespace
 
 TConnectionSettings ConnectionSettingsOf(const TDb& db) {
-    return {.TLSMode = db.TLSMode,
-            .TLSFingerprint = db.TLSFingerprint,
-            .AlertOnDeleted = db.AlertOnDeleted,
-            .AlertOnModified = db.AlertOnModified,
-            .AlertOnAdded = db.AlertOnAdded,
-            .AlertOnErrorRaising = db.AlertOnErrorRaising,
-            .AlertOnErrorFixing = db.AlertOnErrorFixing,
-            .NotifyPopupChecked = db.NotifyPopupChecked,
-            .NotifySoundChecked = db.NotifySoundChecked,
-            .NotifySound = db.NotifySound,
-            .NotifyLaunchAppChecked = db.NotifyLaunchAppChecked,
-            .NotifyLaunchApp = db.NotifyLaunchApp,
-            .FileFilterMode = db.FileFilterMode,
-            .FileFilter = db.FileFilter,
-            .DirectoryFilter = db.DirectoryFilter,
-            .FilterDirItems = db.FilterDirItems,
-            .FilterLinkItems = db.FilterLinkItems,
-            .ListingMethod = db.ListingMethod};
+    return static_cast<const TConnectionSettings&>(db);
 }
 
 void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
                              const TConnectionSettings& settings) {
     if (!table.IsValidIndex(index)) return;
-    TDb& db = table.Dbs[static_cast<std::size_t>(index)];
-    db.AlertOnModified = settings.AlertOnModified;
-    db.AlertOnDeleted = settings.AlertOnDeleted;
-    db.AlertOnAdded = settings.AlertOnAdded;
-    db.AlertOnErrorRaising = settings.AlertOnErrorRaising;
-    db.AlertOnErrorFixing = settings.AlertOnErrorFixing;
-    db.FilterDirItems = settings.FilterDirItems;
-    db.FilterLinkItems = settings.FilterLinkItems;
-    db.NotifyPopupChecked = settings.NotifyPopupChecked;
-    db.NotifySoundChecked = settings.NotifySoundChecked;
-    db.NotifySound = settings.NotifySound;
-    db.NotifyLaunchAppChecked = settings.NotifyLaunchAppChecked;
-    db.NotifyLaunchApp = settings.NotifyLaunchApp;
-    db.FileFilterMode = settings.FileFilterMode == 0 ? 0 : 1;
-    db.FileFilter = settings.FileFilter;
-    db.DirectoryFilter = settings.DirectoryFilter;
-    db.ListingMethod = settings.ListingMethod;
-    if (settings.TLSMode <= kLastTlsMode) db.TLSMode = settings.TLSMode;
-    db.TLSFingerprint = settings.TLSFingerprint;
+    TConnectionSettings& stored = table.Dbs[static_cast<std::size_t>(index)];
+    for (const TSettingField& field : kConnectionSettingFields) {
+        // A mode this version does not know leaves the stored one.
+        if (field.Kind == TSettingKind::TlsMode &&
+            SettingOf<std::uint8_t>(settings, field) > kLastTlsMode)
+            continue;
+        CopySetting(field, settings, stored);
+        if (field.Kind == TSettingKind::FilterMode) {
+            std::uint8_t& mode = SettingOf<std::uint8_t>(stored, field);
+            mode = mode == 0 ? 0 : 1;
+        }
+    }
     view.RefreshConnectionItem(index);
 }
 
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index) {
     if (!table.IsValidIndex(index)) return;
-    const TDb& db = table.Dbs[static_cast<std::size_t>(index)];
     TConnectionSettings defaults;
-    // Not alert settings: the connection keeps the listing method and TLS it was made with.
-    defaults.ListingMethod = db.ListingMethod;
-    defaults.TLSMode = db.TLSMode;
-    defaults.TLSFingerprint = db.TLSFingerprint;
+    for (const TSettingField& field : kConnectionSettingFields) {
+        if (field.KeptByAlertDefaults)
+            CopySetting(field, table.Dbs[static_cast<std::size_t>(index)], defaults);
+    }
     defaults.AlertOnModified = defaults.AlertOnDeleted = defaults.AlertOnAdded = true;
     defaults.AlertOnErrorRaising = defaults.AlertOnErrorFixing = true;
     defaults.FilterDirItems = defaults.FilterLinkItems = true;
@@ -185,81 +179,22 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
 
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value) {
-    const auto field =
-        std::ranges::find_if(kFields, [name](const TNamedField& f) { return f.Name == name; });
-    if (field == std::end(kFields)) return "Unknown setting " + std::string(name) + ".";
-    const std::string label(name);
-    const auto flag = [&]() -> std::optional<bool> {
-        if (value == "0") return false;
-        if (value == "1") return true;
-        return std::nullopt;
-    };
-    return std::visit(
-        [&](const auto& target) -> std::string {
-            using T = std::decay_t<decltype(target)>;
-            if constexpr (std::is_same_v<T, bool TConnectionSettings::*>) {
-                const auto parsed = flag();
-                if (!parsed) return label + " takes 0 or 1.";
-                settings.*target = *parsed;
-            } else if constexpr (std::is_same_v<T, TFilterMode>) {
-                const auto parsed = flag();
-                if (!parsed) return label + " takes 0 or 1.";
-                settings.FileFilterMode = *parsed ? 1 : 0;
-            } else if constexpr (std::is_same_v<T, TListingMethodField>) {
-                const auto method = ParseListingMethod(value);
-                if (!method) return std::string(kListingMethodRefusal);
-                settings.ListingMethod = *method;
-            } else if constexpr (std::is_same_v<T, TTlsModeChoice>) {
-                const auto parsed = ParseTlsMode(value);
-                if (!parsed) return label + " takes off, explicit or implicit.";
-                settings.TLSMode = *parsed;
-            } else if constexpr (std::is_same_v<T, TFingerprint>) {
-                const auto canonical = NormalizeTlsFingerprint(value);
-                if (!canonical)
-                    return label +
-                           " takes the 64 hexadecimal digits of a SHA-256 fingerprint, in pairs "
-                           "separated by colons or not at all, or nothing.";
-                settings.TLSFingerprint = *canonical;
-            } else {
-                std::string refusal = RefuseFieldText(target.Rule, value, label);
-                if (!refusal.empty()) return refusal;
-                settings.*target.Member = value;
-            }
-            return {};
-        },
-        field->Target);
+    const TSettingField* field = FindSettingField(name);
+    if (!field) return "Unknown setting " + std::string(name) + ".";
+    return SetConnectionSetting(*field, settings, value);
 }
 
 std::vector<std::string_view> ConnectionSettingsFieldNames() {
     std::vector<std::string_view> names;
-    for (const TNamedField& field : kFields) names.push_back(field.Name);
+    for (const TSettingField& field : kConnectionSettingFields) names.push_back(field.Name);
     return names;
 }
 
 std::vector<std::pair<std::string_view, std::string>> ConnectionSettingsFieldTexts(
     const TConnectionSettings& settings) {
     std::vector<std::pair<std::string_view, std::string>> texts;
-    for (const TNamedField& field : kFields) {
-        std::string text = std::visit(
-            [&](const auto& target) -> std::string {
-                using T = std::decay_t<decltype(target)>;
-                if constexpr (std::is_same_v<T, bool TConnectionSettings::*>) {
-                    return settings.*target ? "1" : "0";
-                } else if constexpr (std::is_same_v<T, TFilterMode>) {
-                    return settings.FileFilterMode != 0 ? "1" : "0";
-                } else if constexpr (std::is_same_v<T, TListingMethodField>) {
-                    return std::string(ListingMethodWord(settings.ListingMethod));
-                } else if constexpr (std::is_same_v<T, TTlsModeChoice>) {
-                    return TlsModeName(settings.TLSMode);
-                } else if constexpr (std::is_same_v<T, TFingerprint>) {
-                    return settings.TLSFingerprint;
-                } else {
-                    return settings.*target.Member;
-                }
-            },
-            field.Target);
-        texts.emplace_back(field.Name, std::move(text));
-    }
+    for (const TSettingField& field : kConnectionSettingFields)
+        texts.emplace_back(field.Name, ConnectionSettingText(field, settings));
     return texts;
 }
 

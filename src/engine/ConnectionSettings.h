@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ConnectionSettingFields.h"
 #include "core/ConnectionTable.h"
 #include "core/MainView.h"
 #include "core/MessageDialog.h"
@@ -18,34 +19,6 @@ class TOrlith;
 // What the sound field shows, and stores, when no file is named: the default sound.
 inline constexpr const char* kUseDefaultSound = "[Use Default Sound]";
 
-// The fields of the connection settings panel, named as in TDb. The two filter texts
-// hold one entry per line.
-struct TConnectionSettings {
-    // How the FTP session is protected (a TTlsMode), and the one certificate trusted beyond
-    // the system's trust store.
-    std::uint8_t TLSMode = tmOff;
-    std::string TLSFingerprint;
-    bool AlertOnDeleted = false;
-    bool AlertOnModified = false;
-    bool AlertOnAdded = false;
-    bool AlertOnErrorRaising = false;
-    bool AlertOnErrorFixing = false;
-    bool NotifyPopupChecked = false;
-    bool NotifySoundChecked = false;
-    std::string NotifySound;
-    bool NotifyLaunchAppChecked = false;
-    std::string NotifyLaunchApp;
-    std::uint8_t FileFilterMode = 0;
-    std::string FileFilter;
-    std::string DirectoryFilter;
-    bool FilterDirItems = false;
-    bool FilterLinkItems = false;
-    // Used when the connection watches subdirectories.
-    TListingMethod ListingMethod = TListingMethod::Automatic;
-
-    bool operator==(const TConnectionSettings&) const = default;
-};
-
 // The panel filled from a connection.
 TConnectionSettings ConnectionSettingsOf(const TDb& db);
 
@@ -54,7 +27,8 @@ TConnectionSettings ConnectionSettingsOf(const TDb& db);
 void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int32_t index,
                              const TConnectionSettings& settings);
 
-// The alert, notification and filter settings of a new connection; its TLS settings stay.
+// The alert, notification and filter settings of a new connection; the settings chosen
+// with the connection (KeptByAlertDefaults) stay.
 void SetDefaultAlertSettings(TConnectionTable& table, TMainView& view, std::int32_t index);
 
 // The panel's enabling rule: with no change alert and no error-raising alert on, the
@@ -82,11 +56,11 @@ enum class TApplyOutcome {
 // canonical form. A refusal stores nothing; its outcome names the field to focus.
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
 
-// Sets one field by its TDb name from text, for front ends without the panel: flags and
-// FileFilterMode take 0 or 1, TLSMode off, explicit or implicit; ListingMethod auto,
-// recursive or walk; the text fields are refused what the panel's fields would refuse,
-// TLSFingerprint anything but a SHA-256 fingerprint or nothing. Returns the reason for a
-// refusal, empty when the field was set.
+// Sets one field by its name in kConnectionSettingFields from text, for front ends without
+// the panel, as its kind reads it: flags and FileFilterMode take 0 or 1, TLSMode off,
+// explicit or implicit; ListingMethod auto, recursive or walk; the text fields are refused
+// what the panel's fields would refuse, TLSFingerprint anything but a SHA-256 fingerprint
+// or nothing. Returns the reason for a refusal, empty when the field was set.
 std::string SetConnectionSettingsField(TConnectionSettings& settings, std::string_view name,
                                        std::string_view value);
 // The names SetConnectionSettingsField takes, in the panel's order.

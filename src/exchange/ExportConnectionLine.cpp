@@ -2,6 +2,7 @@
 
 #include "core/ConnectionFields.h"
 #include "core/ListingMethod.h"
+#include "exchange/ConnectionLineFields.h"
 
 namespace orlith {
 namespace {
@@ -10,42 +11,40 @@ std::string Flag(bool on) {
     return on ? "1" : "0";
 }
 
+std::string FieldText(const TConnectionLineField& field, const TDb& db,
+                      const TExportListFiles& lists, bool withPassword) {
+    switch (field.Kind) {
+        case TLineFieldKind::Text:
+        case TLineFieldKind::Host:
+            return LineFieldOf<std::string>(db, field);
+        case TLineFieldKind::Password:
+            return withPassword ? LineFieldOf<std::string>(db, field) : std::string();
+        case TLineFieldKind::Flag:
+            return Flag(LineFieldOf<bool>(db, field));
+        case TLineFieldKind::FilterMode:
+            return Flag(LineFieldOf<std::uint8_t>(db, field) == 1);
+        case TLineFieldKind::FileTypes:
+            return lists.FileTypes;
+        case TLineFieldKind::Directories:
+            return lists.Directories;
+        case TLineFieldKind::ListingMethod:
+            return std::string(ListingMethodWord(LineFieldOf<TListingMethod>(db, field)));
+        case TLineFieldKind::TlsMode:
+            return TlsModeName(LineFieldOf<std::uint8_t>(db, field));
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::string> ExportConnectionLine(const TDb& db, const TExportListFiles& lists,
                                                 bool withPassword) {
-    // In the import's order: fields 1 to 26.
-    const std::string fields[] = {db.ConnectionName,
-                                  db.FTPHost,
-                                  db.FTPUsername,
-                                  withPassword ? db.FTPPassword : std::string(),
-                                  db.RemoteDirectory,
-                                  Flag(db.ScanRecursive),
-                                  Flag(db.InitialAdd),
-                                  Flag(db.AlertOnModified),
-                                  Flag(db.AlertOnDeleted),
-                                  Flag(db.AlertOnAdded),
-                                  Flag(db.AlertOnErrorRaising),
-                                  Flag(db.AlertOnErrorFixing),
-                                  Flag(db.NotifyPopupChecked),
-                                  Flag(db.NotifySoundChecked),
-                                  db.NotifySound,
-                                  Flag(db.NotifyLaunchAppChecked),
-                                  db.NotifyLaunchApp,
-                                  Flag(db.FileFilterMode == 1),
-                                  lists.FileTypes,
-                                  lists.Directories,
-                                  Flag(db.FilterDirItems),
-                                  Flag(db.FilterLinkItems),
-                                  Flag(db.MonitoredConnection),
-                                  std::string(ListingMethodWord(db.ListingMethod)),
-                                  TlsModeName(db.TLSMode),
-                                  db.TLSFingerprint};
     std::string line;
-    for (const std::string& field : fields) {
-        if (field.find_first_of("\t\r\n") != std::string::npos) return std::nullopt;
-        if (&field != &fields[0]) line += '\t';
-        line += field;
+    for (const TConnectionLineField& field : kConnectionLineFields) {
+        const std::string text = FieldText(field, db, lists, withPassword);
+        if (text.find_first_of("\t\r\n") != std::string::npos) return std::nullopt;
+        if (&field != &kConnectionLineFields[0]) line += '\t';
+        line += text;
     }
     return line;
 }

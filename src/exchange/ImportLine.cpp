@@ -1,10 +1,11 @@
 #include "exchange/ImportLine.h"
 
 #include <cstddef>
-#include <variant>
+#include <iterator>
 
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
+#include "exchange/ConnectionLineFields.h"
 #include "exchange/ImportFile.h"
 
 namespace orlith {
@@ -21,44 +22,33 @@ bool StartsWithFtpPrefix(std::string_view text) {
     return true;
 }
 
-struct THost {};
-struct TFilterMode {};
-struct TListingMethodField {};
-struct TTlsModeField {};
-using TFieldTarget = std::variant<std::string TDb::*, bool TDb::*, THost, TFilterMode,
-                                  TListingMethodField, TTlsModeField>;
+static_assert(std::size(kConnectionLineFields) == kImportMaxFieldCount);
 
-// Where each field of a line goes, in the order of the line.
-const TFieldTarget kFieldTargets[kImportMaxFieldCount] = {
-    &TDb::ConnectionName,      THost{},
-    &TDb::FTPUsername,         &TDb::FTPPassword,
-    &TDb::RemoteDirectory,     &TDb::ScanRecursive,
-    &TDb::InitialAdd,          &TDb::AlertOnModified,
-    &TDb::AlertOnDeleted,      &TDb::AlertOnAdded,
-    &TDb::AlertOnErrorRaising, &TDb::AlertOnErrorFixing,
-    &TDb::NotifyPopupChecked,  &TDb::NotifySoundChecked,
-    &TDb::NotifySound,         &TDb::NotifyLaunchAppChecked,
-    &TDb::NotifyLaunchApp,     TFilterMode{},
-    &TDb::FileFilter,          &TDb::DirectoryFilter,
-    &TDb::FilterDirItems,      &TDb::FilterLinkItems,
-    &TDb::MonitoredConnection, TListingMethodField{},
-    TTlsModeField{},           &TDb::TLSFingerprint,
-};
-
-void StoreField(const TFieldTarget& target, std::string_view field, TDb& db) {
-    if (const auto* text = std::get_if<std::string TDb::*>(&target)) {
-        db.*(*text) = field;
-    } else if (const auto* flag = std::get_if<bool TDb::*>(&target)) {
-        db.*(*flag) = ImportFlag(field);
-    } else if (std::holds_alternative<THost>(target)) {
-        db.FTPHost = ImportHost(field);
-    } else if (std::holds_alternative<TListingMethodField>(target)) {
-        db.ListingMethod = ParseListingMethod(field).value_or(TListingMethod::Automatic);
-    } else if (std::holds_alternative<TFilterMode>(target)) {
-        // Read like a flag, so " 0" means the same as "0".
-        db.FileFilterMode = ImportFlag(field) ? 1 : 0;
-    } else if (std::holds_alternative<TTlsModeField>(target)) {
-        db.TLSMode = ImportTlsMode(field);
+void StoreField(const TConnectionLineField& target, std::string_view field, TDb& db) {
+    switch (target.Kind) {
+        case TLineFieldKind::Text:
+        case TLineFieldKind::Password:
+        case TLineFieldKind::FileTypes:
+        case TLineFieldKind::Directories:
+            LineFieldOf<std::string>(db, target) = field;
+            break;
+        case TLineFieldKind::Host:
+            LineFieldOf<std::string>(db, target) = ImportHost(field);
+            break;
+        case TLineFieldKind::Flag:
+            LineFieldOf<bool>(db, target) = ImportFlag(field);
+            break;
+        case TLineFieldKind::FilterMode:
+            // Read like a flag, so " 0" means the same as "0".
+            LineFieldOf<std::uint8_t>(db, target) = ImportFlag(field) ? 1 : 0;
+            break;
+        case TLineFieldKind::ListingMethod:
+            LineFieldOf<TListingMethod>(db, target) =
+                ParseListingMethod(field).value_or(TListingMethod::Automatic);
+            break;
+        case TLineFieldKind::TlsMode:
+            LineFieldOf<std::uint8_t>(db, target) = ImportTlsMode(field);
+            break;
     }
 }
 
@@ -91,7 +81,7 @@ std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {
     for (;;) {
         const std::size_t tab = line.find('\t');
         if (count < kImportMaxFieldCount)
-            StoreField(kFieldTargets[count], line.substr(0, tab), candidate);
+            StoreField(kConnectionLineFields[count], line.substr(0, tab), candidate);
         ++count;
         if (tab == std::string_view::npos) return count;
         line.remove_prefix(tab + 1);

@@ -1,9 +1,11 @@
 #include "store/ConnectionRecord.h"
 
+#include <iterator>
 #include <variant>
 #include <vector>
 
 #include "core/Bytes.h"
+#include "core/ConnectionSettingFields.h"
 #include "core/Crypt32.h"
 #include "core/Text.h"
 
@@ -32,13 +34,13 @@ using TMember = std::variant<std::string TDb::*, bool TDb::*, std::uint8_t TDb::
                              std::int32_t TDb::*, TDateTime TDb::*, TListingMethod TDb::*>;
 
 struct TRecordValue {
-    const char* Name;
+    std::string_view Name;
     TValueKind Kind;
     TMember Member;
 };
 
-// In the order the values are written and read.
-const TRecordValue kRecordValues[kConnectionValueCount] = {
+// The record's own values before its settings, in the order they are written and read.
+const TRecordValue kPlaceValues[] = {
     {"Connection Name", TValueKind::Name, &TDb::ConnectionName},
     {"FTP Host", TValueKind::Text, &TDb::FTPHost},
     {"Anonymous", TValueKind::Flag, &TDb::Anonymous},
@@ -47,23 +49,10 @@ const TRecordValue kRecordValues[kConnectionValueCount] = {
     {"Remote Directory", TValueKind::Text, &TDb::RemoteDirectory},
     {"Scan Recursive", TValueKind::Flag, &TDb::ScanRecursive},
     {"Initial Add", TValueKind::Flag, &TDb::InitialAdd},
-    {"Alert On Modified", TValueKind::Flag, &TDb::AlertOnModified},
-    {"Alert On Deleted", TValueKind::Flag, &TDb::AlertOnDeleted},
-    {"Alert On Added", TValueKind::Flag, &TDb::AlertOnAdded},
-    {"Alert On Error Raising", TValueKind::Flag, &TDb::AlertOnErrorRaising},
-    {"Alert On Error Fixing", TValueKind::Flag, &TDb::AlertOnErrorFixing},
-    {"Filter Dir Items", TValueKind::Flag, &TDb::FilterDirItems},
-    {"Filter Link Items", TValueKind::Flag, &TDb::FilterLinkItems},
-    {"TLS Mode", TValueKind::TlsMode, &TDb::TLSMode},
-    {"TLS Fingerprint", TValueKind::OptionalText, &TDb::TLSFingerprint},
-    {"Notify Popup Checked", TValueKind::Flag, &TDb::NotifyPopupChecked},
-    {"Notify Sound Checked", TValueKind::Flag, &TDb::NotifySoundChecked},
-    {"Notify Sound", TValueKind::Text, &TDb::NotifySound},
-    {"Notify LaunchApp Checked", TValueKind::Flag, &TDb::NotifyLaunchAppChecked},
-    {"Notify LaunchApp", TValueKind::Text, &TDb::NotifyLaunchApp},
-    {"File Filter mode", TValueKind::FilterMode, &TDb::FileFilterMode},
-    {"File Filter", TValueKind::Text, &TDb::FileFilter},
-    {"Directory Filter", TValueKind::Text, &TDb::DirectoryFilter},
+};
+
+// And after them.
+const TRecordValue kStateValues[] = {
     {"Icon ID", TValueKind::IconID, &TDb::IconID},
     {"Mark Status", TValueKind::Flag, &TDb::MarkStatus},
     {"Monitored Connection", TValueKind::OptionalFlag, &TDb::MonitoredConnection},
@@ -74,9 +63,46 @@ const TRecordValue kRecordValues[kConnectionValueCount] = {
     {"Last Check Time Stamp", TValueKind::TimeStamp, &TDb::LastCheckTimeStamp},
     {"Error Code", TValueKind::ErrorCode, &TDb::ErrorCode},
     {"Error Text", TValueKind::ErrorText, &TDb::ErrorText},
-    {"Listing Method", TValueKind::ListingMethod, &TDb::ListingMethod},
     {"Recursive Listing Failed Day", TValueKind::OptionalDay, &TDb::RecursiveListingFailedDay},
 };
+
+static_assert(std::size(kPlaceValues) + std::size(kStateValues) == kConnectionOwnValueCount);
+
+TValueKind StoredKind(const TSettingField& field) {
+    switch (field.Kind) {
+        case TSettingKind::Flag:
+            return field.MayBeMissing ? TValueKind::OptionalFlag : TValueKind::Flag;
+        case TSettingKind::Text:
+            return field.MayBeMissing ? TValueKind::OptionalText : TValueKind::Text;
+        case TSettingKind::FilterMode:
+            return TValueKind::FilterMode;
+        case TSettingKind::ListingMethod:
+            return TValueKind::ListingMethod;
+        case TSettingKind::TlsMode:
+            return TValueKind::TlsMode;
+        case TSettingKind::Fingerprint:
+            return TValueKind::OptionalText;
+    }
+    return TValueKind::Text;
+}
+
+std::vector<TRecordValue> JoinRecordValues() {
+    std::vector<TRecordValue> values(std::begin(kPlaceValues), std::end(kPlaceValues));
+    for (const TSettingField& field : kConnectionSettingFields) {
+        // A member of the settings is a member of the record that holds them.
+        const TMember member =
+            std::visit([](auto setting) { return TMember(setting); }, field.Member);
+        values.push_back({field.StoredName, StoredKind(field), member});
+    }
+    values.insert(values.end(), std::begin(kStateValues), std::end(kStateValues));
+    return values;
+}
+
+// Every value of a connection's key.
+const std::vector<TRecordValue>& RecordValues() {
+    static const std::vector<TRecordValue> values = JoinRecordValues();
+    return values;
+}
 
 template <typename T>
 T& Field(TDb& record, const TMember& member) {
@@ -88,8 +114,8 @@ const T& Field(const TDb& record, const TMember& member) {
     return record.*std::get<T TDb::*>(member);
 }
 
-TRegistryValue Integer(const char* name, std::int32_t value) {
-    return {name, TRegType::DWord, EncodeUInt32LE(static_cast<std::uint32_t>(value))};
+TRegistryValue Integer(std::string_view name, std::int32_t value) {
+    return {std::string(name), TRegType::DWord, EncodeUInt32LE(static_cast<std::uint32_t>(value))};
 }
 
 // The value as WriteString, WriteInteger or WriteBinary would store it.
@@ -100,9 +126,10 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
         case TValueKind::Text:
         case TValueKind::ErrorText:
         case TValueKind::OptionalText:
-            return {value.Name, TRegType::String, Field<std::string>(record, value.Member)};
+            return {std::string(value.Name), TRegType::String,
+                    Field<std::string>(record, value.Member)};
         case TValueKind::Password:
-            return {value.Name, TRegType::Binary,
+            return {std::string(value.Name), TRegType::Binary,
                     Scramble(Field<std::string>(record, value.Member), scramblingKey)};
         case TValueKind::Flag:
         case TValueKind::OptionalFlag:
@@ -119,7 +146,7 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
             return Integer(value.Name,
                            static_cast<std::int32_t>(Field<TListingMethod>(record, value.Member)));
         case TValueKind::TimeStamp:
-            return {value.Name, TRegType::Binary,
+            return {std::string(value.Name), TRegType::Binary,
                     EncodeDoubleLE(Field<TDateTime>(record, value.Member))};
     }
     return {};
@@ -222,7 +249,7 @@ void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::stri
     // One statement for the whole record: separate upserts cost a statement each.
     std::vector<TRegistryValue> values;
     values.reserve(kConnectionValueCount);
-    for (const auto& value : kRecordValues) {
+    for (const auto& value : RecordValues()) {
         // Written over, it would read as a good empty password.
         if (value.Kind == TValueKind::Password && record.PasswordUnreadable) continue;
         values.push_back(EncodeValue(value, record, scramblingKey));
@@ -232,7 +259,7 @@ void WriteConnectionRecord(TRegistryKey& key, const TDb& record, const std::stri
 
 bool ReadConnectionRecord(const TRegistryValues& values, TDb& record,
                           const std::string& scramblingKey) {
-    for (const auto& value : kRecordValues) {
+    for (const auto& value : RecordValues()) {
         if (!ReadValue(values, value, record, scramblingKey)) return false;
     }
     return true;

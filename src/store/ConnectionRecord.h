@@ -3,11 +3,14 @@
 #include <string>
 
 #include "core/Connection.h"
+#include "core/ConnectionSettingFields.h"
 #include "store/Registry.h"
 
 namespace orlith {
 
-inline constexpr int kConnectionValueCount = 37;
+// The values a connection's key holds: its own and one per setting.
+inline constexpr int kConnectionOwnValueCount = 19;
+inline constexpr int kConnectionValueCount = kConnectionOwnValueCount + kConnectionSettingCount;
 
 // Writes every value of a connection's key, the password scrambled; an unreadable one
 // stays as it is stored.

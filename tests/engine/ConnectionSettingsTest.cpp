@@ -198,6 +198,38 @@ TEST_F(ConnectionSettingsTest, DefaultAlertSettingsTouchOnlyTheirFields) {
                             1);  // outside the table: nothing
 }
 
+// Each setting, away from its default, survives a save and a restart and shows the text
+// it was set by: a row whose kind, member and stored value disagree loses it.
+TEST_F(ConnectionSettingsTest, EverySettingOutlivesARestartAsItWasSet) {
+    const auto sample = [](TSettingKind kind) -> std::string {
+        switch (kind) {
+            case TSettingKind::Flag:
+            case TSettingKind::FilterMode:
+                return "1";
+            case TSettingKind::Text:
+                return "x";
+            case TSettingKind::ListingMethod:
+                return "walk";
+            case TSettingKind::TlsMode:
+                return "implicit";
+            case TSettingKind::Fingerprint:
+                return std::string(64, 'f');
+        }
+        return {};
+    };
+    for (const TSettingField& field : kConnectionSettingFields) {
+        SCOPED_TRACE(std::string(field.Name));
+        TConnectionSettings settings;
+        ASSERT_EQ(SetConnectionSettingsField(settings, field.Name, sample(field.Kind)), "");
+        ASSERT_NE(settings, TConnectionSettings{});
+        StoreConnectionSettings(TOrlithTestAccess::Table(*F.Engine), F.View, 0, settings);
+        F.Engine->SaveConnection(0);
+        F.Restart();
+        EXPECT_EQ(ConnectionSettingsFieldTexts(ConnectionSettingsOf(Db())),
+                  ConnectionSettingsFieldTexts(settings));
+    }
+}
+
 TEST(ConnectionSettingsField, SetByTDbNameOrRefusedWithAReason) {
     const struct {
         const char* Name;

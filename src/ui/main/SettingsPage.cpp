@@ -89,6 +89,24 @@ QGroupBox* Group(const QString& caption, QWidget* parent) {
     return group;
 }
 
+// Each check box that edits a flag setting alone, and that setting.
+struct TBoxSetting {
+    TSettingsPage::TBox Box;
+    bool TConnectionSettings::*Member;
+};
+constexpr TBoxSetting kBoxSettings[] = {
+    {TSettingsPage::bxDeletion, &TConnectionSettings::AlertOnDeleted},
+    {TSettingsPage::bxModification, &TConnectionSettings::AlertOnModified},
+    {TSettingsPage::bxAddition, &TConnectionSettings::AlertOnAdded},
+    {TSettingsPage::bxErrorRaising, &TConnectionSettings::AlertOnErrorRaising},
+    {TSettingsPage::bxErrorFixing, &TConnectionSettings::AlertOnErrorFixing},
+    {TSettingsPage::bxFilterDirItems, &TConnectionSettings::FilterDirItems},
+    {TSettingsPage::bxFilterLinkItems, &TConnectionSettings::FilterLinkItems},
+    {TSettingsPage::bxPopup, &TConnectionSettings::NotifyPopupChecked},
+    {TSettingsPage::bxPlaySound, &TConnectionSettings::NotifySoundChecked},
+    {TSettingsPage::bxLaunchApp, &TConnectionSettings::NotifyLaunchAppChecked},
+};
+
 // The memo's lines as the store keeps them.
 std::string MemoText(const QPlainTextEdit& memo) {
     return Text(memo.toPlainText());
@@ -426,17 +444,7 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     RefreshSettingsTitle(index);
 
     const TConnectionSettings settings = ConnectionSettingsOf(db);
-    const std::pair<TBox, bool> boxes[] = {{bxDeletion, settings.AlertOnDeleted},
-                                           {bxModification, settings.AlertOnModified},
-                                           {bxAddition, settings.AlertOnAdded},
-                                           {bxErrorRaising, settings.AlertOnErrorRaising},
-                                           {bxErrorFixing, settings.AlertOnErrorFixing},
-                                           {bxFilterDirItems, settings.FilterDirItems},
-                                           {bxFilterLinkItems, settings.FilterLinkItems},
-                                           {bxPopup, settings.NotifyPopupChecked},
-                                           {bxPlaySound, settings.NotifySoundChecked},
-                                           {bxLaunchApp, settings.NotifyLaunchAppChecked}};
-    for (const auto& [box, checked] : boxes) Boxes[box]->SetChecked(checked);
+    for (const auto& [box, member] : kBoxSettings) Boxes[box]->SetChecked(settings.*member);
     UpdateNotificationEnabling();
     Boxes[bxPopup]->SetChecked(settings.NotifyPopupChecked);
     Boxes[bxPlaySound]->SetChecked(settings.NotifySoundChecked);
@@ -633,21 +641,12 @@ void TSettingsPage::PlaybackEnded() {
 
 TConnectionSettings TSettingsPage::Settings() const {
     TConnectionSettings settings;
-    settings.AlertOnDeleted = Boxes[bxDeletion]->Checked();
-    settings.AlertOnModified = Boxes[bxModification]->Checked();
-    settings.AlertOnAdded = Boxes[bxAddition]->Checked();
-    settings.AlertOnErrorRaising = Boxes[bxErrorRaising]->Checked();
-    settings.AlertOnErrorFixing = Boxes[bxErrorFixing]->Checked();
-    settings.NotifyPopupChecked = Boxes[bxPopup]->Checked();
-    settings.NotifySoundChecked = Boxes[bxPlaySound]->Checked();
+    for (const auto& [box, member] : kBoxSettings) settings.*member = Boxes[box]->Checked();
     settings.NotifySound = Text(SoundFile->text());
-    settings.NotifyLaunchAppChecked = Boxes[bxLaunchApp]->Checked();
     settings.NotifyLaunchApp = Text(LaunchApp->text());
     settings.FileFilterMode = Boxes[bxModeAllExcept]->Checked() ? 0 : 1;
     settings.FileFilter = MemoText(*FileTypesMemo);
     settings.DirectoryFilter = MemoText(*IgnoreMemo);
-    settings.FilterDirItems = Boxes[bxFilterDirItems]->Checked();
-    settings.FilterLinkItems = Boxes[bxFilterLinkItems]->Checked();
     settings.ListingMethod = static_cast<TListingMethod>(
         std::clamp(ListingMethod->currentIndex(), 0, static_cast<int>(kLastListingMethod)));
     settings.TLSMode = Boxes[bxTlsImplicit]->Checked()   ? tmImplicit
