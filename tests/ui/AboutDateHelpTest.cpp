@@ -218,8 +218,10 @@ private slots:
         QCOMPARE(LineOf(dialogs.About, "lbHomePage"), QString::fromStdString(ProgramHomePage()));
         QCOMPARE(dialogs.About.findChild<QLabel*>("lbHomePage")->isVisibleTo(&dialogs.About),
                  !ProgramHomePage().empty());
-        QCOMPARE(LineOf(dialogs.About, "lbLicence"),
-                 "Free software under the GNU GPL, version 3 or later");
+        QCOMPARE(LineOf(dialogs.About, "lbLicence"), "Licence: GNU GPL, version 3 or later");
+        const auto* licence = dialogs.About.findChild<QLabel*>("lbLicence");
+        QVERIFY2(licence->fontMetrics().horizontalAdvance(licence->text()) <= licence->width(),
+                 "the licence line is cut");
         QCOMPARE(dialogs.About.size(), QSize(293, 256));
         QCOMPARE(dialogs.About.windowTitle(), QStringLiteral("About Orlith"));
     }

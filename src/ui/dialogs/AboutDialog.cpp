@@ -59,7 +59,7 @@ TAboutDialog::TAboutDialog(TMessageDialog& messages, QWidget* parent)
     MemoryText = Line(this, "lbMem", {kMargin, 164, kLineWidth, 32});
     MemoryText->setWordWrap(true);
     QLabel* licence = Line(this, "lbLicence", {kMargin, 198, kLineWidth, 18});
-    licence->setText(tr("Free software under the GNU GPL, version 3 or later"));
+    licence->setText(tr("Licence: GNU GPL, version 3 or later"));
 
     auto* ok = new TImageButton(WideButtonFaces(), kOkFaces, {}, this);
     ok->setObjectName(QStringLiteral("ImgBtn1"));
