@@ -272,6 +272,13 @@ TRegistry::TChangeStamp TRegistry::ChangeStamp() {
     return {++OwnChanges, -1};  // unknown: matches no stamp taken before
 }
 
+std::int64_t TRegistry::PagesWritten() {
+    int pages = 0;
+    int highest = 0;
+    sqlite3_db_status(Db, SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highest, 0);
+    return pages;
+}
+
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& key, std::string_view name) {
     const auto stmt = Statements->ReadValue.Bind(key, name);
     if (StepRead(stmt) != SQLITE_ROW) return std::nullopt;

@@ -53,6 +53,9 @@ public:
     };
     TChangeStamp ChangeStamp();
     bool InTransaction() const { return TransactionDepth > 0; }
+    // Pages this registry has written to the store's journal since it was opened: what its
+    // changes cost on disk, whatever their number of statements.
+    std::int64_t PagesWritten();
 
     // Groups writes into one atomic change; rolled back unless Commit is called.
     class TTransaction {
