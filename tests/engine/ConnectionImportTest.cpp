@@ -14,19 +14,21 @@
 namespace orlith {
 namespace {
 
+// Imports count lines named prefix0, prefix1, ...; true when every one was imported.
+bool ImportNumberedLines(test::TEngineFixture& f, const std::string& prefix, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += test::ImportLine(prefix + std::to_string(i)) + "\n";
+    const std::filesystem::path file = f.Home.Root() / (prefix + ".txt");
+    test::WriteFile(file, text);
+    return ImportConnections(*f.Engine, file.string()).Counts.Imported == count;
+}
+
 // Store pages written per imported line by an import of lines into a store that already
 // holds earlier connections.
 double PagesWrittenPerLine(test::TEngineFixture& f, int earlier, int lines) {
-    const auto importLines = [&f](const std::string& prefix, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i) text += test::ImportLine(prefix + std::to_string(i)) + "\n";
-        const std::filesystem::path file = f.Home.Root() / (prefix + ".txt");
-        test::WriteFile(file, text);
-        return ImportConnections(*f.Engine, file.string()).Counts.Imported == count;
-    };
-    EXPECT_TRUE(importLines("earlier", earlier));
+    EXPECT_TRUE(ImportNumberedLines(f, "earlier", earlier));
     const std::int64_t before = f.Registry->PagesWritten();
-    EXPECT_TRUE(importLines("new", lines));
+    EXPECT_TRUE(ImportNumberedLines(f, "new", lines));
     return double(f.Registry->PagesWritten() - before) / lines;
 }
 
@@ -39,6 +41,18 @@ TEST(ConnectionImportTest, AnImportWritesAboutThePagesItsRecordsTake) {
     std::uniform_int_distribution<std::uint32_t> uniform(0, 0xFFFFFF);
     test::TEngineFixture f([&] { return uniform(random); });
     EXPECT_LT(PagesWrittenPerLine(f, 2000, 300), 2.0);
+}
+
+// Each group of lines is checkpointed once committed, so the journal never holds more than
+// about one group's pages: the import's last lines do not carry the copying of earlier ones.
+TEST(ConnectionImportTest, TheJournalHoldsAboutOneGroupOfLines) {
+    test::TEngineFixture f;
+    ASSERT_TRUE(ImportNumberedLines(f, "c", 4 * kImportLinesPerCommit));
+    constexpr std::uintmax_t kPageBytes = 4096;
+    constexpr std::uintmax_t kPagesPerLine = 3;
+    const auto journal = std::filesystem::path(f.Home.StoreFile().string() + "-wal");
+    EXPECT_LT(std::filesystem::file_size(journal),
+              kImportLinesPerCommit * kPagesPerLine * kPageBytes);
 }
 
 // The IDs an import gives, after the connections made before it took theirs: each ID of
