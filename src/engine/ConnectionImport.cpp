@@ -40,11 +40,6 @@ using TNameIndex = std::unordered_set<std::string>;
 
 // The IDs in use while an import runs, for the same reason: a search of the whole list
 // for every new ID made the import take time in the square of its lines.
-// An import's IDs run on from one drawn ID, and a new one is drawn only when the next is in
-// use: the records then sit side by side in the store's key index, and each line writes
-// about the pages it adds. Drawn for every line, the keys fell all over the index, and once
-// the store outgrew a group of lines every line rewrote index pages of its own, three to
-// four times what it added, so the import slowed as the store grew.
 struct TIDIndex {
     TIDIndex(const TConnectionTable& table, TIDDraw draw) : Draw(std::move(draw)) {
         for (const std::string* list : {&table.ConnectionIDs, &table.UnreadableIDs}) {
@@ -55,21 +50,16 @@ struct TIDIndex {
     }
     // Appended to the table's list, as TConnectionTable::NewConnectionID does.
     void AddNew(TConnectionTable& table) {
-        if (!Next || IDs.contains(FormatConnectionID(*Next))) {
-            do {
-                Next = Draw();
-            } while (IDs.contains(FormatConnectionID(*Next)));
-        }
-        const std::string id = FormatConnectionID(*Next);
-        Next = (*Next + 1) & kLastID;
+        std::string id;
+        do {
+            id = FormatConnectionID(Draw());
+        } while (IDs.contains(id));
         IDs.insert(id);
         table.ConnectionIDs += id + ' ';
     }
 
-    static constexpr std::uint32_t kLastID = 0xFFFFFF;
     TIDDraw Draw;
     std::unordered_set<std::string> IDs;
-    std::optional<std::uint32_t> Next;
 };
 
 // Groups the saves of consecutive lines into one store transaction, committed and

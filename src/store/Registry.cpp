@@ -272,13 +272,6 @@ TRegistry::TChangeStamp TRegistry::ChangeStamp() {
     return {++OwnChanges, -1};  // unknown: matches no stamp taken before
 }
 
-std::int64_t TRegistry::PagesWritten() {
-    int pages = 0;
-    int highest = 0;
-    sqlite3_db_status(Db, SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highest, 0);
-    return pages;
-}
-
 bool TRegistry::Checkpoint() {
     return sqlite3_wal_checkpoint_v2(Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
            SQLITE_OK;

@@ -53,9 +53,6 @@ public:
     };
     TChangeStamp ChangeStamp();
     bool InTransaction() const { return TransactionDepth > 0; }
-    // Pages this registry has written to the store's journal since it was opened: what its
-    // changes cost on disk, whatever their number of statements.
-    std::int64_t PagesWritten();
     // Copies what the journal holds into the store's main file, as far as no reader still
     // needs it, so the next change starts the journal afresh.
     bool Checkpoint();
