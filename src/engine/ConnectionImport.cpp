@@ -62,9 +62,8 @@ struct TIDIndex {
     std::unordered_set<std::string> IDs;
 };
 
-// Groups the saves of consecutive lines into one store transaction, committed and
-// checkpointed every kImportLinesPerCommit saves, after kCommitInterval, and at the end.
-// The checkpoint keeps the journal at one group's pages. Each save writes its
+// Groups the saves of consecutive lines into one store transaction, committed every
+// kImportLinesPerCommit saves, after kCommitInterval, and at the end. Each save writes its
 // record and new index pages, the growing ID list is written once per group; grouped,
 // those pages reach the disk once per group instead of once per line. A crash loses at most the
 // group in progress, never a part of a record, and the store is never without a list that names
@@ -94,7 +93,7 @@ public:
     void Commit() {
         if (Transaction) {
             Store.SaveConnectionIDs();
-            if (Transaction->Commit()) Registry.Checkpoint();
+            Transaction->Commit();
         }
         Transaction.reset();
     }

@@ -14,11 +14,9 @@ namespace orlith {
 
 class TOrlith;
 
-// An import commits its saves in groups of this many lines (or of one second's work), each
-// followed by a checkpoint: every thousand lines then pay for their own writes, instead of
-// the first ones writing nothing and the last ones a whole group and a checkpoint. Much
-// smaller groups would rewrite the growing ID list too often.
-inline constexpr int kImportLinesPerCommit = 512;
+// An import commits its saves in groups of this many lines (or of one second's work): small
+// groups rewrite the same index pages and the growing ID list again and again.
+inline constexpr int kImportLinesPerCommit = 4096;
 
 // The front end's event loop runs at most once this interval while an import reads: often
 // enough to paint the list as it fills and to take a Cancel.

@@ -272,11 +272,6 @@ TRegistry::TChangeStamp TRegistry::ChangeStamp() {
     return {++OwnChanges, -1};  // unknown: matches no stamp taken before
 }
 
-bool TRegistry::Checkpoint() {
-    return sqlite3_wal_checkpoint_v2(Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-           SQLITE_OK;
-}
-
 std::optional<TRegistryValue> TRegistry::ReadValue(const std::string& key, std::string_view name) {
     const auto stmt = Statements->ReadValue.Bind(key, name);
     if (StepRead(stmt) != SQLITE_ROW) return std::nullopt;

@@ -53,9 +53,6 @@ public:
     };
     TChangeStamp ChangeStamp();
     bool InTransaction() const { return TransactionDepth > 0; }
-    // Copies what the journal holds into the store's main file, as far as no reader still
-    // needs it, so the next change starts the journal afresh.
-    bool Checkpoint();
 
     // Groups writes into one atomic change; rolled back unless Commit is called.
     class TTransaction {
