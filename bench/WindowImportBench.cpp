@@ -5,13 +5,18 @@
 //
 //   window_import_bench [--lines N] [--rounds N] [--orlithctl PATH]
 //
-// With --orlithctl, the whole `orlithctl import` process is timed too.
+// With --orlithctl, the whole `orlithctl import` process is timed too. CPU seconds are
+// the process's own, a steadier guide than wall time on a shared machine; the headless
+// import's rate in each tenth of its connections shows where it slows.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +58,29 @@ struct TRun {
     double Seconds = 0;
     double FirstThousandRate = 0;  // connections per second
     double LastThousandRate = 0;
+    double CpuSeconds = 0;
+    std::vector<double> TenthRates;
 };
 
 double Seconds(TClockTime from, TClockTime to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// This process's CPU time so far.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// What the children this process has waited for used.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // When the table reached this many connections, between the two marks around it.
@@ -72,12 +96,24 @@ TClockTime TimeOf(const TMarks& marks, std::int32_t connections) {
     return marks.back().At;
 }
 
-TRun Measure(TMarks marks, TClockTime start, TClockTime end, std::int32_t imported) {
+TRun Measure(TMarks marks, TClockTime start, TClockTime end, std::int32_t imported,
+             double cpuSeconds) {
     marks.insert(marks.begin(), {start, 0});
     marks.push_back({end, imported});
     constexpr std::int32_t kThousand = 1000;
-    return {Seconds(start, end), kThousand / Seconds(start, TimeOf(marks, kThousand)),
-            kThousand / Seconds(TimeOf(marks, imported - kThousand), end)};
+    TRun run{Seconds(start, end),
+             kThousand / Seconds(start, TimeOf(marks, kThousand)),
+             kThousand / Seconds(TimeOf(marks, imported - kThousand), end),
+             cpuSeconds,
+             {}};
+    constexpr int kTenths = 10;
+    for (int tenth = 0; tenth < kTenths; ++tenth) {
+        const std::int32_t from = imported * tenth / kTenths;
+        const std::int32_t to = imported * (tenth + 1) / kTenths;
+        const TClockTime toTime = tenth + 1 == kTenths ? end : TimeOf(marks, to);
+        run.TenthRates.push_back((to - from) / Seconds(TimeOf(marks, from), toTime));
+    }
+    return run;
 }
 
 // The main window as the program shows it, over an empty store, importing through its own
@@ -99,6 +135,7 @@ TRun ImportInWindow(std::int32_t lines) {
     TMessageDialogWindow notice;
     TWindowImport importer(*store.Engine, *parts.Window->centralWidget(), notice);
     importer.AskFile = [&](const QString&) { return QString::fromStdString(file.string()); };
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const auto result = importer.Run();
     // What the import left for the event loop (the last rows, the selection) is painted.
@@ -107,7 +144,7 @@ TRun ImportInWindow(std::int32_t lines) {
     parts.Models.Detach();
     if (!result || result->Counts.Imported + result->Counts.Rejected != lines)
         throw std::runtime_error("the window's import did not read every line");
-    return Measure(pump.Marks, start, end, result->Counts.Imported);
+    return Measure(pump.Marks, start, end, result->Counts.Imported, CpuSeconds() - cpuStart);
 }
 
 // What `orlithctl import` runs, in this process: no view, nothing pumped.
@@ -120,12 +157,13 @@ TRun ImportHeadless(std::int32_t lines) {
     store.Engine->LoadSettings({});
     TImportOptions options;
     options.ShowSummary = false;
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const auto result = ImportConnections(*store.Engine, file.string(), options);
     const auto end = std::chrono::steady_clock::now();
     if (result.Counts.Imported + result.Counts.Rejected != lines)
         throw std::runtime_error("the headless import did not read every line");
-    return Measure(pump.Marks, start, end, result.Counts.Imported);
+    return Measure(pump.Marks, start, end, result.Counts.Imported, CpuSeconds() - cpuStart);
 }
 
 // The whole process, start and store opening included.
@@ -139,9 +177,14 @@ TRun ImportInOrlithctl(const QString& program, std::int32_t lines) {
     const auto start = std::chrono::steady_clock::now();
     process.start(program, {"import", QString::fromStdString(file.string())});
     constexpr int kTimeoutMs = 600'000;
+    const double childrenBefore = ChildrenCpuSeconds();
     if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
         throw std::runtime_error("orlithctl import did not finish");
-    return {Seconds(start, std::chrono::steady_clock::now()), 0, 0};
+    return {Seconds(start, std::chrono::steady_clock::now()),
+            0,
+            0,
+            ChildrenCpuSeconds() - childrenBefore,
+            {}};
 }
 
 double Median(std::vector<double> values) {
@@ -152,16 +195,34 @@ double Median(std::vector<double> values) {
 struct TSeries {
     explicit TSeries(const char* name) : Name(name) {}
     const char* Name;
-    std::vector<double> Seconds, First, Last;
+    std::vector<double> Seconds, Cpu, First, Last;
+    std::vector<std::vector<double>> Tenths;
     void Add(const TRun& run) {
         Seconds.push_back(run.Seconds);
+        Cpu.push_back(run.CpuSeconds);
         First.push_back(run.FirstThousandRate);
         Last.push_back(run.LastThousandRate);
+        Tenths.resize(run.TenthRates.size());
+        for (std::size_t tenth = 0; tenth < run.TenthRates.size(); ++tenth)
+            Tenths[tenth].push_back(run.TenthRates[tenth]);
     }
     void Print(std::int32_t lines) const {
         const double seconds = Median(Seconds);
-        std::printf("| %-28s | %7.2f | %7.0f | %7.0f | %7.0f |\n", Name, seconds, lines / seconds,
-                    Median(First), Median(Last));
+        std::printf("| %-28s | %7.2f | %7.2f | %7.0f |", Name, seconds, Median(Cpu),
+                    lines / seconds);
+        // The process gives no marks: its thousands are unknown.
+        if (Median(First) > 0) {
+            std::printf(" %7.0f | %7.0f | %10.2f |\n", Median(First), Median(Last),
+                        Median(Last) / Median(First));
+        } else {
+            std::printf(" %7s | %7s | %10s |\n", "", "", "");
+        }
+    }
+    void PrintTenths() const {
+        if (Tenths.empty()) return;
+        std::printf("%-28s", Name);
+        for (const auto& rates : Tenths) std::printf(" %6.0f", Median(rates));
+        std::printf("\n");
     }
 };
 
@@ -189,12 +250,17 @@ int main(int argc, char** argv) {
                      window.Seconds.back(), headless.Seconds.back());
     }
     std::printf("%d lines, medians of %d rounds\n\n", lines, rounds);
-    std::printf("| %-28s | %7s | %7s | %7s | %7s |\n", "import", "s", "lines/s", "first 1k",
-                "last 1k");
-    std::printf("|------------------------------|--------:|--------:|--------:|--------:|\n");
+    std::printf("| %-28s | %7s | %7s | %7s | %7s | %7s | %10s |\n", "import", "s", "CPU s",
+                "lines/s", "first 1k", "last 1k", "last/first");
+    std::printf(
+        "|------------------------------|--------:|--------:|--------:|--------:|--------:|"
+        "-----------:|\n");
     window.Print(lines);
     headless.Print(lines);
     if (!orlithctl.isEmpty()) process.Print(lines);
+    std::printf("\nconnections/s in each tenth of the connections:\n");
+    window.PrintTenths();
+    headless.PrintTenths();
     std::printf("\nwindow / headless: %.2f\n", Median(window.Seconds) / Median(headless.Seconds));
     if (!orlithctl.isEmpty())
         std::printf("window / orlithctl import: %.2f\n",

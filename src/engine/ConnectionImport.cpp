@@ -132,6 +132,13 @@ private:
         std::chrono::steady_clock::now() - kImportPumpInterval;
 };
 
+// A table whose only connection bears the name, for the name check's own words on it.
+TConnectionTable NameTakenBy(const std::string& name) {
+    TConnectionTable table;
+    table.Dbs.emplace_back().ConnectionName = name;
+    return table;
+}
+
 // Runs the checks on the candidate, the last entry of the table, and loads its list files.
 // Each field is held to the rule of the edit it is typed into, then to the dialog's checks.
 std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
@@ -143,11 +150,15 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
         AddError(errors, ValidateFieldText(field, text, true, dialog));
     };
     ruled(TTextField::ConnectionName, name);
-    // The candidate is the last entry, and "in use" means by any entry before it. A name
-    // the index does not hold passes, so the check runs only where it has something to say.
-    if (names == nullptr || name.empty() || names->contains(name))
+    // The candidate is the last entry, and "in use" means by any entry before it. With the
+    // index, only an empty or a taken name has anything to report, and a taken one is checked
+    // against itself alone: searching every connection for it grew with the list.
+    if (names == nullptr) {
         AddError(errors,
                  ValidateConnectionName(table, table.ConnectionCount() - 1, name, true, dialog));
+    } else if (name.empty() || names->contains(name)) {
+        AddError(errors, ValidateConnectionName(NameTakenBy(name), -1, name, true, dialog));
+    }
     ruled(TTextField::FTPHost, candidate.FTPHost);
     AddError(errors, ValidateFTPHost(candidate.FTPHost, true, dialog));
     ruled(TTextField::FTPUsername, candidate.FTPUsername);
