@@ -18,6 +18,8 @@ enum class TSettingKind {
     ListingMethod,  // auto, recursive or walk; stored as an integer, unknown = automatic
     TlsMode,        // off, explicit or implicit; a stored one out of range drops the record
     Fingerprint,    // a SHA-256 fingerprint or nothing, put into its canonical form
+    Protocol,       // ftp or sftp; a stored one out of range drops the record
+    SshFingerprint, // "SHA256:" and unpadded base64, or nothing
 };
 
 using TSettingMember =
@@ -124,6 +126,25 @@ inline constexpr TSettingField kConnectionSettingFields[] = {
      .StoredName = "TLS Fingerprint",
      .Kind = TSettingKind::Fingerprint,
      .Member = &TConnectionSettings::TLSFingerprint,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true},
+    {.Name = "Protocol",
+     .StoredName = "Protocol",
+     .Kind = TSettingKind::Protocol,
+     .Member = &TConnectionSettings::Protocol,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true},
+    {.Name = "SSHKeyFile",
+     .StoredName = "SSH Key File",
+     .Kind = TSettingKind::Text,
+     .Member = &TConnectionSettings::SSHKeyFile,
+     .Rule = TTextField::SSHKeyFile,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true},
+    {.Name = "SSHFingerprint",
+     .StoredName = "SSH Fingerprint",
+     .Kind = TSettingKind::SshFingerprint,
+     .Member = &TConnectionSettings::SSHFingerprint,
      .MayBeMissing = true,
      .KeptByAlertDefaults = true},
 };

@@ -10,6 +10,7 @@
 
 #include "core/BusyFlags.h"
 #include "core/ConnectionFields.h"
+#include "core/ProtocolFields.h"
 #include "core/MainView.h"
 #include "core/MessagePump.h"
 #include "core/Text.h"
@@ -168,6 +169,9 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     LoadImportListField(candidate.DirectoryFilter, TTextField::DirectoryFilter, listFolder, errors);
     AddError(errors, ValidateTlsMode(candidate.TLSMode, true, dialog));
     AddError(errors, ValidateTlsFingerprint(candidate.TLSFingerprint, true, dialog));
+    if (candidate.Protocol > kLastProtocol)
+        AddError(errors, RefuseInvalidData("Protocol must be ftp or sftp.", "", true, dialog));
+    AddError(errors, ValidateSshFingerprint(candidate.SSHFingerprint, true, dialog));
     return errors;
 }
 

@@ -43,6 +43,9 @@ struct TNewConnectionFields {
     bool InitialAdd = true;
     std::uint8_t TLSMode = tmOff;
     std::string TLSFingerprint;
+    std::uint8_t Protocol = prFtp;
+    std::string SSHKeyFile;
+    std::string SSHFingerprint;
 };
 
 struct TExportEnvironment;

@@ -20,6 +20,7 @@ enum class TLineFieldKind {
     Directories,    // the name of the directory filter's list file
     ListingMethod,  // auto, recursive or walk; unknown imports as auto
     TlsMode,        // off, explicit or implicit
+    Protocol,       // ftp or sftp
 };
 
 using TLineFieldMember =
@@ -59,6 +60,8 @@ inline constexpr TConnectionLineField kConnectionLineFields[] = {
     {TLineFieldKind::ListingMethod, &TDb::ListingMethod},
     {TLineFieldKind::TlsMode, &TDb::TLSMode},
     {TLineFieldKind::Text, &TDb::TLSFingerprint},
+    {TLineFieldKind::Protocol, &TDb::Protocol},
+    {TLineFieldKind::Text, &TDb::SSHFingerprint},
 };
 
 // The member a line field describes, in one connection; T is the member's type.

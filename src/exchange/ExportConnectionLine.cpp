@@ -1,6 +1,7 @@
 #include "exchange/ExportConnectionLine.h"
 
 #include "core/ConnectionFields.h"
+#include "core/ProtocolFields.h"
 #include "core/ListingMethod.h"
 #include "exchange/ConnectionLineFields.h"
 
@@ -31,6 +32,8 @@ std::string FieldText(const TConnectionLineField& field, const TDb& db,
             return std::string(ListingMethodWord(LineFieldOf<TListingMethod>(db, field)));
         case TLineFieldKind::TlsMode:
             return TlsModeName(LineFieldOf<std::uint8_t>(db, field));
+        case TLineFieldKind::Protocol:
+            return ProtocolName(LineFieldOf<std::uint8_t>(db, field));
     }
     return {};
 }
