@@ -120,13 +120,12 @@ private:
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
             Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
-                << '\t' << VisibleText(db.FTPHost) << '\t' << VisibleText(db.RemoteDirectory)
+                << '\t' << VisibleText(ListedHost(db.FTPHost, db.Protocol)) << '\t' << VisibleText(db.RemoteDirectory)
                 << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
                 << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
                 << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\t'
                 << ListingMethodWord(db.ListingMethod) << '\t' << TlsModeName(db.TLSMode) << '\t'
-                << VisibleText(db.TLSFingerprint) << '\t' << ProtocolName(db.Protocol) << '\t'
-                << VisibleText(db.SSHFingerprint) << '\n';
+                << VisibleText(db.TLSFingerprint) << '\n';
         }
     }
 

@@ -39,7 +39,6 @@ enum TProtocol : std::uint8_t {
     prSftp = 1,
 };
 inline constexpr std::uint8_t kLastProtocol = prSftp;
-inline constexpr int kFtpDefaultPort = 21;
 inline constexpr int kSftpDefaultPort = 22;
 
 inline constexpr const char* kNotCheckedText = "Connection not checked";

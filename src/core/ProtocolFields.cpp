@@ -33,8 +33,8 @@ const char* ProtocolName(std::uint8_t protocol) {
     return protocol <= kLastProtocol ? kProtocolNames[protocol] : "unknown";
 }
 
-int DefaultPort(std::uint8_t protocol) {
-    return protocol == prSftp ? kSftpDefaultPort : kFtpDefaultPort;
+std::string ListedHost(const std::string& host, std::uint8_t protocol) {
+    return protocol == prSftp ? "sftp://" + host : host;
 }
 
 std::optional<std::string> NormalizeSshFingerprint(std::string_view text) {

@@ -13,8 +13,8 @@ namespace orlith {
 std::optional<std::uint8_t> ParseProtocol(std::string_view text);
 // "ftp" or "sftp"; "unknown" for a number out of range.
 const char* ProtocolName(std::uint8_t protocol);
-// The port a host without one is reached on.
-int DefaultPort(std::uint8_t protocol);
+// The host as a list shows it: an SFTP one as "sftp://HOST[:PORT]", an FTP one as it is.
+std::string ListedHost(const std::string& host, std::uint8_t protocol);
 
 // A host key's SHA-256 fingerprint as OpenSSH prints it: "SHA256:" (in any case on input)
 // and the 43 characters of unpadded base64, blanks around allowed. Empty stays empty;
