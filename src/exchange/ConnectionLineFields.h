@@ -64,6 +64,10 @@ inline constexpr TConnectionLineField kConnectionLineFields[] = {
     {TLineFieldKind::Text, &TDb::SSHFingerprint},
 };
 
+// The fields a line of an FTP connection holds: it ends as it did before SFTP, so an
+// FTP connection's line is read by every version that reads connection lines.
+inline constexpr std::size_t kFtpConnectionLineFieldCount = 26;
+
 // The member a line field describes, in one connection; T is the member's type.
 template <typename T>
 T& LineFieldOf(TDb& db, const TConnectionLineField& field) {

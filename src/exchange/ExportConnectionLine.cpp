@@ -1,5 +1,7 @@
 #include "exchange/ExportConnectionLine.h"
 
+#include <span>
+
 #include "core/ConnectionFields.h"
 #include "core/ProtocolFields.h"
 #include "core/ListingMethod.h"
@@ -43,7 +45,11 @@ std::string FieldText(const TConnectionLineField& field, const TDb& db,
 std::optional<std::string> ExportConnectionLine(const TDb& db, const TExportListFiles& lists,
                                                 bool withPassword) {
     std::string line;
-    for (const TConnectionLineField& field : kConnectionLineFields) {
+    const bool ftp = db.Protocol == prFtp && db.SSHFingerprint.empty();
+    const auto fields = std::span(kConnectionLineFields)
+                            .first(ftp ? kFtpConnectionLineFieldCount
+                                       : std::size(kConnectionLineFields));
+    for (const TConnectionLineField& field : fields) {
         const std::string text = FieldText(field, db, lists, withPassword);
         if (text.find_first_of("\t\r\n") != std::string::npos) return std::nullopt;
         if (&field != &kConnectionLineFields[0]) line += '\t';
