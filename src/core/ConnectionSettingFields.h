@@ -41,6 +41,9 @@ struct TSettingField {
     bool MayBeMissing = false;
     // Chosen with the connection itself: the alert defaults of a new connection keep it.
     bool KeptByAlertDefaults = false;
+    // The window's settings page has a control for it; one it lacks keeps its stored value
+    // when the page applies.
+    bool OnSettingsPage = true;
 };
 
 // Every connection setting, in the settings page's order, which is also the order the
@@ -133,20 +136,23 @@ inline constexpr TSettingField kConnectionSettingFields[] = {
      .Kind = TSettingKind::Protocol,
      .Member = &TConnectionSettings::Protocol,
      .MayBeMissing = true,
-     .KeptByAlertDefaults = true},
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
     {.Name = "SSHKeyFile",
      .StoredName = "SSH Key File",
      .Kind = TSettingKind::Text,
      .Member = &TConnectionSettings::SSHKeyFile,
      .Rule = TTextField::SSHKeyFile,
      .MayBeMissing = true,
-     .KeptByAlertDefaults = true},
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
     {.Name = "SSHFingerprint",
      .StoredName = "SSH Fingerprint",
      .Kind = TSettingKind::SshFingerprint,
      .Member = &TConnectionSettings::SSHFingerprint,
      .MayBeMissing = true,
-     .KeptByAlertDefaults = true},
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
 };
 
 inline constexpr int kConnectionSettingCount =
