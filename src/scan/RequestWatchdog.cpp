@@ -15,9 +15,13 @@ TRequestWatchdog::~TRequestWatchdog() {
 }
 
 void TRequestWatchdog::Arm(int timeoutMs) {
+    ArmUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
+void TRequestWatchdog::ArmUntil(std::chrono::steady_clock::time_point deadline) {
     {
         const std::lock_guard lock(Lock);
-        Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        Deadline = deadline;
     }
     Changed.notify_all();
 }

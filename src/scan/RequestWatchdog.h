@@ -18,6 +18,7 @@ public:
     TRequestWatchdog& operator=(const TRequestWatchdog&) = delete;
 
     void Arm(int timeoutMs);
+    void ArmUntil(std::chrono::steady_clock::time_point deadline);
     void Disarm();
     void Fire();
     // Whether a request ran out of time since the watchdog was made.

@@ -1,5 +1,6 @@
 #include "scan/SftpClient.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/Text.h"
@@ -34,12 +35,29 @@ void TSftpClient::Fail(TSftpFailure failure, const std::string& text) {
     Failed = failure;
     if (AbortSignal.Raised()) {
         Text = "The check was aborted.";
+    } else if (Watchdog && Watchdog->Expired() && SlowListing) {
+        Text = "The SFTP server at " + Where() + " sent fewer than " +
+               std::to_string(Limits.MinListingBytes) + " bytes of listing in " +
+               Seconds(Limits.ListingRateWindowMs) + " seconds.";
     } else if (Watchdog && Watchdog->Expired()) {
         Text = "The SFTP server at " + Where() + " did not answer within " +
                Seconds(Limits.ReadTimeoutMs) + " seconds.";
     } else {
         Text = CutAtCharacter(CollapseReplyText(text), kMaxFailureTextBytes);
     }
+}
+
+void TSftpClient::Progress(std::size_t bytes) {
+    const auto now = std::chrono::steady_clock::now();
+    WindowBytes += bytes;
+    if (WindowBytes >= Limits.MinListingBytes) {
+        WindowStart = now;
+        WindowBytes = 0;
+    }
+    const auto entryDue = now + std::chrono::milliseconds(Limits.ReadTimeoutMs);
+    const auto windowEnd = WindowStart + std::chrono::milliseconds(Limits.ListingRateWindowMs);
+    SlowListing = windowEnd < entryDue;
+    Watchdog->ArmUntil(std::min(entryDue, windowEnd));
 }
 
 bool TSftpClient::Connect() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,14 +48,21 @@ public:
     bool Connected() const { return Ssh != nullptr; }
     TSftpFailure Failure() const { return Failed; }
     const std::string& FailureText() const { return Text; }
-    // For the walk: a request bounded as every other of the session.
+    // For the walk: a request bounded as every other of the session. A listing's request
+    // tells each entry's bytes to Progress.
     template <typename Request>
     auto Bounded(Request request) {
+        WindowStart = std::chrono::steady_clock::now();
+        WindowBytes = 0;
+        SlowListing = false;
         Watchdog->Arm(Limits.ReadTimeoutMs);
         auto result = request(*Ssh);
         Watchdog->Disarm();
         return result;
     }
+    // The next entry is due within the read time-out, and MinListingBytes within each
+    // window of ListingRateWindowMs, as for an FTP listing.
+    void Progress(std::size_t bytes);
     // Records why the session broke, unless the time-out or an abort is why.
     void Fail(TSftpFailure failure, const std::string& text);
 
@@ -68,6 +77,10 @@ private:
     std::unique_ptr<TSshSession> Ssh;
     std::unique_ptr<TRequestWatchdog> Watchdog;
     TAbortSignal AbortSignal;
+    std::chrono::steady_clock::time_point WindowStart;
+    std::size_t WindowBytes = 0;
+    // The watchdog's deadline is the rate's, not the read time-out's.
+    bool SlowListing = false;
     TSftpFailure Failed = TSftpFailure::None;
     std::string Text;
 };

@@ -65,9 +65,11 @@ public:
                 links.push_back(std::move(entry));
                 return true;
             }
-            return AppendEntry(Snapshot, path, entry, {}) && Snapshot.TextBytes() <= MaxBytes
-                       ? true
-                       : Stop(TWalkEnd::TooLarge);
+            const std::size_t before = Snapshot.TextBytes();
+            if (!AppendEntry(Snapshot, path, entry, {}) || Snapshot.TextBytes() > MaxBytes)
+                return Stop(TWalkEnd::TooLarge);
+            Client.Progress(Snapshot.TextBytes() - before);
+            return true;
         };
         const TSftpStatus status =
             Client.Bounded([&](TSshSession& ssh) { return ssh.ListDirectory(absolute, take); });

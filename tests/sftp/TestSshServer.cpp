@@ -127,4 +127,26 @@ bool TTestSshServer::Launch(std::string& error) {
            WaitUntilListening(error);
 }
 
+std::string TScriptedSftpServer::WhyUnavailable() {
+    if (CommandOutput("/usr/bin/python3 -c 'import paramiko' 2>/dev/null && echo ok").empty())
+        return "paramiko is not importable by /usr/bin/python3 (scripts/setup installs "
+               "python3-paramiko)";
+    return {};
+}
+
+std::unique_ptr<TScriptedSftpServer> TScriptedSftpServer::Start(const std::string& scenario,
+                                                                const fs::path& hostKey,
+                                                                std::string& error) {
+    std::unique_ptr<TScriptedSftpServer> server(new TScriptedSftpServer);
+    // It prints its port once it listens.
+    if (!server->Spawn({"/usr/bin/python3", ORLITH_SCRIPTED_SFTP_SERVER, scenario,
+                        hostKey.string()},
+                       "", true, error) ||
+        !server->ReadPortLine(error)) {
+        error = "scripted SFTP server (" + scenario + "): " + error;
+        return nullptr;
+    }
+    return server;
+}
+
 }  // namespace orlith::test

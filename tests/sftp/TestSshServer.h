@@ -43,12 +43,33 @@ private:
     TSshKeyPair User;
 };
 
+// tests/sftp/scripted_sftp_server.py playing one scenario with the host key given; it logs
+// in "tester" with password "secret".
+class TScriptedSftpServer : public TServerProcess {
+public:
+    static std::unique_ptr<TScriptedSftpServer> Start(const std::string& scenario,
+                                                      const std::filesystem::path& hostKey,
+                                                      std::string& error);
+    // Empty when paramiko can run here, else the reason it cannot.
+    static std::string WhyUnavailable();
+
+private:
+    TScriptedSftpServer() = default;
+};
+
 // The running user's name, as the server logs it in.
 std::string CurrentUserName();
 
 // Ends the test early when sshd cannot run here: skipped, or failed under CI.
 #define ORLITH_REQUIRE_SSH_SERVER()                                                        \
     if (const std::string whyNot = ::orlith::test::TTestSshServer::WhyUnavailable();       \
+        !whyNot.empty()) {                                                                 \
+        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";     \
+        GTEST_SKIP() << whyNot;                                                            \
+    }
+
+#define ORLITH_REQUIRE_SCRIPTED_SFTP_SERVER()                                              \
+    if (const std::string whyNot = ::orlith::test::TScriptedSftpServer::WhyUnavailable();   \
         !whyNot.empty()) {                                                                 \
         if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";     \
         GTEST_SKIP() << whyNot;                                                            \
