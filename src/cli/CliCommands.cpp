@@ -18,8 +18,8 @@
 #include "cli/PasswordInput.h"
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
-#include "core/ProtocolFields.h"
 #include "core/ProgramVersion.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/LockHolder.h"
@@ -120,12 +120,12 @@ private:
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
             Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
-                << '\t' << VisibleText(ListedHost(db.FTPHost, db.Protocol)) << '\t' << VisibleText(db.RemoteDirectory)
-                << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
-                << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
-                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\t'
-                << ListingMethodWord(db.ListingMethod) << '\t' << TlsModeName(db.TLSMode) << '\t'
-                << VisibleText(db.TLSFingerprint) << '\n';
+                << '\t' << VisibleText(ListedHost(db.FTPHost, db.Protocol)) << '\t'
+                << VisibleText(db.RemoteDirectory) << '\t' << (db.MonitoredConnection ? 1 : 0)
+                << '\t' << int(db.ErrorCode) << '\t' << VisibleText(db.ErrorText) << '\t'
+                << db.AddedFilesCount << '\t' << db.ModifiedFilesCount << '\t'
+                << db.DeletedFilesCount << '\t' << ListingMethodWord(db.ListingMethod) << '\t'
+                << TlsModeName(db.TLSMode) << '\t' << VisibleText(db.TLSFingerprint) << '\n';
         }
     }
 

@@ -8,8 +8,8 @@
 
 #include "cli/CliSettings.h"
 #include "core/ConnectionFields.h"
-#include "core/ProtocolFields.h"
 #include "core/ListingMethod.h"
+#include "core/ProtocolFields.h"
 #include "exchange/ExportColumns.h"
 #include "store/EventRecord.h"
 

@@ -12,14 +12,14 @@ namespace orlith {
 
 // What a setting holds, and so how it is checked, shown and stored.
 enum class TSettingKind {
-    Flag,           // "0" or "1"; stored as an integer, non-zero = 1
-    Text,           // refused what its rule's field would refuse
-    FilterMode,     // "0" all except, "1" only; stored in the low 8 bits of an integer
-    ListingMethod,  // auto, recursive or walk; stored as an integer, unknown = automatic
-    TlsMode,        // off, explicit or implicit; a stored one out of range drops the record
-    Fingerprint,    // a SHA-256 fingerprint or nothing, put into its canonical form
-    Protocol,       // ftp or sftp; a stored one out of range drops the record
-    SshFingerprint, // "SHA256:" and unpadded base64, or nothing
+    Flag,            // "0" or "1"; stored as an integer, non-zero = 1
+    Text,            // refused what its rule's field would refuse
+    FilterMode,      // "0" all except, "1" only; stored in the low 8 bits of an integer
+    ListingMethod,   // auto, recursive or walk; stored as an integer, unknown = automatic
+    TlsMode,         // off, explicit or implicit; a stored one out of range drops the record
+    Fingerprint,     // a SHA-256 fingerprint or nothing, put into its canonical form
+    Protocol,        // ftp or sftp; a stored one out of range drops the record
+    SshFingerprint,  // "SHA256:" and unpadded base64, or nothing
 };
 
 using TSettingMember =

@@ -10,9 +10,9 @@
 
 #include "core/BusyFlags.h"
 #include "core/ConnectionFields.h"
-#include "core/ProtocolFields.h"
 #include "core/MainView.h"
 #include "core/MessagePump.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"

@@ -176,7 +176,8 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
     if (!engine.Table().IsValidIndex(engine.Table().SelectedConnection))
         return TApplyOutcome::NothingSelected;
     if (from == TAppliedFrom::SettingsPage) {
-        const TDb& stored = engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
+        const TDb& stored =
+            engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
         for (const TSettingField& field : kConnectionSettingFields)
             if (!field.OnSettingsPage) CopySetting(field, stored, settings);
     }

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "core/ConnectionFields.h"
-#include "core/ProtocolFields.h"
 #include "core/ListingMethod.h"
+#include "core/ProtocolFields.h"
 #include "exchange/ConnectionLineFields.h"
 
 namespace orlith {
@@ -46,9 +46,9 @@ std::optional<std::string> ExportConnectionLine(const TDb& db, const TExportList
                                                 bool withPassword) {
     std::string line;
     const bool ftp = db.Protocol == prFtp && db.SSHFingerprint.empty();
-    const auto fields = std::span(kConnectionLineFields)
-                            .first(ftp ? kFtpConnectionLineFieldCount
-                                       : std::size(kConnectionLineFields));
+    const auto fields =
+        std::span(kConnectionLineFields)
+            .first(ftp ? kFtpConnectionLineFieldCount : std::size(kConnectionLineFields));
     for (const TConnectionLineField& field : fields) {
         const std::string text = FieldText(field, db, lists, withPassword);
         if (text.find_first_of("\t\r\n") != std::string::npos) return std::nullopt;

@@ -129,8 +129,8 @@ bool TSshSession::LoginWithPassword(const std::string& user, const std::string& 
 bool TSshSession::LoginWithKeyFile(const std::string& user, const std::string& keyFile) {
     ssh_key key = nullptr;
     if (ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, nullptr, nullptr, &key) != SSH_OK) {
-        State->Failure = "the key file " + keyFile +
-                         " cannot be read as a private key without a passphrase";
+        State->Failure =
+            "the key file " + keyFile + " cannot be read as a private key without a passphrase";
         return false;
     }
     ssh_options_set(State->Session, SSH_OPTIONS_USER, user.c_str());

@@ -128,8 +128,8 @@ bool TSftpClient::VerifyHostKey() {
         case TKnownHost::Unreadable:
             break;
     }
-    Fail(TSftpFailure::LoginRefused,
-         "The server's " + named + " could not be checked: " + Ssh->Error() + "." + HowToTrust(key));
+    Fail(TSftpFailure::LoginRefused, "The server's " + named + " could not be checked: " +
+                                         Ssh->Error() + "." + HowToTrust(key));
     return false;
 }
 
@@ -147,8 +147,9 @@ bool TSftpClient::LogIn() {
         return false;
     }
     if (!done)
-        Fail(TSftpFailure::LoginRefused, "The SFTP server at " + Where() + " refused the login of " +
-                                             Login.Username + ": " + Ssh->Error() + ".");
+        Fail(TSftpFailure::LoginRefused, "The SFTP server at " + Where() +
+                                             " refused the login of " + Login.Username + ": " +
+                                             Ssh->Error() + ".");
     return done;
 }
 
@@ -156,11 +157,9 @@ bool TSftpClient::EnterDirectory(const std::string& directory, std::string& abso
     const TSftpStatus resolved =
         Bounded([&](TSshSession& ssh) { return ssh.RealPath(directory, absolute); });
     const TSftpStatus opened =
-        resolved != TSftpStatus::Done
-            ? resolved
-            : Bounded([&](TSshSession& ssh) {
-                  return ssh.ListDirectory(absolute, [](TSftpEntry&&) { return false; });
-              });
+        resolved != TSftpStatus::Done ? resolved : Bounded([&](TSshSession& ssh) {
+            return ssh.ListDirectory(absolute, [](TSftpEntry&&) { return false; });
+        });
     // A listing stopped at its first entry is an open directory.
     if (opened == TSftpStatus::Done || opened == TSftpStatus::Stopped) return true;
     const std::string why = opened == TSftpStatus::Denied    ? "permission denied"

@@ -22,8 +22,8 @@ TDateTime UtcDateTime(std::int64_t seconds) {
     const auto time = static_cast<std::time_t>(seconds);
     std::tm utc{};
     gmtime_r(&time, &utc);
-    return EncodeDateTime({utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                           utc.tm_min, utc.tm_sec, 0});
+    return EncodeDateTime(
+        {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0});
 }
 
 bool AppendEntry(TTextLines& snapshot, const std::string& relative, const TSftpEntry& entry,
@@ -49,7 +49,8 @@ bool AppendEntry(TTextLines& snapshot, const std::string& relative, const TSftpE
 class TDirectoryReader {
 public:
     TDirectoryReader(TSftpClient& client, const TWalkLimits& limits, TTextLines& snapshot)
-        : Client(client), MaxBytes(std::min(limits.MaxBytes, kMaxSnapshotBytes)),
+        : Client(client),
+          MaxBytes(std::min(limits.MaxBytes, kMaxSnapshotBytes)),
           Snapshot(snapshot) {}
 
     // Done, Stopped (End says which bound), or what the server said.
@@ -77,8 +78,9 @@ public:
         // A link's target is asked for once the listing is over: one request at a time.
         for (const TSftpEntry& link : links) {
             std::string target;
-            const TSftpStatus read = Client.Bounded(
-                [&](TSshSession& ssh) { return ssh.ReadLink(JoinPath(absolute, link.Name), target); });
+            const TSftpStatus read = Client.Bounded([&](TSshSession& ssh) {
+                return ssh.ReadLink(JoinPath(absolute, link.Name), target);
+            });
             if (read == TSftpStatus::Failed) return read;
             const std::string path = relative.empty() ? link.Name : relative + "/" + link.Name;
             if (path.size() + target.size() > kMaxSnapshotPathBytes) {

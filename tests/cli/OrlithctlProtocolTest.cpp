@@ -21,9 +21,9 @@ protected:
 
 TEST_F(OrlithctlProtocolTest, AddTakesSftpAndEveryViewShowsIt) {
     ASSERT_EQ(Ctl({"add", "plain", "ftp.example.org", "--anonymous"}).Exit, kExitOk);
-    const TRun added = Ctl({"add", "secure", "sftp.example.org:2222", "--protocol", "SFTP",
-                            "--user", "u", "--key", "/keys/id", "--ssh-fingerprint",
-                            std::string("sha256:") + (kFingerprint + 7)});
+    const TRun added =
+        Ctl({"add", "secure", "sftp.example.org:2222", "--protocol", "SFTP", "--user", "u", "--key",
+             "/keys/id", "--ssh-fingerprint", std::string("sha256:") + (kFingerprint + 7)});
     ASSERT_EQ(added.Exit, kExitOk) << added.Err;
     const TStoreEngine store(Home);
     const TDb& secure = store.Named("secure");
@@ -56,12 +56,15 @@ TEST_F(OrlithctlProtocolTest, MixedOrWrongOptionsAreRefusedAndStoreNothing) {
         return extra;
     };
     const std::tuple<std::vector<std::string>, int, const char*> cases[] = {
-        {{"add", "s", "h", "--protocol", "ssh", "--user", "u"}, kExitUsage,
+        {{"add", "s", "h", "--protocol", "ssh", "--user", "u"},
+         kExitUsage,
          "--protocol takes ftp or sftp"},
-        {{"add", "s", "h", "--user", "u", "--key", "/k"}, kExitUsage,
+        {{"add", "s", "h", "--user", "u", "--key", "/k"},
+         kExitUsage,
          "--key and --ssh-fingerprint go with --protocol sftp"},
         {with({"--tls", "explicit"}), kExitUsage, "goes with neither --tls nor --anonymous"},
-        {{"add", "s", "h", "--protocol", "sftp", "--anonymous"}, kExitUsage,
+        {{"add", "s", "h", "--protocol", "sftp", "--anonymous"},
+         kExitUsage,
          "goes with neither --tls nor --anonymous"},
         {with({"--key", "/k", "--password-stdin"}), kExitUsage,
          "--key and --password-stdin exclude each other"},
@@ -81,9 +84,9 @@ TEST_F(OrlithctlProtocolTest, MixedOrWrongOptionsAreRefusedAndStoreNothing) {
 
 TEST_F(OrlithctlProtocolTest, SetChangesTheProtocolAndRefusesUnknownOnes) {
     ASSERT_EQ(Ctl({"add", "site", "h", "--user", "u"}).Exit, kExitOk);
-    ASSERT_EQ(Ctl({"set", "site", "Protocol=sftp", "SSHFingerprint=" + std::string(kFingerprint)})
-                  .Exit,
-              kExitOk);
+    ASSERT_EQ(
+        Ctl({"set", "site", "Protocol=sftp", "SSHFingerprint=" + std::string(kFingerprint)}).Exit,
+        kExitOk);
     EXPECT_EQ(TStoreEngine(Home).Named("site").Protocol, prSftp);
     for (const auto& [field, said] :
          {std::pair<std::string, std::string>{"Protocol=scp", "Protocol takes ftp or sftp."},
@@ -96,8 +99,8 @@ TEST_F(OrlithctlProtocolTest, SetChangesTheProtocolAndRefusesUnknownOnes) {
 
 TEST_F(OrlithctlProtocolTest, ConnectionLinesCarryTheProtocolAndFingerprintLast) {
     const std::filesystem::path file = Home.Root() / "connections.txt";
-    WriteFile(file, ImportLine("old") + "\n" + ImportLine("new") + "\t\t\t\tsftp\t" +
-                        kFingerprint + "\n" + ImportLine("bad") + "\t\t\t\tscp\n");
+    WriteFile(file, ImportLine("old") + "\n" + ImportLine("new") + "\t\t\t\tsftp\t" + kFingerprint +
+                        "\n" + ImportLine("bad") + "\t\t\t\tscp\n");
     const TRun run = Ctl({"import", file.string()});
     EXPECT_EQ(run.Exit, kExitRefused);
     EXPECT_TRUE(Holds(run.Err, "Protocol must be ftp or sftp.")) << run.Err;

@@ -1,16 +1,15 @@
-#include "core/ProtocolFields.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Connection.h"
+#include "core/ProtocolFields.h"
 
 namespace orlith {
 namespace {
 
 TEST(ParseProtocol, TakesTheWordsAndStoredNumbers) {
     const std::pair<const char*, std::optional<std::uint8_t>> cases[] = {
-        {"ftp", prFtp}, {"SFTP", prSftp}, {"0", prFtp},          {"1", prSftp},
-        {"2", {}},      {"ssh", {}},      {"ftps", {}},          {"", {}},
+        {"ftp", prFtp}, {"SFTP", prSftp}, {"0", prFtp}, {"1", prSftp},
+        {"2", {}},      {"ssh", {}},      {"ftps", {}}, {"", {}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseProtocol(text), expected) << text;
     EXPECT_STREQ(ProtocolName(prSftp), "sftp");
@@ -28,10 +27,10 @@ TEST(NormalizeSshFingerprint, TakesOpenSshsFormOnly) {
         {"sha256:" + digest, canonical},
         {"  " + canonical + "\t", canonical},
         {"", std::string()},
-        {digest, std::nullopt},                           // no hash name
-        {"MD5:" + digest, std::nullopt},                  // another hash
-        {canonical + "=", std::nullopt},                  // padded
-        {canonical.substr(0, 49), std::nullopt},          // short
+        {digest, std::nullopt},                                  // no hash name
+        {"MD5:" + digest, std::nullopt},                         // another hash
+        {canonical + "=", std::nullopt},                         // padded
+        {canonical.substr(0, 49), std::nullopt},                 // short
         {"SHA256:" + digest.substr(0, 42) + "t", std::nullopt},  // bits past the 256th
         {"SHA256:" + digest.substr(0, 20) + "-" + digest.substr(21), std::nullopt},
     };

@@ -32,11 +32,19 @@ protected:
     // A connection over the user key, trusting the server's key by its fingerprint unless
     // that is empty; every item is reported.
     void Add(const std::vector<std::string>& extra = {}, const std::string& fingerprint = "*") {
-        std::vector<std::string> args = {"add", "site", Server->HostPort(), "--protocol", "sftp",
-                                         "--user", CurrentUserName(), "--key",
-                                         Server->UserKey().PrivateKey.string(), "--dir",
+        std::vector<std::string> args = {"add",
+                                         "site",
+                                         Server->HostPort(),
+                                         "--protocol",
+                                         "sftp",
+                                         "--user",
+                                         CurrentUserName(),
+                                         "--key",
+                                         Server->UserKey().PrivateKey.string(),
+                                         "--dir",
                                          Tree.Path().string()};
-        const std::string trusted = fingerprint == "*" ? Server->HostKey().Fingerprint : fingerprint;
+        const std::string trusted =
+            fingerprint == "*" ? Server->HostKey().Fingerprint : fingerprint;
         if (!trusted.empty()) args.insert(args.end(), {"--ssh-fingerprint", trusted});
         args.insert(args.end(), extra.begin(), extra.end());
         const TRun added = Ctl(args);
@@ -166,8 +174,8 @@ TEST_F(SftpCheckTest, HostKeysAreVerified) {
     const TSshKeyPair other = MakeSshKeyPair(Home.Root(), "other_key");
     ASSERT_FALSE(other.Fingerprint.empty());
     const std::string known = Server->KnownHostsLine();
-    const std::string changed = "[127.0.0.1]:" + std::to_string(Server->Port()) + " " +
-                                other.PublicLine;
+    const std::string changed =
+        "[127.0.0.1]:" + std::to_string(Server->Port()) + " " + other.PublicLine;
     const std::string& fingerprint = Server->HostKey().Fingerprint;
     struct TCase {
         const char* Name;
@@ -190,11 +198,11 @@ TEST_F(SftpCheckTest, HostKeysAreVerified) {
         SCOPED_TRACE(c.Name);
         TrustInKnownHosts(c.KnownHosts);
         if (c.Hashed) {
-            ASSERT_EQ(std::system(("ssh-keygen -q -H -f '" +
-                                   (Home.Root() / ".ssh" / "known_hosts").string() +
-                                   "' >/dev/null 2>&1")
-                                      .c_str()),
-                      0);
+            ASSERT_EQ(
+                std::system(("ssh-keygen -q -H -f '" +
+                             (Home.Root() / ".ssh" / "known_hosts").string() + "' >/dev/null 2>&1")
+                                .c_str()),
+                0);
             ASSERT_FALSE(Holds(ReadFile(Home.Root() / ".ssh" / "known_hosts"), "127.0.0.1"));
         }
         Add({}, c.Trusted);

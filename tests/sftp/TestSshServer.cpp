@@ -47,9 +47,8 @@ std::string CurrentUserName() {
 
 TSshKeyPair MakeSshKeyPair(const fs::path& folder, const std::string& name) {
     const fs::path key = folder / name;
-    const std::string made =
-        CommandOutput(std::string(kKeygen) + " -q -t ed25519 -N '' -C '' -f " + Quoted(key) +
-                      " </dev/null && echo made");
+    const std::string made = CommandOutput(std::string(kKeygen) + " -q -t ed25519 -N '' -C '' -f " +
+                                           Quoted(key) + " </dev/null && echo made");
     if (made.empty()) return {};
     // "256 SHA256:... (ED25519)"
     const std::string listed =
@@ -139,9 +138,9 @@ std::unique_ptr<TScriptedSftpServer> TScriptedSftpServer::Start(const std::strin
                                                                 std::string& error) {
     std::unique_ptr<TScriptedSftpServer> server(new TScriptedSftpServer);
     // It prints its port once it listens.
-    if (!server->Spawn({"/usr/bin/python3", ORLITH_SCRIPTED_SFTP_SERVER, scenario,
-                        hostKey.string()},
-                       "", true, error) ||
+    if (!server->Spawn(
+            {"/usr/bin/python3", ORLITH_SCRIPTED_SFTP_SERVER, scenario, hostKey.string()}, "", true,
+            error) ||
         !server->ReadPortLine(error)) {
         error = "scripted SFTP server (" + scenario + "): " + error;
         return nullptr;

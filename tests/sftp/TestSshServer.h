@@ -61,18 +61,18 @@ private:
 std::string CurrentUserName();
 
 // Ends the test early when sshd cannot run here: skipped, or failed under CI.
-#define ORLITH_REQUIRE_SSH_SERVER()                                                        \
-    if (const std::string whyNot = ::orlith::test::TTestSshServer::WhyUnavailable();       \
-        !whyNot.empty()) {                                                                 \
-        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";     \
-        GTEST_SKIP() << whyNot;                                                            \
+#define ORLITH_REQUIRE_SSH_SERVER()                                                    \
+    if (const std::string whyNot = ::orlith::test::TTestSshServer::WhyUnavailable();   \
+        !whyNot.empty()) {                                                             \
+        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)"; \
+        GTEST_SKIP() << whyNot;                                                        \
     }
 
-#define ORLITH_REQUIRE_SCRIPTED_SFTP_SERVER()                                              \
-    if (const std::string whyNot = ::orlith::test::TScriptedSftpServer::WhyUnavailable();   \
-        !whyNot.empty()) {                                                                 \
-        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";     \
-        GTEST_SKIP() << whyNot;                                                            \
+#define ORLITH_REQUIRE_SCRIPTED_SFTP_SERVER()                                             \
+    if (const std::string whyNot = ::orlith::test::TScriptedSftpServer::WhyUnavailable(); \
+        !whyNot.empty()) {                                                                \
+        if (::orlith::test::RealServersRequired()) FAIL() << whyNot << " (CI is set)";    \
+        GTEST_SKIP() << whyNot;                                                           \
     }
 
 }  // namespace orlith::test
