@@ -2,6 +2,8 @@
 
 // The main window as the program composes it, silent, for benchmarks that open an engine
 // of their own over it.
+#include <memory>
+
 #include "alerts/AlertSound.h"
 #include "models/ModelsView.h"
 #include "platform/MediaPlayer.h"
@@ -11,11 +13,17 @@
 namespace orlith::bench {
 
 struct TWindowParts {
+    // The window over the engine and its models, told of every change from now on.
+    void BuildWindow(TOrlith& engine, TConnectionListModel& list, TEventDayModel& day) {
+        Window = std::make_unique<TMainWindow>(Tray, engine, list, day, TestSound, TCommandHooks{});
+        Models.Attach(list, day, *Window);
+    }
+
     TSilentMediaPlayer Player;
     TTestSound TestSound{Player};
     TTrayIcon Tray;
-    TMainWindow Window{Tray};
-    TModelsView Models{Window};
+    TModelsView Models;
+    std::unique_ptr<TMainWindow> Window;
 };
 
 }  // namespace orlith::bench

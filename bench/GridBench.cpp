@@ -39,20 +39,19 @@ struct TGridWindow : bench::TWindowParts {
     std::unique_ptr<TEventDayModel> Day;
 
     TGridWindow() {
+        Store.Engine->LoadSettings({});
         List = std::make_unique<TConnectionListModel>(*Store.Engine);
         Day = std::make_unique<TEventDayModel>(*Store.Engine);
-        Models.Attach(List.get(), Day.get());
-        Store.Engine->LoadSettings({});
-        Window.Attach(*Store.Engine, *List, *Day, TestSound, {});
-        Window.resize(1000, 640);
-        Window.show();
+        BuildWindow(*Store.Engine, *List, *Day);
+        Window->resize(1000, 640);
+        Window->show();
         WriteDays();
         // Ctrl+Tab: the results page, where the grid shows.
         QKeyEvent toResults(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
-        QApplication::sendEvent(&Window, &toResults);
+        QApplication::sendEvent(Window.get(), &toResults);
         QApplication::processEvents();
     }
-    ~TGridWindow() { Models.Attach(nullptr, nullptr); }
+    ~TGridWindow() { Models.Detach(); }
 
     void WriteDays() {
         const TFixedClock clock(kDay + 0.5);
@@ -73,9 +72,9 @@ struct TGridWindow : bench::TWindowParts {
     void Show(std::int32_t connection) {
         Store.Engine->SelectConnection(connection);
         Store.Engine->ShowEventDay(kDay);
-        Window.Results().Grid().viewport()->repaint();
+        Window->Results().Grid().viewport()->repaint();
     }
-    QTableView& Grid() { return Window.Results().Grid(); }
+    QTableView& Grid() { return Window->Results().Grid(); }
 };
 
 // Made in main once the application object exists, gone before it goes.
@@ -124,14 +123,14 @@ void BM_SaveMillionSelectedRows(benchmark::State& state) {
     w.Show(0);
     w.Grid().selectAll();
     const auto file = std::filesystem::temp_directory_path() / "orlith-grid-bench.txt";
-    w.Window.Results().AskSaveFile = [&file](const QString&) {
+    w.Window->Results().AskSaveFile = [&file](const QString&) {
         return QString::fromStdString(file.string());
     };
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
         state.ResumeTiming();
-        w.Window.Results().SaveSelection();
+        w.Window->Results().SaveSelection();
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
     std::filesystem::remove(file);

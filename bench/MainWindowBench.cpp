@@ -19,15 +19,15 @@ struct TBenchWindow : bench::TWindowParts {
         if (!bench::WriteConnections(Store, count)) throw std::runtime_error("store not written");
         List = std::make_unique<TConnectionListModel>(*Store.Engine);
         Day = std::make_unique<TEventDayModel>(*Store.Engine);
-        Models.Attach(List.get(), Day.get());
-        Window.show();
+        BuildWindow(*Store.Engine, *List, *Day);
+        Window->show();
         QApplication::processEvents();
     }
-    ~TBenchWindow() { Models.Attach(nullptr, nullptr); }
+    ~TBenchWindow() { Models.Detach(); }
 
+    // The table comes into the shown list through the models' notices.
     void Load() {
         Store.Engine->LoadSettings({});
-        Window.Attach(*Store.Engine, *List, *Day, TestSound, {});
         QApplication::processEvents();
     }
 
@@ -47,11 +47,11 @@ void BM_LoadAndScrollConnectionList(benchmark::State& state) {
         TBenchWindow w(count);
         state.ResumeTiming();
         w.Load();
-        QScrollBar& scroll = *w.Window.ConnectionList().verticalScrollBar();
+        QScrollBar& scroll = *w.Window->ConnectionList().verticalScrollBar();
         pages = 0;
         for (int at = 0; at <= scroll.maximum(); at += std::max(1, scroll.pageStep()), ++pages) {
             scroll.setValue(at);
-            w.Window.ConnectionList().viewport()->repaint();
+            w.Window->ConnectionList().viewport()->repaint();
         }
         state.PauseTiming();
         if (w.List->rowCount() != count) state.SkipWithError("rows missing");

@@ -28,11 +28,11 @@ struct TModelledEngine {
         Store.Engine->LoadSettings({});
         List = std::make_unique<TConnectionListModel>(*Store.Engine);
         Day = std::make_unique<TEventDayModel>(*Store.Engine);
-        Models.Attach(List.get(), Day.get());
+        Models.Attach(*List, *Day, Window);
     }
 
     TMainView Window;
-    TModelsView Models{Window};
+    TModelsView Models;
     TBenchEngine Store{&Models};
     std::unique_ptr<TConnectionListModel> List;
     std::unique_ptr<TEventDayModel> Day;

@@ -89,23 +89,22 @@ TRun ImportInWindow(std::int32_t lines) {
     TProgressClock<TQtMessagePump> pump;
     bench::TBenchEngine store(&parts.Models, &pump);
     pump.Engine = store.Engine.get();
+    store.Engine->LoadSettings({});
     TConnectionListModel list(*store.Engine);
     TEventDayModel day(*store.Engine);
-    parts.Models.Attach(&list, &day);
-    store.Engine->LoadSettings({});
-    parts.Window.Attach(*store.Engine, list, day, parts.TestSound, {});
-    parts.Window.resize(1000, 640);
-    parts.Window.show();
+    parts.BuildWindow(*store.Engine, list, day);
+    parts.Window->resize(1000, 640);
+    parts.Window->show();
     QApplication::processEvents();
     TMessageDialogWindow notice;
-    TWindowImport importer(*store.Engine, *parts.Window.centralWidget(), notice);
+    TWindowImport importer(*store.Engine, *parts.Window->centralWidget(), notice);
     importer.AskFile = [&](const QString&) { return QString::fromStdString(file.string()); };
     const auto start = std::chrono::steady_clock::now();
     const auto result = importer.Run();
     // What the import left for the event loop (the last rows, the selection) is painted.
     QApplication::processEvents();
     const auto end = std::chrono::steady_clock::now();
-    parts.Models.Attach(nullptr, nullptr);
+    parts.Models.Detach();
     if (!result || result->Counts.Imported + result->Counts.Rejected != lines)
         throw std::runtime_error("the window's import did not read every line");
     return Measure(pump.Marks, start, end, result->Counts.Imported);

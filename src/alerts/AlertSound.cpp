@@ -65,21 +65,22 @@ void TAlertSound::CloseAndDeleteCopy() {
 
 bool TTestSound::Toggle(const std::string& fieldText, const std::string& defaultSoundFile) {
     if (IsPlaying()) {
-        Stop();
+        Player.Close();
         return false;
     }
     const std::string file = FileExists(fieldText) ? fieldText : defaultSoundFile;
     if (!FileExists(file) || !Player.Open(file)) return false;
     return Player.Play([this] {
         Player.Close();
-        if (OnPlaybackEnded) OnPlaybackEnded();
+        emit PlaybackEnded();
     });
 }
 
 bool TTestSound::Stop() {
-    const bool wasPlaying = IsPlaying();
-    if (wasPlaying) Player.Close();
-    return wasPlaying;
+    if (!IsPlaying()) return false;
+    Player.Close();
+    emit PlaybackEnded();
+    return true;
 }
 
 }  // namespace orlith

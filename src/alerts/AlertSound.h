@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QObject>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,25 +49,31 @@ private:
     std::filesystem::path AlertFile;
 };
 
-// The test button of the connection settings: plays the file itself, not a copy, and is
-// not silenced by the sound switch.
-class TTestSound {
+// The test button of the connection settings and of the program options: plays the file
+// itself, not a copy, and is not silenced by the sound switch. Whoever shows a play button
+// listens to PlaybackEnded while it is shown.
+class TTestSound : public QObject {
+    Q_OBJECT
+
 public:
     explicit TTestSound(TMediaPlayer& player) : Player(player) {}
-    ~TTestSound() { Player.Close(); }
+    ~TTestSound() override { Player.Close(); }
     TTestSound(const TTestSound&) = delete;
     TTestSound& operator=(const TTestSound&) = delete;
 
     // A click (a double click counts as one more): stops a playing test sound, else plays
     // fieldText when that file exists, else the default sound when it exists. True when
-    // a sound started.
+    // a sound started. The click's own button is redrawn by its caller: a stop here sends
+    // no PlaybackEnded.
     bool Toggle(const std::string& fieldText, const std::string& defaultSoundFile);
-    // True when a sound was playing; the player is closed.
+    // True when a sound was playing; the player is closed and PlaybackEnded sent, so
+    // every play button shows Play again.
     bool Stop();
     bool IsPlaying() const { return Player.IsOpen() && Player.IsPlaying(); }
 
-    // After a test sound has played to its end; the window releases its play buttons.
-    std::function<void()> OnPlaybackEnded;
+signals:
+    // The test sound has played to its end, or was stopped from elsewhere than its button.
+    void PlaybackEnded();
 
 private:
     TMediaPlayer& Player;

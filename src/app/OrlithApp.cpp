@@ -14,64 +14,15 @@
 #include "ui/main/SettingsPage.h"
 
 namespace orlith {
-
-TOrlithApp::TOrlithApp() {
-    QObject::connect(&Tray, &TTrayIcon::OpenRequested, &MainWindow, &TMainWindow::Open);
-    QObject::connect(&Tray, &TTrayIcon::ExitRequested, [this] { Exit(); });
-    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, &MainWindow,
-                     &TMainWindow::ToggleMonitoring);
-    QObject::connect(&Tray, &TTrayIcon::SoundToggled, &MainWindow, &TMainWindow::ToggleSound);
-    MainWindow.StopAlertSound = [this] {
-        if (Alerts) Alerts->StopSound();
-    };
-    QObject::connect(&Tray, &TTrayIcon::MenuAboutToShow, [this] {
-        if (Engine)
-            Tray.SetMenuState(!Engine->State().ScanEnabled, !Engine->State().SoundEnabled,
-                              Dialog.isVisible());
-    });
-    MainWindow.ExitRequested = [this] { Exit(); };
-    QObject::connect(&MainWindow, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
-    QObject::connect(&MainWindow, &TMainWindow::HelpOverviewRequested,
-                     [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
-    QObject::connect(&MainWindow, &TMainWindow::AboutRequested, [this] { About->Show(); });
-    QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About->Show(); });
-    const QString homePage = QString::fromStdString(ProgramHomePage());
-    Tray.SetHomePage(homePage);
-    MainWindow.SetHomePage(homePage);
-    const auto openHomePage = [homePage] { QDesktopServices::openUrl(QUrl(homePage)); };
-    QObject::connect(&Tray, &TTrayIcon::WebSiteRequested, openHomePage);
-    QObject::connect(&MainWindow, &TMainWindow::WebSiteRequested, openHomePage);
-    // The default sound may have changed: the settings page's play button is judged again.
-    QObject::connect(&MainWindow, &TMainWindow::OptionsRequested, [this] {
-        if (!TestSound || !Options->Ask()) return;
-        MainWindow.Settings().UpdateSoundEnabling();
-        if (Options->RowColoursChanged()) Day->RecolourRows();
-    });
-    MainWindow.Results().AskDate = [this](QDate shown, QDate today) {
-        return DateQuestion->Ask(shown, today);
-    };
-    Dialog.SetStartupComplete([this] { return Engine && Engine->StartupComplete(); });
-}
-
-// The worker goes before the window it reports to.
-TOrlithApp::~TOrlithApp() {
-    if (Engine && SettingsLoaded) {
-        Engine->StopCheckCycle();
-        SaveState();
-    }
-    Models.Attach(nullptr, nullptr);
-}
-
-void TOrlithApp::SaveState() {
-    if (!Engine || !SettingsLoaded) return;
-    const TColumnWidths shown = MainWindow.Results().ColumnWidths();
-    std::array<std::int32_t, kResultColumnCount> widths{};
-    std::copy(shown.begin(), shown.end(), widths.begin());
-    Engine->SetWindowLayout(MainWindow.Placement(), widths, MainWindow.Results().AutoSize());
-    Engine->SaveProgramState();
-}
-
 namespace {
+
+QString HomePage() {
+    return QString::fromStdString(ProgramHomePage());
+}
+
+void OpenHomePage() {
+    QDesktopServices::openUrl(QUrl(HomePage()));
+}
 
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -79,6 +30,33 @@ QSize ScreenSize() {
 }
 
 }  // namespace
+
+TOrlithApp::TOrlithApp() {
+    QObject::connect(&Tray, &TTrayIcon::ExitRequested, [this] { Exit(); });
+    QObject::connect(&Tray, &TTrayIcon::AboutRequested, [this] { About->Show(); });
+    Tray.SetHomePage(HomePage());
+    QObject::connect(&Tray, &TTrayIcon::WebSiteRequested, OpenHomePage);
+    // Until the engine exists, start-up is not complete.
+    Dialog.SetStartupComplete([] { return false; });
+}
+
+// The worker goes before the window it reports to.
+TOrlithApp::~TOrlithApp() {
+    if (SettingsLoaded) {
+        Engine->StopCheckCycle();
+        SaveState();
+    }
+    Models.Detach();
+}
+
+void TOrlithApp::SaveState() {
+    if (!SettingsLoaded) return;
+    const TColumnWidths shown = MainWindow->Results().ColumnWidths();
+    std::array<std::int32_t, kResultColumnCount> widths{};
+    std::copy(shown.begin(), shown.end(), widths.begin());
+    Engine->SetWindowLayout(MainWindow->Placement(), widths, MainWindow->Results().AutoSize());
+    Engine->SaveProgramState();
+}
 
 bool TOrlithApp::OpenStore() {
     std::string error;
@@ -97,6 +75,7 @@ bool TOrlithApp::OpenStore() {
         std::filesystem::path(QCoreApplication::applicationFilePath().toStdString());
     Engine = std::make_unique<TOrlith>(TOrlith::TServices{*Registry, Models, Dialog, Pump, Clock},
                                        std::move(key), programFile);
+    Dialog.SetStartupComplete([&engine = *Engine] { return engine.StartupComplete(); });
     return true;
 }
 
@@ -104,43 +83,80 @@ bool TOrlithApp::Start(TSplashWindow& splash) {
     if (!OpenStore()) return false;
     TOrlith& engine = *Engine;
     engine.LoadPreferences();
-    ConnectionList = std::make_unique<TConnectionListModel>(engine);
-    Day = std::make_unique<TEventDayModel>(engine);
-    Models.Attach(ConnectionList.get(), Day.get());
     const QSize screen = ScreenSize();
-    const QSize minimum = MainWindow.minimumSize();
+    const QSize minimum = TMainWindow::kMinimumClient;
     if (!engine.LoadSettings({screen.width(), screen.height(), minimum.width(), minimum.height()}))
         return false;
+    BuildWindow();
     SettingsLoaded = true;
     if (const auto& placement = engine.State().Window)
-        MainWindow.ApplyPlacement(*placement, screen);
-    AlertPlayer = std::make_unique<TQtMediaPlayer>();
-    TestPlayer = std::make_unique<TQtMediaPlayer>();
-    TestSound = std::make_unique<TTestSound>(*TestPlayer);
-    Import = std::make_unique<TWindowImport>(engine, *MainWindow.centralWidget(), Dialog);
-    MainWindow.Attach(engine, *ConnectionList, *Day, *TestSound, DialogHooks());
+        MainWindow->ApplyPlacement(*placement, screen);
     if (!engine.ForceDataFolders()) return false;
 
     Alerts = std::make_unique<TAlertCenter>(engine.Table(), engine.Preferences().DefaultSoundFile,
                                             engine.State().SoundEnabled, Models, *AlertPlayer);
+    MainWindow->StopAlertSound = [this] { Alerts->StopSound(); };
     TCheckCycle& cycle = engine.StartCheckCycle(*Alerts);
     splash.WaitAndClose();
     if (Stopping) return false;
 
     const bool docked = Tray.Add();
     // Without a tray the window is the only way in, so it shows whatever the preference.
-    if (!engine.Preferences().StartMinimized || !docked || OpenWhenStarted) MainWindow.Open();
+    if (!engine.Preferences().StartMinimized || !docked || OpenWhenStarted) MainWindow->Open();
     engine.CompleteStartup();
     engine.ShowTodayEvents();
-    MainWindow.UpdateTrayIcon();
+    MainWindow->UpdateTrayIcon();
     cycle.StartTimers();
     return true;
+}
+
+// The models and the window read the loaded settings when they are made; the engine's
+// notices reach them from then on.
+void TOrlithApp::BuildWindow() {
+    TOrlith& engine = *Engine;
+    ConnectionList = std::make_unique<TConnectionListModel>(engine);
+    Day = std::make_unique<TEventDayModel>(engine);
+    AlertPlayer = std::make_unique<TQtMediaPlayer>();
+    TestPlayer = std::make_unique<TQtMediaPlayer>();
+    TestSound = std::make_unique<TTestSound>(*TestPlayer);
+    MainWindow = std::make_unique<TMainWindow>(Tray, engine, *ConnectionList, *Day, *TestSound,
+                                               DialogHooks());
+    Models.Attach(*ConnectionList, *Day, *MainWindow);
+    Import = std::make_unique<TWindowImport>(engine, *MainWindow->centralWidget(), Dialog);
+    ConnectWindow();
+}
+
+void TOrlithApp::ConnectWindow() {
+    TMainWindow& window = *MainWindow;
+    QObject::connect(&Tray, &TTrayIcon::OpenRequested, &window, &TMainWindow::Open);
+    QObject::connect(&Tray, &TTrayIcon::MonitoringToggled, &window, &TMainWindow::ToggleMonitoring);
+    QObject::connect(&Tray, &TTrayIcon::SoundToggled, &window, &TMainWindow::ToggleSound);
+    QObject::connect(&Tray, &TTrayIcon::MenuAboutToShow, [this, &engine = *Engine] {
+        Tray.SetMenuState(!engine.State().ScanEnabled, !engine.State().SoundEnabled,
+                          Dialog.isVisible());
+    });
+    window.ExitRequested = [this] { Exit(); };
+    QObject::connect(&window, &TMainWindow::HelpRequested, [this] { OpenHelpOfWindow(); });
+    QObject::connect(&window, &TMainWindow::HelpOverviewRequested,
+                     [this] { OpenHelp(HelpPageFor(QString()), Dialog); });
+    QObject::connect(&window, &TMainWindow::AboutRequested, [this] { About->Show(); });
+    window.SetHomePage(HomePage());
+    QObject::connect(&window, &TMainWindow::WebSiteRequested, OpenHomePage);
+    // The default sound may have changed: the settings page's play button is judged again.
+    QObject::connect(&window, &TMainWindow::OptionsRequested, [this, &window] {
+        if (!Options->Ask()) return;
+        window.Settings().UpdateSoundEnabling();
+        if (Options->RowColoursChanged()) Day->RecolourRows();
+    });
+    window.Results().AskDate = [this](QDate shown, QDate today) {
+        return DateQuestion->Ask(shown, today);
+    };
 }
 
 // exit(), not quit(): quit() first offers the windows a close, which the main window
 // turns into hiding or into this very exit flow.
 void TOrlithApp::Exit() {
-    if (!MainWindow.PrepareExit()) return;
+    if (!MainWindow->PrepareExit()) return;
     QCoreApplication::exit(0);
 }
 
@@ -156,16 +172,16 @@ TCommandHooks TOrlithApp::DialogHooks() {
 }
 
 void TOrlithApp::OpenHelpOfWindow() {
-    const TPage page = MainWindow.CurrentPage();
+    const TPage page = MainWindow->CurrentPage();
     const THelpMainPage shown = page == TPage::Results    ? THelpMainPage::Results
                                 : page == TPage::Settings ? THelpMainPage::Settings
                                                           : THelpMainPage::NoConnections;
-    OpenHelp(HelpPageFor(MainWindow.objectName(), shown), Dialog);
+    OpenHelp(HelpPageFor(MainWindow->objectName(), shown), Dialog);
 }
 
 void TOrlithApp::Open() {
-    if (Engine && Engine->StartupComplete())
-        MainWindow.Open();
+    if (SettingsLoaded && Engine->StartupComplete())
+        MainWindow->Open();
     else
         OpenWhenStarted = true;
 }
@@ -177,9 +193,11 @@ void TOrlithApp::Stop() {
 }
 
 void TOrlithApp::EndSession() {
-    if (Engine && Engine->CheckRunning())
-        if (TCheckCycle* cycle = Engine->CheckCycle()) cycle->AbortCheck();
-    MainWindow.Results().AbortExport();
+    if (SettingsLoaded) {
+        if (TCheckCycle* cycle = Engine->CheckCycle(); cycle && Engine->CheckRunning())
+            cycle->AbortCheck();
+        MainWindow->Results().AbortExport();
+    }
     Stop();
 }
 

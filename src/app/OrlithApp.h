@@ -59,11 +59,16 @@ private:
     TCommandHooks DialogHooks();
     void OpenHelpOfWindow();
 
+    // Start-up: the engine over the models' view, its models, then the window over them.
+    void BuildWindow();
+    void ConnectWindow();
+
     TQtMessagePump Pump;
     TClock Clock;
     TTrayIcon Tray;
-    TMainWindow MainWindow{Tray};
     TMessageDialogWindow Dialog;
+    // The engine's view; the models and the window join it once they are made.
+    TModelsView Models;
     // The dialogs are made when first asked for; the last two need the engine, which
     // exists once the start has begun.
     TOnDemand<TTextEntryDialog> TextEntry{
@@ -74,8 +79,6 @@ private:
         [this] { return std::make_unique<TNewConnectionDialog>(*Engine, Dialog); }};
     TOnDemand<TProgramOptionsDialog> Options{
         [this] { return std::make_unique<TProgramOptionsDialog>(*Engine, *TestSound, Dialog); }};
-    std::unique_ptr<TWindowImport> Import;
-    TModelsView Models{MainWindow};
     std::unique_ptr<TRegistry> Registry;
     std::unique_ptr<TOrlith> Engine;
     std::unique_ptr<TConnectionListModel> ConnectionList;
@@ -84,9 +87,12 @@ private:
     std::unique_ptr<TQtMediaPlayer> AlertPlayer;
     std::unique_ptr<TQtMediaPlayer> TestPlayer;
     std::unique_ptr<TTestSound> TestSound;
+    std::unique_ptr<TMainWindow> MainWindow;
+    std::unique_ptr<TWindowImport> Import;
     std::unique_ptr<TAlertCenter> Alerts;
     bool OpenWhenStarted = false;
-    // A store whose settings could not be read is left as it was.
+    // The settings are read and the window stands over them. A store whose settings could
+    // not be read is left as it was.
     bool SettingsLoaded = false;
     bool Stopping = false;
 };

@@ -160,7 +160,7 @@ TEST_F(AlertSoundTest, SoundOffSilencesAlertsButNotTheTestButton) {
     TQtMediaPlayer testPlayer;
     TTestSound button(testPlayer);
     int ended = 0;
-    button.OnPlaybackEnded = [&ended] { ++ended; };
+    QObject::connect(&button, &TTestSound::PlaybackEnded, [&ended] { ++ended; });
     // The field's text is no file: the default plays, itself and not a copy.
     EXPECT_TRUE(button.Toggle("[Use Default Sound]", DefaultSound.string()));
     EXPECT_TRUE(button.IsPlaying());

@@ -152,7 +152,7 @@ bool Executable(const std::string& path) {
 // A system tool, looked for where Debian puts them rather than in the caller's PATH.
 std::string InPath(const std::string& name) {
     for (const char* dir : {"/usr/bin", "/bin", "/usr/sbin", "/sbin"}) {
-        const std::string path = std::string(dir) + "/" + name;
+        std::string path = std::string(dir) + "/" + name;
         if (Executable(path)) return path;
     }
     return {};

@@ -26,7 +26,7 @@ TModelsFixture::TModelsFixture() {
 }
 
 void TModelsFixture::Restart() {
-    Models.Attach(nullptr, nullptr);
+    Models.Detach();
     ListTester.reset();
     DayTester.reset();
     List.reset();
@@ -34,7 +34,7 @@ void TModelsFixture::Restart() {
     F.Restart();
     List = std::make_unique<TConnectionListModel>(*F.Engine);
     Day = std::make_unique<TEventDayModel>(*F.Engine);
-    Models.Attach(List.get(), Day.get());
+    Models.Attach(*List, *Day, F.View);
     using TMode = QAbstractItemModelTester::FailureReportingMode;
     ListTester = std::make_unique<QAbstractItemModelTester>(List.get(), TMode::Warning);
     DayTester = std::make_unique<QAbstractItemModelTester>(Day.get(), TMode::Warning);

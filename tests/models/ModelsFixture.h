@@ -26,7 +26,7 @@ struct TModelsFixture {
     std::vector<std::string> ListedNames() const;
 
     TEngineFixture F;
-    TModelsView Models{F.View};
+    TModelsView Models;
     std::unique_ptr<TConnectionListModel> List;
     std::unique_ptr<TEventDayModel> Day;
 

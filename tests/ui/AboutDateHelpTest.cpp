@@ -31,8 +31,8 @@ class AboutDateHelpTest : public QObject {
 
 private:
     static constexpr int kSafetyMs = 5000;
-    const QDate kShown{2024, 3, 5};
-    const QDate kToday{2024, 3, 20};
+    const QDate Shown{2024, 3, 5};
+    const QDate Today{2024, 3, 20};
 
     // The dialogs' company: the picture buttons and the message dialog for help errors.
     struct TDialogs {
@@ -61,15 +61,15 @@ private slots:
         QTest::newRow("a day between") << QDate(2024, 3, 5) << QDate(2024, 3, 5);
         QTest::newRow("the first day") << QDate(2000, 1, 1) << QDate(2000, 1, 1);
         QTest::newRow("before the first day") << QDate(1999, 12, 31) << QDate(2000, 1, 1);
-        QTest::newRow("after today") << QDate(2024, 3, 21) << kToday;
+        QTest::newRow("after today") << QDate(2024, 3, 21) << Today;
     }
     void CalendarOffersTheDaysFromTwoThousandToToday() {
         QFETCH(QDate, shown);
         QFETCH(QDate, selected);
         TDialogs dialogs;
-        QVERIFY(dialogs.Date.Prepare(shown, kToday));
+        QVERIFY(dialogs.Date.Prepare(shown, Today));
         QCOMPARE(dialogs.Date.Calendar().minimumDate(), QDate(2000, 1, 1));
-        QCOMPARE(dialogs.Date.Calendar().maximumDate(), kToday);
+        QCOMPARE(dialogs.Date.Calendar().maximumDate(), Today);
         QCOMPARE(dialogs.Date.Calendar().selectedDate(), selected);
         QCOMPARE(dialogs.Date.Calendar().monthShown(), selected.month());
     }
@@ -77,11 +77,11 @@ private slots:
     // A month paged to last time gives way to the day on show.
     void TheDayOnShowComesBackOnTheNextQuestion() {
         TDialogs dialogs;
-        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Prepare(Shown, Today);
         dialogs.Date.Calendar().setCurrentPage(2023, 1);
-        dialogs.Date.Prepare(kShown, kToday);
-        QCOMPARE(dialogs.Date.Calendar().yearShown(), kShown.year());
-        QCOMPARE(dialogs.Date.Calendar().monthShown(), kShown.month());
+        dialogs.Date.Prepare(Shown, Today);
+        QCOMPARE(dialogs.Date.Calendar().yearShown(), Shown.year());
+        QCOMPARE(dialogs.Date.Calendar().monthShown(), Shown.month());
     }
 
     // The arrow keys walk the days but stop at either limit.
@@ -89,19 +89,19 @@ private slots:
         QTest::addColumn<QDate>("shown");
         QTest::addColumn<int>("key");
         QTest::addColumn<QDate>("reached");
-        QTest::newRow("back a day") << kShown << int(Qt::Key_Left) << kShown.addDays(-1);
+        QTest::newRow("back a day") << Shown << int(Qt::Key_Left) << Shown.addDays(-1);
         QTest::newRow("back from the first day")
             << QDate(2000, 1, 1) << int(Qt::Key_Left) << QDate(2000, 1, 1);
-        QTest::newRow("on from today") << kToday << int(Qt::Key_Right) << kToday;
+        QTest::newRow("on from today") << Today << int(Qt::Key_Right) << Today;
         QTest::newRow("a week on from near today")
-            << kToday.addDays(-2) << int(Qt::Key_Down) << kToday;
+            << Today.addDays(-2) << int(Qt::Key_Down) << Today;
     }
     void ArrowKeysStopAtTheLimits() {
         QFETCH(QDate, shown);
         QFETCH(int, key);
         QFETCH(QDate, reached);
         TDialogs dialogs;
-        dialogs.Date.Prepare(shown, kToday);
+        dialogs.Date.Prepare(shown, Today);
         dialogs.Date.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialogs.Date));
         Type(&Grid(dialogs.Date), key);
@@ -122,7 +122,7 @@ private slots:
             shown = dialogs.Date.isVisible();
             dialogs.Date.reject();
         });
-        QCOMPARE(dialogs.Date.Ask(kShown, today), std::optional<QDate>());
+        QCOMPARE(dialogs.Date.Ask(Shown, today), std::optional<QDate>());
         QCoreApplication::processEvents();
         QVERIFY(!shown);
     }
@@ -143,7 +143,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(bool, accepted);
         TDialogs dialogs;
-        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Prepare(Shown, Today);
         dialogs.Date.show();
         dialogs.Date.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialogs.Date));
@@ -160,21 +160,21 @@ private slots:
     // Enter answers OK also after the arrows have moved the day in the calendar.
     void EnterInTheCalendarTakesTheDayReached() {
         TDialogs dialogs;
-        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Prepare(Shown, Today);
         dialogs.Date.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialogs.Date));
         Type(&Grid(dialogs.Date), Qt::Key_Right);
         Type(&Grid(dialogs.Date), Qt::Key_Return);
         QVERIFY(!dialogs.Date.isVisible());
         QCOMPARE(dialogs.Date.result(), int(QDialog::Accepted));
-        QCOMPARE(dialogs.Date.Calendar().selectedDate(), kShown.addDays(1));
+        QCOMPARE(dialogs.Date.Calendar().selectedDate(), Shown.addDays(1));
     }
 
     // A click on OK or Cancel while the question waits: OK gives the day, Cancel none.
     void ButtonsAnswerTheQuestion_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<std::optional<QDate>>("answer");
-        QTest::newRow("OK") << "ImgBtnOk" << std::optional<QDate>(kShown.addDays(-7));
+        QTest::newRow("OK") << "ImgBtnOk" << std::optional<QDate>(Shown.addDays(-7));
         QTest::newRow("Cancel") << "ImgBtnCancel" << std::optional<QDate>();
     }
     void ButtonsAnswerTheQuestion() {
@@ -186,15 +186,15 @@ private slots:
             QTest::mouseClick(dialogs.Date.findChild<TImageButton*>(button), Qt::LeftButton);
         });
         QTimer::singleShot(kSafetyMs, &dialogs.Date, &QDialog::reject);
-        QCOMPARE(dialogs.Date.Ask(kShown, kToday), answer);
+        QCOMPARE(dialogs.Date.Ask(Shown, Today), answer);
     }
 
     void ScriptedAnswersAreChosenWithinTheLimits() {
         TDialogs dialogs;
         dialogs.Date.ScriptAnswers({QDate(2024, 1, 5), std::nullopt, QDate(1990, 1, 1)});
-        QCOMPARE(dialogs.Date.Ask(kShown, kToday), std::optional<QDate>(QDate(2024, 1, 5)));
-        QCOMPARE(dialogs.Date.Ask(kShown, kToday), std::optional<QDate>());
-        QCOMPARE(dialogs.Date.Ask(kShown, kToday), std::optional<QDate>(QDate(2000, 1, 1)));
+        QCOMPARE(dialogs.Date.Ask(Shown, Today), std::optional<QDate>(QDate(2024, 1, 5)));
+        QCOMPARE(dialogs.Date.Ask(Shown, Today), std::optional<QDate>());
+        QCOMPARE(dialogs.Date.Ask(Shown, Today), std::optional<QDate>(QDate(2000, 1, 1)));
         QVERIFY(!dialogs.Date.isVisible());
     }
 
@@ -404,7 +404,7 @@ private slots:
     void F1OpensTheDialogsPage() {
         TDialogs dialogs;
         TOpenedPages opened;
-        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Prepare(Shown, Today);
         dialogs.Date.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialogs.Date));
         QTest::keyClick(&dialogs.Date, Qt::Key_F1);
@@ -423,7 +423,7 @@ private slots:
         const QString folder = qEnvironmentVariable("ORLITH_SCREENSHOTS");
         if (folder.isEmpty()) QSKIP("ORLITH_SCREENSHOTS is not set");
         TDialogs dialogs;
-        dialogs.Date.Prepare(kShown, kToday);
+        dialogs.Date.Prepare(Shown, Today);
         dialogs.Date.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialogs.Date));
         QVERIFY(dialogs.Date.grab().save(folder + "/dialog-date.png"));

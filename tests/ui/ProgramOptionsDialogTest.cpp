@@ -411,7 +411,7 @@ private slots:
         QVERIFY2(Server->StartError().empty(), Server->StartError().c_str());
         TDialogFixture d;
         int pageHeard = 0;
-        d.TestSound.OnPlaybackEnded = [&pageHeard] { ++pageHeard; };
+        QObject::connect(&d.TestSound, &TTestSound::PlaybackEnded, [&pageHeard] { ++pageHeard; });
         TProgramOptionsDialog& dialog = *d.Dialog;
         TImageButton& play = dialog.PlayButton();
         bool reachedSink = false;
@@ -434,7 +434,7 @@ private slots:
         QVERIFY2(reachedSink, "the tone never reached the null sink");
         QVERIFY(backToPlay);
         QCOMPARE(pageHeard, 1);
-        d.TestSound.OnPlaybackEnded();  // the page's own handler is back after the dialog
+        emit d.TestSound.PlaybackEnded();  // the page still hears; the dialog no longer does
         QCOMPARE(pageHeard, 2);
     }
 

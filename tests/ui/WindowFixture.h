@@ -23,20 +23,25 @@ inline TNewConnectionFields Fields(const std::string& name) {
     return fields;
 }
 
-// The main window over a real engine and store, as the program builds it; the dialogs
-// the commands open answer from scripts.
+// The main window over a real engine and store, as the program builds it: the engine over
+// the models' view, the models, the window over them; the dialogs the commands open answer
+// from scripts.
 struct TWindowFixture {
     // The test sound plays through player when given, else through a silent one.
-    explicit TWindowFixture(TMediaPlayer* player = nullptr) : TestSound(player ? *player : Player) {
-        F.EngineView = &Models;
-        F.EnginePump = &Pump;
-        F.Restart();
-        List = std::make_unique<TConnectionListModel>(*F.Engine);
-        Day = std::make_unique<TEventDayModel>(*F.Engine);
-        Models.Attach(List.get(), Day.get());
+    explicit TWindowFixture(TMediaPlayer* player = nullptr)
+        : TestSound(player ? *player : Player),
+          Window(Tray, *F.Engine, *List, *Day, TestSound, ScriptedHooks()) {
+        Models.Attach(*List, *Day, Window);
+        TOrlithTestAccess::StartupComplete(*F.Engine) = true;
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+    }
+    ~TWindowFixture() { Models.Detach(); }
+
+    // As the dialogs: OK with each scripted answer until one is taken; Cancel when they
+    // run out.
+    TCommandHooks ScriptedHooks() {
         TCommandHooks hooks;
-        // As the dialog: OK with each scripted answer until one is taken; Cancel when
-        // they run out.
         hooks.AskNewConnection = [this] {
             while (!NewAnswers.empty()) {
                 TNewConnectionFields answer = NewAnswers.front();
@@ -51,12 +56,8 @@ struct TWindowFixture {
             AskedCaptions.push_back(caption);
             return !TextAnswers.empty() && accept(TextAnswers.front());
         };
-        Window.Attach(*F.Engine, *List, *Day, TestSound, hooks);
-        TOrlithTestAccess::StartupComplete(*F.Engine) = true;
-        Window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        return hooks;
     }
-    ~TWindowFixture() { Models.Attach(nullptr, nullptr); }
 
     void Add(const std::string& name) {
         NewAnswers.push_back(Fields(name));
@@ -75,19 +76,28 @@ struct TWindowFixture {
         return {line.left() + x, line.center().y()};
     }
 
-    // The engine lets the window run while it works, as in the program.
+    // The engine over the models' view, letting the window run while it works, as in the
+    // program.
+    struct TWindowEngine : TEngineFixture {
+        TWindowEngine(TMainView& view, TMessagePump& pump) {
+            EngineView = &view;
+            EnginePump = &pump;
+            Restart();
+        }
+    };
+
     TQtMessagePump Pump;
-    TEngineFixture F;
+    TModelsView Models;
+    TWindowEngine F{Models, Pump};
     TSilentMediaPlayer Player;
     TTestSound TestSound;
     TTrayIcon Tray;
-    TMainWindow Window{Tray};
-    TModelsView Models{Window};
-    std::unique_ptr<TConnectionListModel> List;
-    std::unique_ptr<TEventDayModel> Day;
+    std::unique_ptr<TConnectionListModel> List = std::make_unique<TConnectionListModel>(*F.Engine);
+    std::unique_ptr<TEventDayModel> Day = std::make_unique<TEventDayModel>(*F.Engine);
     std::deque<TNewConnectionFields> NewAnswers;
     std::deque<std::string> TextAnswers;
     QStringList AskedCaptions;
+    TMainWindow Window;
 };
 
 }  // namespace orlith::test

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <functional>
 
 #include "alerts/AlertSound.h"
 #include "engine/Orlith.h"
@@ -255,14 +254,11 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
 }
 
 bool TProgramOptionsDialog::Ask() {
-    // The settings page hears of the end of its own test sound as before; while the
-    // dialog is open, this Play button hears of it too.
-    const std::function<void()> pageEnded = TestSound.OnPlaybackEnded;
-    if (TestSound.Stop() && pageEnded) pageEnded();
-    TestSound.OnPlaybackEnded = [this, pageEnded] {
-        if (pageEnded) pageEnded();
-        PlaybackEnded();
-    };
+    // A test sound of the settings page ends first, and its page hears of it; while the
+    // dialog is open its own Play button hears of the end too.
+    TestSound.Stop();
+    const QMetaObject::Connection ended = connect(&TestSound, &TTestSound::PlaybackEnded, this,
+                                                  &TProgramOptionsDialog::PlaybackEnded);
     Stored = false;
     ColoursChanged = false;
     TypeIn(LoadProgramOptions(Engine.Preferences()));
@@ -277,7 +273,7 @@ bool TProgramOptionsDialog::Ask() {
         }
         StopTestSound();
     }
-    TestSound.OnPlaybackEnded = pageEnded;
+    disconnect(ended);
     return Stored;
 }
 
@@ -374,7 +370,7 @@ void TProgramOptionsDialog::TogglePlay() {
 }
 
 void TProgramOptionsDialog::StopTestSound() {
-    if (TestSound.Stop()) PlaybackEnded();
+    TestSound.Stop();
 }
 
 // The button shows Play again, whether the sound ended or was stopped.

@@ -30,8 +30,8 @@ constexpr std::array<TCommandLook, kConnectionCommands> kLooks = {{
 
 }  // namespace
 
-TConnectionCommands::TConnectionCommands(QWidget* parent)
-    : QWidget(parent), Popup(new QMenu(this)) {
+TConnectionCommands::TConnectionCommands(TOrlith& engine, TCommandHooks hooks, QWidget* parent)
+    : QWidget(parent), Engine(engine), Hooks(std::move(hooks)), Popup(new QMenu(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(2);
@@ -44,9 +44,6 @@ TConnectionCommands::TConnectionCommands(QWidget* parent)
         row->addWidget(button);
     }
     row->addStretch(1);
-    // Rename and Change password start enabled, the others wait for a selection.
-    Buttons[ccRename]->setEnabled(true);
-    Buttons[ccChangePassword]->setEnabled(true);
 
     const auto item = [this](TConnectionCommand command) {
         QAction* action = Popup->addAction(tr(kLooks[command].MenuText));
@@ -70,11 +67,6 @@ TConnectionCommands::TConnectionCommands(QWidget* parent)
     Popup->addSeparator();
     item(ccDelete);
     connect(Popup, &QMenu::aboutToShow, this, [this] { Hooks.StopTestSound(); });
-}
-
-void TConnectionCommands::Attach(TOrlith& engine, TCommandHooks hooks) {
-    Engine = &engine;
-    Hooks = std::move(hooks);
     UpdateStates();
 }
 
@@ -83,8 +75,7 @@ bool TConnectionCommands::Enabled(TConnectionCommand command) const {
 }
 
 void TConnectionCommands::UpdateStates() {
-    if (!Engine) return;
-    States = CommandStatesOf(*Engine, Hooks.SettingsDirty());
+    States = CommandStatesOf(Engine, Hooks.SettingsDirty());
     const std::array<bool, kConnectionCommands> on = {
         States.Check,          States.New,   States.Import, States.Rename, States.Reset,
         States.ChangePassword, States.Delete};
@@ -97,7 +88,7 @@ void TConnectionCommands::UpdateStates() {
 }
 
 void TConnectionCommands::Run(TConnectionCommand command) {
-    if (!Engine || !Enabled(command)) return;
+    if (!Enabled(command)) return;
     switch (command) {
         case ccCheck:
             Check();
@@ -112,14 +103,14 @@ void TConnectionCommands::Run(TConnectionCommand command) {
             Rename();
             break;
         case ccReset:
-            Engine->ResetSelectedConnection();
+            Engine.ResetSelectedConnection();
             break;
         case ccChangePassword:
             ChangePassword();
             break;
         case ccDelete:
             Hooks.StopTestSound();
-            Engine->DeleteSelectedConnection();
+            Engine.DeleteSelectedConnection();
             break;
         default:
             break;
@@ -129,41 +120,39 @@ void TConnectionCommands::Run(TConnectionCommand command) {
 
 void TConnectionCommands::Check() {
     Hooks.StopTestSound();
-    if (Engine->CheckRunning()) return;
-    Engine->CheckConnection(Engine->Table().SelectedConnection);
+    if (Engine.CheckRunning()) return;
+    Engine.CheckConnection(Engine.Table().SelectedConnection);
 }
 
 void TConnectionCommands::ToggleMonitored() {
-    if (!Engine || !States.AutoCheck) return;
-    const std::int32_t selected = Engine->Table().SelectedConnection;
-    if (!Engine->Table().IsValidIndex(selected)) return;
-    if (Engine->Table().Dbs[static_cast<std::size_t>(selected)].MonitoredConnection)
-        Engine->DisableMonitoring(selected);
+    if (!States.AutoCheck) return;
+    const std::int32_t selected = Engine.Table().SelectedConnection;
+    if (!Engine.Table().IsValidIndex(selected)) return;
+    if (Engine.Table().Dbs[static_cast<std::size_t>(selected)].MonitoredConnection)
+        Engine.DisableMonitoring(selected);
     else
-        Engine->EnableMonitoring(selected);
+        Engine.EnableMonitoring(selected);
     UpdateStates();
 }
 
 void TConnectionCommands::NewConnection() {
     Hooks.StopTestSound();
-    if (const auto fields = Hooks.AskNewConnection()) Engine->NewConnection(*fields);
+    if (const auto fields = Hooks.AskNewConnection()) Engine.NewConnection(*fields);
 }
 
 void TConnectionCommands::Rename() {
-    const TDb& db =
-        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(Engine.Table().SelectedConnection)];
     Hooks.AskText(tr("Connection name changing"), tr("Please enter new connection name:"),
                   QString::fromStdString(db.ConnectionName), TTextField::ConnectionName,
-                  [this](const std::string& name) { return Engine->RenameConnection(name); });
+                  [this](const std::string& name) { return Engine.RenameConnection(name); });
 }
 
 void TConnectionCommands::ChangePassword() {
-    const TDb& db =
-        Engine->Table().Dbs[static_cast<std::size_t>(Engine->Table().SelectedConnection)];
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(Engine.Table().SelectedConnection)];
     Hooks.AskText(tr("Password changing"), tr("Please enter new password:"),
                   QString::fromStdString(db.FTPPassword), TTextField::FTPPassword,
                   [this](const std::string& password) {
-                      Engine->ChangePassword(password);
+                      Engine.ChangePassword(password);
                       return true;
                   });
 }

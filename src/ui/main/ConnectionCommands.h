@@ -52,9 +52,8 @@ class TConnectionCommands : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TConnectionCommands(QWidget* parent = nullptr);
+    TConnectionCommands(TOrlith& engine, TCommandHooks hooks, QWidget* parent = nullptr);
 
-    void Attach(TOrlith& engine, TCommandHooks hooks);
     // Buttons and menu items follow the selection, the settings edits and the check.
     void UpdateStates();
     QMenu* PopupMenu() const { return Popup; }
@@ -71,7 +70,7 @@ private:
     void Rename();
     void ChangePassword();
 
-    TOrlith* Engine = nullptr;
+    TOrlith& Engine;
     TCommandHooks Hooks;
     std::array<TImageButton*, kConnectionCommands> Buttons{};
     std::array<QAction*, kConnectionCommands> Items{};

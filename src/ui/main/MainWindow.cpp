@@ -30,7 +30,6 @@
 namespace orlith {
 namespace {
 
-constexpr QSize kMinimumClient{750, 461};
 // Wider than the design's 169 pixels: the counters' captions need it in this font.
 constexpr int kLeftPanelWidth = 215;
 constexpr int kLogoStripWidth = 33;
@@ -72,13 +71,15 @@ QWidget* NoConnectionsPage(QWidget* parent) {
 
 }  // namespace
 
-TMainWindow::TMainWindow(TTrayIcon& tray) : Tray(tray) {
+TMainWindow::TMainWindow(TTrayIcon& tray, TOrlith& engine, TConnectionListModel& connections,
+                         TEventDayModel& day, TTestSound& testSound, TCommandHooks hooks)
+    : Tray(tray), Engine(engine), TestSound(testSound) {
     setWindowTitle(QStringLiteral("Orlith"));
     // The help command picks the main window's pages by this name.
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/orlith.svg")));
     setStyleSheet(MainWindowStyleSheet());
-    BuildFrame();
+    BuildFrame(connections, day, std::move(hooks));
     BuildHelpMenu();
     connect(&Tray, &TTrayIcon::MenuAboutToShow, this, &TMainWindow::StopTestSound);
     setMinimumSize(kMinimumClient);
@@ -87,13 +88,17 @@ TMainWindow::TMainWindow(TTrayIcon& tray) : Tray(tray) {
     // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
     RefreshTotalConnections();
+    SelectConnectionItem(Engine.Table().SelectedConnection);
+    ShowConnectionSettings(Engine.Table().SelectedConnection);
+    UpdateTrayIcon();
 }
 
 TMainWindow::~TMainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void TMainWindow::BuildFrame() {
+void TMainWindow::BuildFrame(TConnectionListModel& connections, TEventDayModel& day,
+                             TCommandHooks hooks) {
     auto* frame = new QWidget(this);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,14 +120,14 @@ void TMainWindow::BuildFrame() {
     logo->setFixedHeight(130);
     stripLayout->addWidget(logo);
     body->addWidget(strip);
-    body->addWidget(BuildLeftPanel());
-    body->addWidget(BuildPages(), 1);
+    body->addWidget(BuildLeftPanel(connections, std::move(hooks)));
+    body->addWidget(BuildPages(day), 1);
     layout->addLayout(body, 1);
     layout->addWidget(BuildStatusLine());
     setCentralWidget(frame);
 }
 
-QWidget* TMainWindow::BuildLeftPanel() {
+QWidget* TMainWindow::BuildLeftPanel(TConnectionListModel& connections, TCommandHooks hooks) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("LeftPanel"));
     panel->setFixedWidth(kLeftPanelWidth);
@@ -132,21 +137,24 @@ QWidget* TMainWindow::BuildLeftPanel() {
     SummaryCounters = new TSummaryPanel(panel);
     layout->addWidget(SummaryCounters);
     layout->addWidget(CaptionBar(tr("Connections"), panel));
-    CommandRow = new TConnectionCommands(panel);
+    hooks.StopTestSound = [this] { StopTestSound(); };
+    hooks.SettingsDirty = [this] { return Dirty; };
+    CommandRow = new TConnectionCommands(Engine, std::move(hooks), panel);
     CommandRow->setObjectName(QStringLiteral("CommandRow"));
     layout->addWidget(CommandRow);
     Connections = new TConnectionListView(panel);
+    Connections->setModel(&connections);
     Connections->setAccessibleName(tr("Connections"));
     Connections->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Connections, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         CommandRow->PopupMenu()->popup(Connections->viewport()->mapToGlobal(at));
     });
-    Connections->SelectionLocked = [this] { return Engine && Engine->StartupComplete() && Dirty; };
+    Connections->SelectionLocked = [this] { return Engine.StartupComplete() && Dirty; };
     connect(Connections, &TConnectionListView::SelectionRefused, this,
             &TMainWindow::SelectionRefused);
     connect(Connections, &TConnectionListView::CurrentRowChosen, this, [this](int row) {
         StopTestSound();
-        if (Engine) Engine->SelectConnection(row);
+        Engine.SelectConnection(row);
     });
     connect(Connections, &TConnectionListView::CheckBoxClicked, this,
             [this] { CommandRow->ToggleMonitored(); });
@@ -164,12 +172,12 @@ QWidget* TMainWindow::BuildLeftPanel() {
     return panel;
 }
 
-QWidget* TMainWindow::BuildPages() {
+QWidget* TMainWindow::BuildPages(TEventDayModel& day) {
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("PageArea"));
-    ResultsPanel = new TResultsPage(Pages);
+    ResultsPanel = new TResultsPage(Engine, day, Pages);
     Pages->addWidget(CaptionedPage(tr("Monitoring Results"), ResultsPanel, Pages));
-    SettingsPanel = new TSettingsPage(Pages);
+    SettingsPanel = new TSettingsPage(Engine, TestSound, Pages);
     connect(SettingsPanel, &TSettingsPage::DirtyChanged, this, &TMainWindow::SetSettingsDirty);
     Pages->addWidget(CaptionedPage(tr("Monitoring Settings"), SettingsPanel, Pages));
     Pages->addWidget(NoConnectionsPage(Pages));
@@ -197,22 +205,6 @@ QWidget* TMainWindow::BuildStatusLine() {
     layout->addWidget(Busy);
     layout->addWidget(Status);
     return line;
-}
-
-void TMainWindow::Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
-                         TTestSound& testSound, TCommandHooks hooks) {
-    Engine = &engine;
-    TestSound = &testSound;
-    SettingsPanel->Attach(engine, testSound);
-    hooks.StopTestSound = [this] { StopTestSound(); };
-    Connections->setModel(&connections);
-    ResultsPanel->Attach(engine, day);
-    hooks.SettingsDirty = [this] { return Dirty; };
-    CommandRow->Attach(engine, std::move(hooks));
-    RefreshTotalConnections();
-    SelectConnectionItem(engine.Table().SelectedConnection);
-    ShowConnectionSettings(engine.Table().SelectedConnection);
-    UpdateTrayIcon();
 }
 
 void TMainWindow::Open() {
@@ -250,10 +242,10 @@ void TMainWindow::RefreshSummary() {
     int monitored = 0;
     int changed = 0;
     int inError = 0;
-    const int count = Engine ? Engine->Table().ConnectionCount() : 0;
+    const int count = Engine.Table().ConnectionCount();
     if (count > 0) {
         if (Page == TPage::NoConnections) ShowPage(TPage::Settings);
-        for (const TDb& db : Engine->Table().Dbs) {
+        for (const TDb& db : Engine.Table().Dbs) {
             monitored += db.MonitoredConnection ? 1 : 0;
             changed += db.MarkStatus ? 1 : 0;
             // Never checked (0) and checked well (1) are not errors.
@@ -266,16 +258,15 @@ void TMainWindow::RefreshSummary() {
 }
 
 void TMainWindow::RefreshTotalConnections() {
-    SummaryCounters->SetTotal(Engine ? Engine->Table().ConnectionCount() : 0);
+    SummaryCounters->SetTotal(Engine.Table().ConnectionCount());
     RefreshSummary();
 }
 
 void TMainWindow::ConnectionsReset() {
-    if (Engine) SelectConnectionItem(Engine->Table().SelectedConnection);
+    SelectConnectionItem(Engine.Table().SelectedConnection);
 }
 
 void TMainWindow::SelectConnectionItem(std::int32_t index) {
-    if (!Engine || !Connections->model()) return;
     const QModelIndex item = Connections->model()->index(index, 0);
     if (item.isValid())
         Connections->setCurrentIndex(item);
@@ -304,12 +295,12 @@ void TMainWindow::RefreshSettingsTitle(std::int32_t index) {
 }
 
 void TMainWindow::StopTestSound() {
-    if (TestSound && TestSound->Stop() && TestSound->OnPlaybackEnded) TestSound->OnPlaybackEnded();
+    TestSound.Stop();
 }
 
 bool TMainWindow::SettlePendingEdits() {
-    if (!Engine || !SettingsPanel->Dirty()) return true;
-    switch (Engine->GetServices().Dialog.ShowMessageDialog(
+    if (!SettingsPanel->Dirty()) return true;
+    switch (Engine.GetServices().Dialog.ShowMessageDialog(
         "Confirmation Required", "There are unsaved changes. Do you want to apply the changes?",
         mkConfirmCancel)) {
         case mrYes:
@@ -323,9 +314,8 @@ bool TMainWindow::SettlePendingEdits() {
 }
 
 bool TMainWindow::PrepareExit() {
-    return !Engine || Engine->PrepareExit([this] {
-        return SettlePendingEdits() && ResultsPanel->AskAbortExport();
-    });
+    return Engine.PrepareExit(
+        [this] { return SettlePendingEdits() && ResultsPanel->AskAbortExport(); });
 }
 
 void TMainWindow::SetSettingsDirty(bool dirty) {
@@ -335,8 +325,8 @@ void TMainWindow::SetSettingsDirty(bool dirty) {
 
 bool TMainWindow::CanLeavePage() {
     StopTestSound();
-    if (!Engine || !Engine->StartupComplete() || !Dirty) return true;
-    Engine->GetServices().Dialog.ShowMessageDialog(
+    if (!Engine.StartupComplete() || !Dirty) return true;
+    Engine.GetServices().Dialog.ShowMessageDialog(
         "Unsaved Data", "There are unsaved data. Please apply or cancel changes and try again.",
         mkInformation);
     return false;
@@ -348,12 +338,12 @@ void TMainWindow::SelectionRefused() {
 }
 
 void TMainWindow::HeaderChosen(THeader header) {
-    if (!Engine || !CanLeavePage()) return;
-    const bool any = Engine->Table().ConnectionCount() > 0;
+    if (!CanLeavePage()) return;
+    const bool any = Engine.Table().ConnectionCount() > 0;
     switch (header) {
         case THeader::Results:
             if (!any) return;
-            Engine->ShowTodayEvents();
+            Engine.ShowTodayEvents();
             ShowPage(TPage::Results);
             break;
         case THeader::Settings:
@@ -389,13 +379,12 @@ void TMainWindow::ShowHelpMenu() {
 }
 
 void TMainWindow::ToggleMonitoring() {
-    if (Engine) Engine->SetScanEnabled(!Engine->State().ScanEnabled);
+    Engine.SetScanEnabled(!Engine.State().ScanEnabled);
 }
 
 void TMainWindow::ToggleSound() {
-    if (!Engine) return;
-    Engine->SetSoundEnabled(!Engine->State().SoundEnabled);
-    if (!Engine->State().SoundEnabled) StopAlertSound();
+    Engine.SetSoundEnabled(!Engine.State().SoundEnabled);
+    if (!Engine.State().SoundEnabled) StopAlertSound();
 }
 
 // F1, F2, Ctrl with a letter (Shift or Alt may be held too), and Ctrl+Tab between the
@@ -405,7 +394,6 @@ bool TMainWindow::Shortcut(const QKeyEvent& key) {
         emit HelpRequested();
         return true;
     }
-    if (!Engine) return false;
     if (key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier) {
         CommandRow->Run(ccRename);
         return true;
@@ -414,9 +402,9 @@ bool TMainWindow::Shortcut(const QKeyEvent& key) {
     switch (key.key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            if (Engine->Table().ConnectionCount() == 0) return true;
+            if (Engine.Table().ConnectionCount() == 0) return true;
             if (Page == TPage::Settings) {
-                Engine->ShowTodayEvents();
+                Engine.ShowTodayEvents();
                 ShowPage(TPage::Results);
             } else {
                 ShowPage(TPage::Settings);
@@ -482,11 +470,10 @@ bool TMainWindow::event(QEvent* event) {
 }
 
 void TMainWindow::UpdateTrayIcon() {
-    if (!Engine) return;
-    const TCheckCycle* cycle = Engine->CheckCycle();
+    const TCheckCycle* cycle = Engine.CheckCycle();
     const bool messageShown = cycle && cycle->MessageShown();
-    SwitchesRow->Show(Engine->State().ScanEnabled, Engine->State().SoundEnabled);
-    Tray.Update(TrayImage(Engine->State().ScanEnabled, Engine->CheckRunning(), messageShown,
+    SwitchesRow->Show(Engine.State().ScanEnabled, Engine.State().SoundEnabled);
+    Tray.Update(TrayImage(Engine.State().ScanEnabled, Engine.CheckRunning(), messageShown,
                           cycle && cycle->BlinkPhase()),
                 Status->text().toStdString());
 }
@@ -539,7 +526,7 @@ void TMainWindow::SetProgressActive(bool active) {
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (Engine && Engine->Preferences().CloseButtonMinimize && Tray.Available()) {
+    if (Engine.Preferences().CloseButtonMinimize && Tray.Available()) {
         hide();
         return;
     }

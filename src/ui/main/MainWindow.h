@@ -37,12 +37,14 @@ class TMainWindow : public QMainWindow, public TMainView {
     Q_OBJECT
 
 public:
-    explicit TMainWindow(TTrayIcon& tray);
+    // The smallest size the window takes, also what the stored placement is held to.
+    static constexpr QSize kMinimumClient{750, 461};
+
+    // Draws the engine's state at once, and follows it through the notices from then on.
+    TMainWindow(TTrayIcon& tray, TOrlith& engine, TConnectionListModel& connections,
+                TEventDayModel& day, TTestSound& testSound, TCommandHooks hooks);
     ~TMainWindow() override;
 
-    // The engine exists now: the views get their models, the state is drawn.
-    void Attach(TOrlith& engine, TConnectionListModel& connections, TEventDayModel& day,
-                TTestSound& testSound, TCommandHooks hooks);
     // The close button hides the window when the preference says so; otherwise it asks
     // this to end the program.
     std::function<void()> ExitRequested;
@@ -115,9 +117,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildFrame();
-    QWidget* BuildLeftPanel();
-    QWidget* BuildPages();
+    void BuildFrame(TConnectionListModel& connections, TEventDayModel& day, TCommandHooks hooks);
+    QWidget* BuildLeftPanel(TConnectionListModel& connections, TCommandHooks hooks);
+    QWidget* BuildPages(TEventDayModel& day);
     QWidget* BuildStatusLine();
     void ShowPage(TPage page);
     void HeaderChosen(THeader header);
@@ -130,7 +132,8 @@ private:
     void ShowHelpMenu();
 
     TTrayIcon& Tray;
-    TOrlith* Engine = nullptr;
+    TOrlith& Engine;
+    TTestSound& TestSound;
     THeaderBar* Header = nullptr;
     TSummaryPanel* SummaryCounters = nullptr;
     TSwitchesPanel* SwitchesRow = nullptr;
@@ -139,7 +142,6 @@ private:
     QStackedWidget* Pages = nullptr;
     TResultsPage* ResultsPanel = nullptr;
     TSettingsPage* SettingsPanel = nullptr;
-    TTestSound* TestSound = nullptr;
     QLabel* Hint = nullptr;
     QLabel* Status = nullptr;
     QProgressBar* Busy = nullptr;

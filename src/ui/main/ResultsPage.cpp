@@ -112,7 +112,8 @@ public:
 
 }  // namespace
 
-TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
+TResultsPage::TResultsPage(TOrlith& engine, TEventDayModel& day, QWidget* parent)
+    : QWidget(parent), Engine(engine), Day(day) {
     setObjectName(QStringLiteral("ResultsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
@@ -159,9 +160,10 @@ TResultsPage::TResultsPage(QWidget* parent) : QWidget(parent) {
     BuildColumnMenu();
     BuildRowMenu();
     AskSaveFile = [this](const QString& proposed) {
-        return AskExportFile(this, QString::fromStdString(Engine->Folders().PersonalFolder),
+        return AskExportFile(this, QString::fromStdString(Engine.Folders().PersonalFolder),
                              proposed);
     };
+    ShowDayModel();
 }
 
 QWidget* TResultsPage::BuildHeader() {
@@ -263,10 +265,8 @@ void TResultsPage::BuildRowMenu() {
     for (QAction* item : Rows->actions()) item->setShortcutContext(Qt::WidgetShortcut);
 }
 
-void TResultsPage::Attach(TOrlith& engine, TEventDayModel& day) {
-    Engine = &engine;
-    Day = &day;
-    Events->setModel(&day);
+void TResultsPage::ShowDayModel() {
+    Events->setModel(&Day);
     connect(Events->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TResultsPage::ColumnWidthsChanged);
     connect(Events->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -274,7 +274,7 @@ void TResultsPage::Attach(TOrlith& engine, TEventDayModel& day) {
     TColumnWidths stored{};
     for (int i = 0; i < kEventColumns; ++i)
         stored[static_cast<std::size_t>(i)] =
-            engine.State().ColumnWidths[static_cast<std::size_t>(i)];
+            Engine.State().ColumnWidths[static_cast<std::size_t>(i)];
     ApplyWidths(stored);
     // A shown column comes back at its width of now, or its default when hidden now.
     for (int i = 0; i < kEventColumns; ++i)
@@ -282,20 +282,18 @@ void TResultsPage::Attach(TOrlith& engine, TEventDayModel& day) {
             stored[static_cast<std::size_t>(i)] > 0
                 ? stored[static_cast<std::size_t>(i)]
                 : kDefaultColumnWidths[static_cast<std::size_t>(i)];
-    SetAutoSize(engine.State().AutoSize);
+    SetAutoSize(Engine.State().AutoSize);
     DayReloaded();
 }
 
 void TResultsPage::RefreshResultsHeader(std::int32_t index) {
-    if (!Engine || index != Engine->Table().SelectedConnection ||
-        !Engine->Table().IsValidIndex(index))
-        return;
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    if (index != Engine.Table().SelectedConnection || !Engine.Table().IsValidIndex(index)) return;
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(index)];
     SetLine(*Lines[lnChanges], tr("Directory items changed since last reset: ") + ChangeCounts(db));
     QFont changes = Lines[lnChanges]->font();
     changes.setBold(db.MarkStatus);
     Lines[lnChanges]->setFont(changes);
-    const TFormatSettings& format = Engine->Format();
+    const TFormatSettings& format = Engine.Format();
     SetLine(*Lines[lnLastReset], db.LastResetTimeStamp == 0
                                      ? tr("Last Reset: No resets performed")
                                      : tr("Last Reset: ") + Moment(format, db.LastResetTimeStamp));
@@ -314,30 +312,28 @@ void TResultsPage::RefreshResultsHeader(std::int32_t index) {
 }
 
 void TResultsPage::RefreshResultsTitle(std::int32_t index) {
-    if (!Engine || !Engine->Table().IsValidIndex(index)) return;
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
-    const std::string day = FormatShortDate(Engine->Format(), Engine->ShownDay());
+    if (!Engine.Table().IsValidIndex(index)) return;
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(index)];
+    const std::string day = FormatShortDate(Engine.Format(), Engine.ShownDay());
     Title->setText(tr("Monitoring results for connection ") +
                    QString::fromStdString(db.ConnectionName) + tr(" for ") +
                    (day.empty() ? tr("Date Unknown") : QString::fromStdString(day)));
 }
 
 void TResultsPage::DayReloaded() {
-    if (Engine) RefreshResultsTitle(Engine->Table().SelectedConnection);
+    RefreshResultsTitle(Engine.Table().SelectedConnection);
     if (AutoSizeOn) FitColumns();
     TellViewport();
     RefreshSelectionInfo();
 }
 
 void TResultsPage::ShowDay(TDateTime day) {
-    if (!Engine) return;
-    Engine->ShowEventDay(day);
+    Engine.ShowEventDay(day);
 }
 
 // Before 2000-01-01 and after today there is nothing to show: a beep says so.
 void TResultsPage::ShowPreviousDay() {
-    if (!Engine) return;
-    const TDateTime day = std::floor(Engine->ShownDay()) - 1;
+    const TDateTime day = std::floor(Engine.ShownDay()) - 1;
     if (day < kFirstDay) {
         QApplication::beep();
         return;
@@ -346,9 +342,8 @@ void TResultsPage::ShowPreviousDay() {
 }
 
 void TResultsPage::ShowNextDay() {
-    if (!Engine) return;
-    const TDateTime day = std::floor(Engine->ShownDay()) + 1;
-    if (day > std::floor(Engine->Clock().Now())) {
+    const TDateTime day = std::floor(Engine.ShownDay()) + 1;
+    if (day > std::floor(Engine.Clock().Now())) {
         QApplication::beep();
         return;
     }
@@ -356,8 +351,8 @@ void TResultsPage::ShowNextDay() {
 }
 
 void TResultsPage::ShowSelectedDay() {
-    if (!Engine || !AskDate) return;
-    const auto picked = AskDate(DateOf(Engine->ShownDay()), DateOf(Engine->Clock().Now()));
+    if (!AskDate) return;
+    const auto picked = AskDate(DateOf(Engine.ShownDay()), DateOf(Engine.Clock().Now()));
     if (picked) ShowDay(DayOf(*picked));
 }
 
@@ -400,9 +395,8 @@ void TResultsPage::ToggleColumn(int column) {
         if (i != column && widths[static_cast<std::size_t>(i)] > 0) ++othersShown;
     if (shown && othersShown == 0) {
         ColumnWidthsChanged();
-        if (Engine)
-            Engine->GetServices().Dialog.ShowMessageDialog(
-                "Action not allowed", "You cannot hide all columns.", mkInformation);
+        Engine.GetServices().Dialog.ShowMessageDialog(
+            "Action not allowed", "You cannot hide all columns.", mkInformation);
     } else {
         SetColumnVisible(column, !shown);
     }
@@ -511,9 +505,9 @@ void TResultsPage::OpenRowMenuFromKeyboard() {
 
 void TResultsPage::OpenRowMenu(int row, const QPoint& at) {
     // No menu while an export holds the grid.
-    if (!Day || !Events->isEnabled() || row < 0 || row >= Day->rowCount()) return;
+    if (!Events->isEnabled() || row < 0 || row >= Day.rowCount()) return;
     if (!Events->selectionModel()->isRowSelected(row)) {
-        const QModelIndex index = Day->index(row, 0);
+        const QModelIndex index = Day.index(row, 0);
         Events->selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
@@ -532,14 +526,13 @@ void TResultsPage::SelectAll() {
 
 // The model keeps text only for the rows in view.
 void TResultsPage::TellViewport() {
-    if (!Day) return;
     const int top = Events->rowAt(0);
     const int visible = Events->viewport()->height() / kRowHeight + 1;
-    Day->SetViewport(std::max(0, top), visible);
+    Day.SetViewport(std::max(0, top), visible);
 }
 
 void TResultsPage::RefreshSelectionInfo() {
-    const int rows = Day ? Day->rowCount() : 0;
+    const int rows = Day.rowCount();
     const auto span = SelectedSpan();
     Selection->setText(
         rows == 0 || !span
@@ -563,15 +556,15 @@ std::optional<std::pair<int, int>> TResultsPage::SelectedSpan() const {
 // The selected rows of the day on show.
 std::optional<TSelectionExport> TResultsPage::SelectedRows() const {
     const auto span = SelectedSpan();
-    if (!span || !Engine || !Engine->Table().IsValidIndex(Engine->Table().SelectedConnection))
+    if (!span || !Engine.Table().IsValidIndex(Engine.Table().SelectedConnection))
         return std::nullopt;
     const auto [first, last] = *span;
     const TColumnWidths shown = ColumnWidths();
     std::array<std::int32_t, kEventColumnCount> widths{};
     std::copy(shown.begin(), shown.end(), widths.begin());
     TSelectionExport selection;
-    selection.Connection = Engine->Table().SelectedConnection;
-    selection.Day = std::floor(Engine->ShownDay());
+    selection.Connection = Engine.Table().SelectedConnection;
+    selection.Day = std::floor(Engine.ShownDay());
     selection.Records = {static_cast<std::uint32_t>(first),
                          static_cast<std::uint32_t>(last - first + 1)};
     selection.Columns = TExportColumns::FromWidths(widths);
@@ -587,7 +580,7 @@ TSelectionExportResult TResultsPage::RunExport(const TSelectionExport& selection
     const bool focused = Events->hasFocus();
     Events->setEnabled(false);
     for (TImageButton* button : Exports) button->setEnabled(false);
-    TSelectionExportResult result = ExportSelection(*Engine, selection, Export);
+    TSelectionExportResult result = ExportSelection(Engine, selection, Export);
     Events->setEnabled(true);
     if (focused) Events->setFocus();
     RefreshSelectionInfo();
@@ -605,8 +598,8 @@ void TResultsPage::CopySelection(TExportKind kind) {
 }
 
 bool TResultsPage::AskAbortExport() {
-    if (!Engine || !Engine->Busy().ExportRunning) return true;
-    if (Engine->GetServices().Dialog.ShowMessageDialog(
+    if (!Engine.Busy().ExportRunning) return true;
+    if (Engine.GetServices().Dialog.ShowMessageDialog(
             "Confirmation Required", Export.Caption + " is in progress. Do you want to abort it?",
             mkConfirm) != mrYes)
         return false;
@@ -618,14 +611,14 @@ bool TResultsPage::AskAbortExport() {
 void TResultsPage::SaveSelection() {
     auto selection = SelectedRows();
     if (!selection || !ExportButton(ebSave).isEnabled() || !AskSaveFile) return;
-    const TDb& connection = Engine->Table().Dbs[static_cast<std::size_t>(selection->Connection)];
+    const TDb& connection = Engine.Table().Dbs[static_cast<std::size_t>(selection->Connection)];
     const QString proposed =
-        QString::fromStdString(ProposedSaveName(connection.ConnectionName, Engine->ShownDay()));
+        QString::fromStdString(ProposedSaveName(connection.ConnectionName, Engine.ShownDay()));
     QString file;
     do {
         file = AskSaveFile(proposed);
         if (file.isEmpty()) return;
-    } while (!ConfirmReplaceFile(file.toStdString(), Engine->GetServices().Dialog));
+    } while (!ConfirmReplaceFile(file.toStdString(), Engine.GetServices().Dialog));
     selection->Kind = TExportKind::File;
     selection->Destination = file.toStdString();
     RunExport(*selection);

@@ -28,10 +28,8 @@ class TResultsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TResultsPage(QWidget* parent = nullptr);
+    TResultsPage(TOrlith& engine, TEventDayModel& day, QWidget* parent = nullptr);
 
-    // Stored widths and AutoSize come back; the widths a shown column returns to are taken.
-    void Attach(TOrlith& engine, TEventDayModel& day);
     void RefreshResultsHeader(std::int32_t index);
     void RefreshResultsTitle(std::int32_t index);
     // Another day, or the day on show grown or closed.
@@ -83,6 +81,8 @@ private:
     QWidget* BuildFooter();
     void BuildColumnMenu();
     void BuildRowMenu();
+    // Stored widths and AutoSize come back; the widths a shown column returns to are taken.
+    void ShowDayModel();
     // The row menu for a data row: a row outside the selection becomes the selection.
     void OpenRowMenu(int row, const QPoint& at);
     void OpenRowMenuFromKeyboard();
@@ -100,8 +100,8 @@ private:
     // Runs one export with the grid locked and its progress in the selection label.
     TSelectionExportResult RunExport(const TSelectionExport& selection);
 
-    TOrlith* Engine = nullptr;
-    TEventDayModel* Day = nullptr;
+    TOrlith& Engine;
+    TEventDayModel& Day;
     QLabel* Title = nullptr;
     std::array<QLabel*, 4> Lines{};
     QTableView* Events = nullptr;

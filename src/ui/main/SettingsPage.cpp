@@ -114,7 +114,8 @@ std::string MemoText(const QPlainTextEdit& memo) {
 
 }  // namespace
 
-TSettingsPage::TSettingsPage(QWidget* parent) : QWidget(parent) {
+TSettingsPage::TSettingsPage(TOrlith& engine, TTestSound& testSound, QWidget* parent)
+    : QWidget(parent), Engine(engine), TestSound(testSound) {
     setObjectName(QStringLiteral("SettingsPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
@@ -172,6 +173,7 @@ TSettingsPage::TSettingsPage(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(Apply);
     buttons->addWidget(Cancel);
     layout->addLayout(buttons);
+    connect(&TestSound, &TTestSound::PlaybackEnded, this, &TSettingsPage::PlaybackEnded);
     ClearDirty();
 }
 
@@ -331,13 +333,13 @@ QWidget* TSettingsPage::BuildSecurity() {
     connect(TrustPresented, &QPushButton::clicked, this, [this] {
         Fingerprint->setText(PresentedFingerprint);
         MarkDirty();
-        RefreshPresentedCertificate(Engine ? Engine->Table().SelectedConnection : -1);
+        RefreshPresentedCertificate(Engine.Table().SelectedConnection);
     });
     grid->addWidget(TrustPresented, 4, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     connect(Fingerprint, &TValidatorEdit::Changed, this, [this] {
         MarkDirty();
-        RefreshPresentedCertificate(Engine ? Engine->Table().SelectedConnection : -1);
+        RefreshPresentedCertificate(Engine.Table().SelectedConnection);
     });
     return group;
 }
@@ -420,16 +422,10 @@ QWidget* TSettingsPage::BuildListing() {
     return group;
 }
 
-void TSettingsPage::Attach(TOrlith& engine, TTestSound& testSound) {
-    Engine = &engine;
-    TestSound = &testSound;
-    TestSound->OnPlaybackEnded = [this] { PlaybackEnded(); };
-}
-
 void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
-    if (!Engine || !Engine->Table().IsValidIndex(index)) return;
+    if (!Engine.Table().IsValidIndex(index)) return;
     Loading = true;
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(index)];
     const std::array<QString, 4> facts = {
         tr("FTP Host: ") + Text(db.FTPHost), tr("Username: ") + Text(db.FTPUsername),
         (db.ScanRecursive ? tr("Directory (recursive): ") : tr("Directory (non-recursive): ")) +
@@ -467,21 +463,21 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
 }
 
 void TSettingsPage::RefreshSettingsTitle(std::int32_t index) {
-    if (!Engine || index < 0 || index != Engine->Table().SelectedConnection ||
-        !Engine->Table().IsValidIndex(index))
+    if (index < 0 || index != Engine.Table().SelectedConnection ||
+        !Engine.Table().IsValidIndex(index))
         return;
-    const TDb& db = Engine->Table().Dbs[static_cast<std::size_t>(index)];
+    const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(index)];
     Title->setText(tr("Monitoring settings for connection: ") + Text(db.ConnectionName) +
                    (db.MonitoredConnection ? QString() : tr(" (disabled)")));
 }
 
 void TSettingsPage::RefreshPresentedCertificate(std::int32_t index) {
-    if (!Engine || index != Engine->Table().SelectedConnection) return;
-    const bool valid = Engine->Table().IsValidIndex(index);
-    PresentedFingerprint =
-        valid ? Text(RefusedCertificateFingerprint(
-                    Engine->Table().Dbs[static_cast<std::size_t>(index)].ErrorText))
-              : QString();
+    if (index != Engine.Table().SelectedConnection) return;
+    const bool valid = Engine.Table().IsValidIndex(index);
+    PresentedFingerprint = valid
+                               ? Text(RefusedCertificateFingerprint(
+                                     Engine.Table().Dbs[static_cast<std::size_t>(index)].ErrorText))
+                               : QString();
     const bool shown =
         !PresentedFingerprint.isEmpty() && PresentedFingerprint != Fingerprint->text();
     Presented->setText(tr("The last check refused the certificate the server presented. Its "
@@ -530,7 +526,7 @@ void TSettingsPage::UpdateNotificationEnabling() {
 void TSettingsPage::PlaySoundClicked(bool byUser) {
     if (byUser) MarkDirty();
     const bool checked = Boxes[bxPlaySound]->Checked();
-    if (!checked && TestSound) TestSound->Stop();
+    if (!checked) TestSound.Stop();
     SoundFile->setEnabled(checked);
     SetFrameEnabled(*SoundFrame, checked);
     BrowseSound->setEnabled(checked);
@@ -556,11 +552,11 @@ bool TSettingsPage::PlayableSound() const {
     const QString text = SoundFile->text();
     if (FileExists(text)) return true;
     const bool standsForDefault = text.isEmpty() || text == kPlaceholder;
-    return standsForDefault && Engine && FileExists(Text(Engine->Preferences().DefaultSoundFile));
+    return standsForDefault && FileExists(Text(Engine.Preferences().DefaultSoundFile));
 }
 
 void TSettingsPage::UpdateSoundEnabling() {
-    const bool playing = TestSound && TestSound->IsPlaying();
+    const bool playing = TestSound.IsPlaying();
     // A playing sound keeps its Stop button whatever the field says.
     if (!playing) Play->setEnabled(Boxes[bxPlaySound]->Checked() && PlayableSound());
 }
@@ -573,7 +569,7 @@ void TSettingsPage::ShowPlaceholderWhenEmpty() {
 }
 
 void TSettingsPage::SoundFieldChanged() {
-    if (TestSound && TestSound->Stop()) PlaybackEnded();
+    TestSound.Stop();
     if (!SoundFieldSelfEdit) {
         ShowPlaceholderWhenEmpty();
         MarkDirty();
@@ -601,7 +597,7 @@ bool TSettingsPage::eventFilter(QObject* watched, QEvent* event) {
 
 void TSettingsPage::BrowseForSound() {
     if (!BrowseSound->isEnabled()) return;
-    if (TestSound && TestSound->Stop()) PlaybackEnded();
+    TestSound.Stop();
     QCoreApplication::processEvents();
     const QString current = SoundFile->text();
     const QString start = current.isEmpty() || current == kPlaceholder ? LastSoundFolder : current;
@@ -623,9 +619,9 @@ void TSettingsPage::BrowseForProgram() {
 }
 
 void TSettingsPage::TogglePlay() {
-    if (!Play->isEnabled() || !Engine || !TestSound) return;
+    if (!Play->isEnabled()) return;
     const bool started =
-        TestSound->Toggle(Text(SoundFile->text()), Engine->Preferences().DefaultSoundFile);
+        TestSound.Toggle(Text(SoundFile->text()), Engine.Preferences().DefaultSoundFile);
     if (started) {
         Play->ToggleFace();
     } else {
@@ -657,9 +653,8 @@ TConnectionSettings TSettingsPage::Settings() const {
 }
 
 bool TSettingsPage::ApplyConnectionChanges() {
-    if (!Engine) return false;
     TConnectionSettings settings = Settings();
-    const TApplyOutcome outcome = orlith::ApplyConnectionChanges(*Engine, settings);
+    const TApplyOutcome outcome = orlith::ApplyConnectionChanges(Engine, settings);
     // The trimmed texts go back into the fields, also after a refusal.
     const bool wasLoading = Loading;
     Loading = true;
@@ -688,8 +683,8 @@ bool TSettingsPage::ApplyConnectionChanges() {
 }
 
 void TSettingsPage::CancelConnectionChanges() {
-    if (!Cancel->isEnabled() || !Engine) return;
-    ShowConnectionSettings(Engine->Table().SelectedConnection);
+    if (!Cancel->isEnabled()) return;
+    ShowConnectionSettings(Engine.Table().SelectedConnection);
 }
 
 }  // namespace orlith

@@ -29,9 +29,9 @@ class TSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSettingsPage(QWidget* parent = nullptr);
+    // The page hears the test sound's end for as long as it lives.
+    TSettingsPage(TOrlith& engine, TTestSound& testSound, QWidget* parent = nullptr);
 
-    void Attach(TOrlith& engine, TTestSound& testSound);
     // Fills the page from connection index and leaves it clean.
     void ShowConnectionSettings(std::int32_t index);
     void RefreshSettingsTitle(std::int32_t index);
@@ -117,8 +117,8 @@ private:
     void PlaybackEnded();
     bool PlayableSound() const;
 
-    TOrlith* Engine = nullptr;
-    TTestSound* TestSound = nullptr;
+    TOrlith& Engine;
+    TTestSound& TestSound;
     bool SettingsDirty = false;
     bool Loading = false;
     // Set while the sound field's own focus handling changes its text.
