@@ -14,6 +14,15 @@ std::string JoinPath(const std::string& root, const std::string& relative) {
     return root.ends_with('/') ? root + relative : root + "/" + relative;
 }
 
+// The path of name below relative, both relative to the walk's root.
+std::string ChildPath(const std::string& relative, const std::string& name) {
+    if (relative.empty()) return name;
+    std::string path = relative;
+    path += '/';
+    path += name;
+    return path;
+}
+
 std::size_t DepthOf(const std::string& relative) {
     return static_cast<std::size_t>(std::ranges::count(relative, '/')) + 1;
 }
@@ -59,7 +68,7 @@ public:
         End = TWalkEnd::Listed;
         std::vector<TSftpEntry> links;
         const auto take = [&](TSftpEntry&& entry) {
-            const std::string path = relative.empty() ? entry.Name : relative + "/" + entry.Name;
+            const std::string path = ChildPath(relative, entry.Name);
             if (path.size() > kMaxSnapshotPathBytes) return Stop(TWalkEnd::PathTooLong);
             if (entry.Kind == 'd') subdirectories.push_back(entry.Name);
             if (entry.Kind == 'l') {
@@ -82,7 +91,7 @@ public:
                 return ssh.ReadLink(JoinPath(absolute, link.Name), target);
             });
             if (read == TSftpStatus::Failed) return read;
-            const std::string path = relative.empty() ? link.Name : relative + "/" + link.Name;
+            const std::string path = ChildPath(relative, link.Name);
             if (path.size() + target.size() > kMaxSnapshotPathBytes) {
                 Stop(TWalkEnd::PathTooLong);
                 return TSftpStatus::Stopped;
@@ -141,7 +150,7 @@ TWalkEnd WalkSftpTree(TSftpClient& client, const std::string& root, bool recursi
         if (!recursive) continue;
         std::ranges::sort(names, std::ranges::greater());
         for (const std::string& name : names) {
-            std::string child = relative.empty() ? name : relative + "/" + name;
+            std::string child = ChildPath(relative, name);
             if (DepthOf(child) > limits.MaxDepth) return TWalkEnd::TooDeep;
             pending.push_back(std::move(child));
             // Each one waiting will be counted when its turn comes: fail before holding them.
