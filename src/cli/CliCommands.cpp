@@ -19,6 +19,7 @@
 #include "cli/VisibleText.h"
 #include "core/ConnectionFields.h"
 #include "core/ProgramVersion.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "platform/InstanceLock.h"
 #include "platform/LockHolder.h"
@@ -119,19 +120,20 @@ private:
         for (std::int32_t i = 0; i < engine.Table().ConnectionCount(); ++i) {
             const TDb& db = engine.Table().Dbs[static_cast<std::size_t>(i)];
             Out << engine.Table().GetConnectionID(i) << '\t' << VisibleText(db.ConnectionName)
-                << '\t' << VisibleText(db.FTPHost) << '\t' << VisibleText(db.RemoteDirectory)
-                << '\t' << (db.MonitoredConnection ? 1 : 0) << '\t' << int(db.ErrorCode) << '\t'
-                << VisibleText(db.ErrorText) << '\t' << db.AddedFilesCount << '\t'
-                << db.ModifiedFilesCount << '\t' << db.DeletedFilesCount << '\t'
-                << ListingMethodWord(db.ListingMethod) << '\t' << TlsModeName(db.TLSMode) << '\t'
-                << VisibleText(db.TLSFingerprint) << '\n';
+                << '\t' << VisibleText(ListedHost(db.FTPHost, db.Protocol)) << '\t'
+                << VisibleText(db.RemoteDirectory) << '\t' << (db.MonitoredConnection ? 1 : 0)
+                << '\t' << int(db.ErrorCode) << '\t' << VisibleText(db.ErrorText) << '\t'
+                << db.AddedFilesCount << '\t' << db.ModifiedFilesCount << '\t'
+                << db.DeletedFilesCount << '\t' << ListingMethodWord(db.ListingMethod) << '\t'
+                << TlsModeName(db.TLSMode) << '\t' << VisibleText(db.TLSFingerprint) << '\n';
         }
     }
 
     void Add(const std::vector<std::string>& args) {
         const auto a = ParseArguments(
             args, {"--anonymous", "--recursive", "--initial-add", "--password-stdin"},
-            {"--user", "--dir", "--listing", "--tls", "--tls-fingerprint"});
+            {"--user", "--dir", "--listing", "--tls", "--tls-fingerprint", "--protocol", "--key",
+             "--ssh-fingerprint"});
         ExpectWords(a, 2);
         if (a.Has("--anonymous") && (a.Has("--user") || a.Has("--password-stdin")))
             throw TUsageError{"--anonymous goes with neither --user nor --password-stdin"};
@@ -155,12 +157,31 @@ private:
             fields.TLSMode = *mode;
         }
         fields.TLSFingerprint = a.ValueOr("--tls-fingerprint", "");
+        ReadProtocolOptions(a, fields);
         if (a.Has("--password-stdin")) fields.FTPPassword = ReadPassword(In, Err);
 
         TOrlith& engine = OpenSession(true);
         if (!engine.AcceptNewConnectionFields(fields)) throw TRefused{};
         const std::int32_t index = engine.NewConnection(fields);
         Out << engine.Table().GetConnectionID(index) << '\n';
+    }
+
+    // The SSH options belong to SFTP alone, TLS to FTP alone: a mixed line is a mistake.
+    static void ReadProtocolOptions(const TArguments& a, TNewConnectionFields& fields) {
+        if (a.Has("--protocol")) {
+            const auto protocol = ParseProtocol(a.Options.at("--protocol"));
+            if (!protocol) throw TUsageError{"--protocol takes ftp or sftp"};
+            fields.Protocol = *protocol;
+        }
+        const bool sftp = fields.Protocol == prSftp;
+        if (!sftp && (a.Has("--key") || a.Has("--ssh-fingerprint")))
+            throw TUsageError{"--key and --ssh-fingerprint go with --protocol sftp"};
+        if (sftp && (a.Has("--tls") || a.Has("--tls-fingerprint") || a.Has("--anonymous")))
+            throw TUsageError{"--protocol sftp goes with neither --tls nor --anonymous"};
+        if (a.Has("--key") && a.Has("--password-stdin"))
+            throw TUsageError{"--key and --password-stdin exclude each other"};
+        fields.SSHKeyFile = a.ValueOr("--key", "");
+        fields.SSHFingerprint = a.ValueOr("--ssh-fingerprint", "");
     }
 
     void Rename(const std::vector<std::string>& args) {

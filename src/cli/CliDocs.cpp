@@ -48,8 +48,8 @@ std::string NameCommands(std::string_view separator) {
     return names;
 }
 
-constexpr std::string_view kChoiceOptions[] = {"--listing", "--tls", "--format"};
-constexpr std::string_view kFileOptions = "--output|--from";
+constexpr std::string_view kChoiceOptions[] = {"--listing", "--tls", "--protocol", "--format"};
+constexpr std::string_view kFileOptions = "--output|--from|--key";
 
 }  // namespace
 

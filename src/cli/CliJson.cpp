@@ -9,6 +9,7 @@
 #include "cli/CliSettings.h"
 #include "core/ConnectionFields.h"
 #include "core/ListingMethod.h"
+#include "core/ProtocolFields.h"
 #include "exchange/ExportColumns.h"
 #include "store/EventRecord.h"
 
@@ -62,6 +63,8 @@ void PrintConnectionsJson(const TOrlith& engine, std::ostream& out) {
         connection.insert("listingMethod", Text(ListingMethodWord(db.ListingMethod)));
         connection.insert("tls", Text(TlsModeName(db.TLSMode)));
         connection.insert("tlsFingerprint", Text(db.TLSFingerprint));
+        connection.insert("protocol", Text(ProtocolName(db.Protocol)));
+        connection.insert("sshFingerprint", Text(db.SSHFingerprint));
         connections.append(connection);
     }
     Print(QJsonDocument(connections), out);

@@ -66,7 +66,8 @@ void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assi
     ClearNotificationsWithoutAlerts(settings);
     const std::string connection = db.ConnectionName;
     if (!AcceptWatchedPlace(engine, stored, place) ||
-        ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied)
+        ApplyConnectionChanges(engine, settings, TAppliedFrom::EveryField) !=
+            TApplyOutcome::Applied)
         throw TRefused{};
     if (StoreWatchedPlace(engine, place) == TPlaceChange::Place)
         err << MessageLine("The snapshot of " + connection +

@@ -12,11 +12,17 @@ constexpr TCommandUsage kCommands[] = {
      "                                    JSON array of objects; --names: the names alone)\n"},
     {"add",
      "--anonymous --user= --password-stdin --dir= --recursive --initial-add --listing= --tls= "
-     "--tls-fingerprint=",
+     "--tls-fingerprint= --protocol= --key= --ssh-fingerprint=",
      "  add NAME HOST[:PORT] [--anonymous | --user USER [--password-stdin]]\n"
      "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
      "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"
-     "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"},
+     "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"
+     "  add NAME HOST[:PORT] --protocol sftp --user USER [--password-stdin | --key FILE]\n"
+     "      [--ssh-fingerprint SHA256:...] [--dir DIRECTORY] [--recursive] [--initial-add]\n"
+     "                                    over SSH (port 22 unless given); without a\n"
+     "                                    password or key the ssh-agent logs in; the host\n"
+     "                                    key must be in ~/.ssh/known_hosts or be the\n"
+     "                                    fingerprint given\n"},
     {"rename", "", "  rename NAME NEW-NAME\n"},
     {"passwd", "--password-stdin",
      "  passwd NAME                       reads the new password from standard input: one\n"
@@ -55,11 +61,13 @@ constexpr TCommandUsage kCommands[] = {
      "                                    --include-passwords, into a FILE made readable by\n"
      "                                    you only\n"},
     {"set", "--from=",
-     "  set NAME FIELD=VALUE...           alert, notification, filter, listing and TLS\n"
-     "                                    settings, such as AlertOnDeleted=0,\n"
+     "  set NAME FIELD=VALUE...           alert, notification, filter, listing, protocol,\n"
+     "                                    TLS and SSH settings, such as AlertOnDeleted=0,\n"
      "                                    NotifyLaunchApp=/path/to/program,\n"
      "                                    ListingMethod=auto|recursive|walk,\n"
-     "                                    TLSMode=explicit or TLSFingerprint=AB:CD:...\n"
+     "                                    TLSMode=explicit, TLSFingerprint=AB:CD:...,\n"
+     "                                    Protocol=ftp|sftp, SSHKeyFile=/path/to/key or\n"
+     "                                    SSHFingerprint=SHA256:...\n"
      "  set NAME --from FILE|- [FIELD=VALUE...]\n"
      "                                    the same from lines as show prints them\n"},
     {"show", "--json",
@@ -80,6 +88,7 @@ constexpr std::string_view kOptionForms =
 constexpr std::pair<std::string_view, std::string_view> kChoices[] = {
     {"--listing", "auto recursive walk"},
     {"--tls", "off explicit implicit"},
+    {"--protocol", "ftp sftp"},
     {"--format", "tsv url html"},
 };
 

@@ -32,10 +32,19 @@ enum TTlsMode : std::uint8_t {
 };
 inline constexpr std::uint8_t kLastTlsMode = tmImplicit;
 
+// Which protocol a connection's session speaks, kept as a connection's Protocol; connections
+// stored before SFTP read as FTP.
+enum TProtocol : std::uint8_t {
+    prFtp = 0,
+    prSftp = 1,
+};
+inline constexpr std::uint8_t kLastProtocol = prSftp;
+inline constexpr int kSftpDefaultPort = 22;
+
 inline constexpr const char* kNotCheckedText = "Connection not checked";
 
 // What a user sets per connection beyond the place it watches: its alerts, notifications,
-// filters, listing method and TLS. Each field is described once, in
+// filters, listing method, protocol, TLS and SSH. Each field is described once, in
 // kConnectionSettingFields (core/ConnectionSettingFields.h); the store, the command line
 // and the settings page follow that table. The two filter texts hold one entry per line.
 struct TConnectionSettings {
@@ -61,6 +70,13 @@ struct TConnectionSettings {
     // The SHA-256 fingerprint of the one server certificate trusted beyond the system's
     // trust store, "AB:CD:..." in upper case; empty trusts none. Not a secret.
     std::string TLSFingerprint;
+    // A TProtocol; TLSMode and TLSFingerprint speak for FTP only, the SSH settings for SFTP.
+    std::uint8_t Protocol = prFtp;
+    // The private key file an SFTP login offers; empty offers none but the agent's.
+    std::string SSHKeyFile;
+    // The SHA-256 fingerprint of the one host key trusted beyond known_hosts, as OpenSSH
+    // prints it ("SHA256:" and unpadded base64); empty trusts none. Not a secret.
+    std::string SSHFingerprint;
 
     bool operator==(const TConnectionSettings&) const = default;
 };

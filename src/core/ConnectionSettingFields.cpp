@@ -13,9 +13,11 @@ constexpr bool KindFitsMember(const TSettingField& field) {
             return std::holds_alternative<bool TConnectionSettings::*>(field.Member);
         case TSettingKind::Text:
         case TSettingKind::Fingerprint:
+        case TSettingKind::SshFingerprint:
             return std::holds_alternative<std::string TConnectionSettings::*>(field.Member);
         case TSettingKind::FilterMode:
         case TSettingKind::TlsMode:
+        case TSettingKind::Protocol:
             return std::holds_alternative<std::uint8_t TConnectionSettings::*>(field.Member);
         case TSettingKind::ListingMethod:
             return std::holds_alternative<TListingMethod TConnectionSettings::*>(field.Member);

@@ -12,12 +12,14 @@ namespace orlith {
 
 // What a setting holds, and so how it is checked, shown and stored.
 enum class TSettingKind {
-    Flag,           // "0" or "1"; stored as an integer, non-zero = 1
-    Text,           // refused what its rule's field would refuse
-    FilterMode,     // "0" all except, "1" only; stored in the low 8 bits of an integer
-    ListingMethod,  // auto, recursive or walk; stored as an integer, unknown = automatic
-    TlsMode,        // off, explicit or implicit; a stored one out of range drops the record
-    Fingerprint,    // a SHA-256 fingerprint or nothing, put into its canonical form
+    Flag,            // "0" or "1"; stored as an integer, non-zero = 1
+    Text,            // refused what its rule's field would refuse
+    FilterMode,      // "0" all except, "1" only; stored in the low 8 bits of an integer
+    ListingMethod,   // auto, recursive or walk; stored as an integer, unknown = automatic
+    TlsMode,         // off, explicit or implicit; a stored one out of range drops the record
+    Fingerprint,     // a SHA-256 fingerprint or nothing, put into its canonical form
+    Protocol,        // ftp or sftp; a stored one out of range drops the record
+    SshFingerprint,  // "SHA256:" and unpadded base64, or nothing
 };
 
 using TSettingMember =
@@ -39,6 +41,9 @@ struct TSettingField {
     bool MayBeMissing = false;
     // Chosen with the connection itself: the alert defaults of a new connection keep it.
     bool KeptByAlertDefaults = false;
+    // The window's settings page has a control for it; one it lacks keeps its stored value
+    // when the page applies.
+    bool OnSettingsPage = true;
 };
 
 // Every connection setting, in the settings page's order, which is also the order the
@@ -126,6 +131,28 @@ inline constexpr TSettingField kConnectionSettingFields[] = {
      .Member = &TConnectionSettings::TLSFingerprint,
      .MayBeMissing = true,
      .KeptByAlertDefaults = true},
+    {.Name = "Protocol",
+     .StoredName = "Protocol",
+     .Kind = TSettingKind::Protocol,
+     .Member = &TConnectionSettings::Protocol,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
+    {.Name = "SSHKeyFile",
+     .StoredName = "SSH Key File",
+     .Kind = TSettingKind::Text,
+     .Member = &TConnectionSettings::SSHKeyFile,
+     .Rule = TTextField::SSHKeyFile,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
+    {.Name = "SSHFingerprint",
+     .StoredName = "SSH Fingerprint",
+     .Kind = TSettingKind::SshFingerprint,
+     .Member = &TConnectionSettings::SSHFingerprint,
+     .MayBeMissing = true,
+     .KeptByAlertDefaults = true,
+     .OnSettingsPage = false},
 };
 
 inline constexpr int kConnectionSettingCount =

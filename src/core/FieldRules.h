@@ -26,6 +26,8 @@ inline constexpr std::string_view kHostAllowedKeys =
 inline constexpr std::string_view kFingerprintAllowedKeys = "\b0123456789ABCDEFabcdef:";
 // A SHA-256 fingerprint as "AB:CD:...": 32 pairs of hex digits and the colons between them.
 inline constexpr std::size_t kFingerprintMaxLength = 32 * 3 - 1;
+// A file's path, as long as the system takes one.
+inline constexpr std::size_t kPathMaxLength = 4095;
 inline constexpr std::string_view kAnonymousEmailAllowedKeys =
     "\bABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@";
 
@@ -46,6 +48,7 @@ enum class TTextField {
     FTPAnonymousEmail,
     ProxyServer,
     TLSFingerprint,
+    SSHKeyFile,
 };
 
 struct TFieldRule {
@@ -98,6 +101,8 @@ inline constexpr std::array kFieldRules = {
     TFieldRule{TTextField::TLSFingerprint, "Trusted fingerprint", kFingerprintAllowedKeys,
                TKeyMode::Allowed, " may hold only hexadecimal digits and colons",
                kFingerprintMaxLength, false},
+    TFieldRule{TTextField::SSHKeyFile, "Key file", "", TKeyMode::Forbidden, "", kPathMaxLength,
+               false},
 };
 
 constexpr const TFieldRule& FieldRule(TTextField field) {

@@ -12,6 +12,7 @@
 #include "core/ConnectionFields.h"
 #include "core/MainView.h"
 #include "core/MessagePump.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"
@@ -179,6 +180,9 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     LoadImportListField(candidate.DirectoryFilter, TTextField::DirectoryFilter, listFolder, errors);
     AddError(errors, ValidateTlsMode(candidate.TLSMode, true, dialog));
     AddError(errors, ValidateTlsFingerprint(candidate.TLSFingerprint, true, dialog));
+    if (candidate.Protocol > kLastProtocol)
+        AddError(errors, RefuseInvalidData("Protocol must be ftp or sftp.", "", true, dialog));
+    AddError(errors, ValidateSshFingerprint(candidate.SSHFingerprint, true, dialog));
     return errors;
 }
 

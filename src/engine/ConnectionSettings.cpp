@@ -4,6 +4,7 @@
 
 #include "core/BusyFlags.h"
 #include "core/ConnectionFields.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "engine/Orlith.h"
 
@@ -67,6 +68,18 @@ std::string SetConnectionSetting(const TSettingField& field, TConnectionSettings
             SettingOf<std::string>(settings, field) = *canonical;
             return {};
         }
+        case TSettingKind::Protocol: {
+            const auto protocol = ParseProtocol(value);
+            if (!protocol) return label + " takes ftp or sftp.";
+            SettingOf<std::uint8_t>(settings, field) = *protocol;
+            return {};
+        }
+        case TSettingKind::SshFingerprint: {
+            const auto canonical = NormalizeSshFingerprint(value);
+            if (!canonical) return label + std::string(kSshFingerprintRefusal);
+            SettingOf<std::string>(settings, field) = *canonical;
+            return {};
+        }
     }
     return {};
 }
@@ -81,8 +94,11 @@ std::string ConnectionSettingText(const TSettingField& field, const TConnectionS
             return std::string(ListingMethodWord(SettingOf<TListingMethod>(settings, field)));
         case TSettingKind::TlsMode:
             return TlsModeName(SettingOf<std::uint8_t>(settings, field));
+        case TSettingKind::Protocol:
+            return ProtocolName(SettingOf<std::uint8_t>(settings, field));
         case TSettingKind::Text:
         case TSettingKind::Fingerprint:
+        case TSettingKind::SshFingerprint:
             return SettingOf<std::string>(settings, field);
     }
     return {};
@@ -99,9 +115,12 @@ void StoreConnectionSettings(TConnectionTable& table, TMainView& view, std::int3
     if (!table.IsValidIndex(index)) return;
     TConnectionSettings& stored = table.Dbs[static_cast<std::size_t>(index)];
     for (const TSettingField& field : kConnectionSettingFields) {
-        // A mode this version does not know leaves the stored one.
+        // A mode or protocol this version does not know leaves the stored one.
         if (field.Kind == TSettingKind::TlsMode &&
             SettingOf<std::uint8_t>(settings, field) > kLastTlsMode)
+            continue;
+        if (field.Kind == TSettingKind::Protocol &&
+            SettingOf<std::uint8_t>(settings, field) > kLastProtocol)
             continue;
         CopySetting(field, settings, stored);
         if (field.Kind == TSettingKind::FilterMode) {
@@ -151,10 +170,17 @@ std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog&
                              quiet, dialog);
 }
 
-TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings,
+                                     TAppliedFrom from) {
     const auto& services = engine.GetServices();
     if (!engine.Table().IsValidIndex(engine.Table().SelectedConnection))
         return TApplyOutcome::NothingSelected;
+    if (from == TAppliedFrom::SettingsPage) {
+        const TDb& stored =
+            engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
+        for (const TSettingField& field : kConnectionSettingFields)
+            if (!field.OnSettingsPage) CopySetting(field, stored, settings);
+    }
     settings.NotifySound = Trim(settings.NotifySound);
     if (settings.NotifySound.empty()) settings.NotifySound = kUseDefaultSound;
     settings.DirectoryFilter = CrLfLines(Trim(settings.DirectoryFilter));
@@ -166,7 +192,8 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
         !ValidateFileTypes(settings.FileFilter, false, services.Dialog).empty())
         return TApplyOutcome::FileTypesRefused;
     if (!ValidateTlsMode(settings.TLSMode, false, services.Dialog).empty() ||
-        !ValidateTlsFingerprint(settings.TLSFingerprint, false, services.Dialog).empty())
+        !ValidateTlsFingerprint(settings.TLSFingerprint, false, services.Dialog).empty() ||
+        !ValidateSshFingerprint(settings.SSHFingerprint, false, services.Dialog).empty())
         return TApplyOutcome::FingerprintRefused;
     // A check being started copies the settings: it takes the old ones or the new ones whole.
     WaitWhileBusy(services.Pump, [&engine] { return engine.Busy().PreparingCheck; });

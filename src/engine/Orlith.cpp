@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ConnectionFields.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "engine/ConnectionSettings.h"
 #include "exchange/ExportEvents.h"
@@ -190,6 +191,7 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
         {TTextField::FTPPassword, &fields.FTPPassword},
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
         {TTextField::TLSFingerprint, &fields.TLSFingerprint},
+        {TTextField::SSHKeyFile, &fields.SSHKeyFile},
     };
     for (const auto& [field, text] : typed)
         if (!ValidateFieldText(field, *text, false, dialog).empty()) return refuse(field);
@@ -206,6 +208,9 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
     if (!ValidateTlsMode(fields.TLSMode, false, dialog).empty() ||
         !ValidateTlsFingerprint(fields.TLSFingerprint, false, dialog).empty())
         return refuse(TTextField::TLSFingerprint);
+    if (fields.Protocol > kLastProtocol ||
+        !ValidateSshFingerprint(fields.SSHFingerprint, false, dialog).empty())
+        return refuse(TTextField::FTPHost);
     fields.RemoteDirectory = NormalizeRemoteDirectory(fields.RemoteDirectory);
     return true;
 }
@@ -223,6 +228,9 @@ std::int32_t TOrlith::NewConnection(const TNewConnectionFields& fields) {
     db.InitialAdd = fields.InitialAdd;
     db.TLSMode = fields.TLSMode;
     db.TLSFingerprint = fields.TLSFingerprint;
+    db.Protocol = fields.Protocol;
+    db.SSHKeyFile = fields.SSHKeyFile;
+    db.SSHFingerprint = fields.SSHFingerprint;
     db.IconID = 0;
     db.ErrorText = kNotCheckedText;
     db.MonitoredConnection = false;

@@ -43,6 +43,9 @@ struct TNewConnectionFields {
     bool InitialAdd = true;
     std::uint8_t TLSMode = tmOff;
     std::string TLSFingerprint;
+    std::uint8_t Protocol = prFtp;
+    std::string SSHKeyFile;
+    std::string SSHFingerprint;
 };
 
 struct TExportEnvironment;
@@ -60,7 +63,10 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
                                 const TImportOptions& options);
 std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
                                  const std::filesystem::path& listFolder);
-TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
+// Who applies: the settings page keeps what it has no control for (ConnectionSettings.h).
+enum class TAppliedFrom { SettingsPage, EveryField };
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings,
+                                     TAppliedFrom from = TAppliedFrom::SettingsPage);
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
 TPlaceChange StoreWatchedPlace(TOrlith& engine, const TWatchedPlace& place);
 
@@ -193,7 +199,7 @@ private:
     friend TImportResult ImportConnections(TOrlith&, const std::string&, const TImportOptions&);
     friend std::string ImportConnectionLine(TOrlith&, std::string_view,
                                             const std::filesystem::path&);
-    friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&);
+    friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&, TAppliedFrom);
     friend bool StoreProgramOptions(TOrlith&, const TProgramOptions&);
     friend TPlaceChange StoreWatchedPlace(TOrlith&, const TWatchedPlace&);
 

@@ -20,6 +20,7 @@ enum class TLineFieldKind {
     Directories,    // the name of the directory filter's list file
     ListingMethod,  // auto, recursive or walk; unknown imports as auto
     TlsMode,        // off, explicit or implicit
+    Protocol,       // ftp or sftp
 };
 
 using TLineFieldMember =
@@ -59,7 +60,13 @@ inline constexpr TConnectionLineField kConnectionLineFields[] = {
     {TLineFieldKind::ListingMethod, &TDb::ListingMethod},
     {TLineFieldKind::TlsMode, &TDb::TLSMode},
     {TLineFieldKind::Text, &TDb::TLSFingerprint},
+    {TLineFieldKind::Protocol, &TDb::Protocol},
+    {TLineFieldKind::Text, &TDb::SSHFingerprint},
 };
+
+// The fields a line of an FTP connection holds: it ends as it did before SFTP, so an
+// FTP connection's line is read by every version that reads connection lines.
+inline constexpr std::size_t kFtpConnectionLineFieldCount = 26;
 
 // The member a line field describes, in one connection; T is the member's type.
 template <typename T>

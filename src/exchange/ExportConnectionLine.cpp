@@ -1,7 +1,10 @@
 #include "exchange/ExportConnectionLine.h"
 
+#include <span>
+
 #include "core/ConnectionFields.h"
 #include "core/ListingMethod.h"
+#include "core/ProtocolFields.h"
 #include "exchange/ConnectionLineFields.h"
 
 namespace orlith {
@@ -31,6 +34,8 @@ std::string FieldText(const TConnectionLineField& field, const TDb& db,
             return std::string(ListingMethodWord(LineFieldOf<TListingMethod>(db, field)));
         case TLineFieldKind::TlsMode:
             return TlsModeName(LineFieldOf<std::uint8_t>(db, field));
+        case TLineFieldKind::Protocol:
+            return ProtocolName(LineFieldOf<std::uint8_t>(db, field));
     }
     return {};
 }
@@ -40,7 +45,11 @@ std::string FieldText(const TConnectionLineField& field, const TDb& db,
 std::optional<std::string> ExportConnectionLine(const TDb& db, const TExportListFiles& lists,
                                                 bool withPassword) {
     std::string line;
-    for (const TConnectionLineField& field : kConnectionLineFields) {
+    const bool ftp = db.Protocol == prFtp && db.SSHFingerprint.empty();
+    const auto fields =
+        std::span(kConnectionLineFields)
+            .first(ftp ? kFtpConnectionLineFieldCount : std::size(kConnectionLineFields));
+    for (const TConnectionLineField& field : fields) {
         const std::string text = FieldText(field, db, lists, withPassword);
         if (text.find_first_of("\t\r\n") != std::string::npos) return std::nullopt;
         if (&field != &kConnectionLineFields[0]) line += '\t';

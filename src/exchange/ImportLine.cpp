@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/ConnectionFields.h"
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "exchange/ConnectionLineFields.h"
 #include "exchange/ImportFile.h"
@@ -49,6 +50,9 @@ void StoreField(const TConnectionLineField& target, std::string_view field, TDb&
         case TLineFieldKind::TlsMode:
             LineFieldOf<std::uint8_t>(db, target) = ImportTlsMode(field);
             break;
+        case TLineFieldKind::Protocol:
+            LineFieldOf<std::uint8_t>(db, target) = ImportProtocol(field);
+            break;
     }
 }
 
@@ -74,6 +78,12 @@ std::uint8_t ImportTlsMode(std::string_view field) {
     const std::string trimmed = Trim(field);
     if (trimmed.empty()) return tmOff;
     return ParseTlsMode(trimmed).value_or(kUnknownImportTlsMode);
+}
+
+std::uint8_t ImportProtocol(std::string_view field) {
+    const std::string trimmed = Trim(field);
+    if (trimmed.empty()) return prFtp;
+    return ParseProtocol(trimmed).value_or(kUnknownImportProtocol);
 }
 
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate) {

@@ -10,14 +10,17 @@
 
 namespace orlith {
 
-// One line of the connection configuration file: 23 tab-separated fields, then up to three
+// One line of the connection configuration file: 23 tab-separated fields, then up to five
 // optional ones: 24 the listing method (auto, recursive or walk; empty is auto), 25 the TLS
-// mode, 26 the trusted certificate fingerprint.
+// mode, 26 the trusted certificate fingerprint, 27 the protocol (ftp or sftp; empty is
+// ftp), 28 the trusted SSH host key fingerprint. A key file is never imported: a file from
+// elsewhere must not make the user's key log in to the server it names.
 inline constexpr std::int32_t kImportFieldCount = 23;
 inline constexpr std::int32_t kImportListingMethodField = 24;
-inline constexpr std::int32_t kImportMaxFieldCount = 26;
-// Field 25 when it names no TLS mode: CheckCandidate's ValidateTlsMode refuses it.
+inline constexpr std::int32_t kImportMaxFieldCount = 28;
+// Field 25 or 27 when it names no TLS mode or protocol: CheckCandidate refuses it.
 inline constexpr std::uint8_t kUnknownImportTlsMode = 0xFF;
+inline constexpr std::uint8_t kUnknownImportProtocol = 0xFF;
 inline constexpr const char* kIncorrectFieldCountError = "Incorrect number of fields";
 
 // A flag field is false only when it reads "0" once blanks around it are trimmed.
@@ -27,7 +30,7 @@ bool ImportFlag(std::string_view field);
 // characters), then without one trailing "/".
 std::string ImportHost(std::string_view field);
 
-// Whether a line of that many fields can be imported: 23 to 26.
+// Whether a line of that many fields can be imported: 23 to 28.
 constexpr bool IsImportFieldCount(std::int32_t count) {
     return count >= kImportFieldCount && count <= kImportMaxFieldCount;
 }
@@ -35,11 +38,14 @@ constexpr bool IsImportFieldCount(std::int32_t count) {
 // Field 25: empty (off), or ParseTlsMode's words and numbers, blanks around allowed;
 // kUnknownImportTlsMode for anything else.
 std::uint8_t ImportTlsMode(std::string_view field);
+// Field 27: empty (ftp), or ParseProtocol's words and numbers, blanks around allowed;
+// kUnknownImportProtocol for anything else.
+std::uint8_t ImportProtocol(std::string_view field);
 
 // Stores the line's fields into the candidate (text fields exactly as written, fields 19
 // and 20 still naming their list files, field 26 as written until the candidate's check
 // puts it into its canonical form) and returns how many fields the line holds. A missing
-// optional field leaves its default; fields past the 26th are counted, not stored; a
+// optional field leaves its default; fields past the 28th are counted, not stored; a
 // listing method that is not known is left automatic (ImportListingMethodError tells it).
 std::int32_t ParseImportLine(std::string_view line, TDb& candidate);
 

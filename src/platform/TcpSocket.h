@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orlith {
 
@@ -67,6 +68,8 @@ public:
     void SendNow(std::string_view data);
     void Shutdown();
     void Close();
+    // Hands the descriptor over to a layer that closes it itself.
+    int Release() { return std::exchange(Fd, -1); }
     TSocketAddress PeerAddress() const;
 
 private:

@@ -46,6 +46,7 @@ TCheckContext BuildCheckContext(const TDb& db) {
     TCheckContext context;
     context.ConnectionName = db.ConnectionName;
     context.RemoteDirectory = db.RemoteDirectory;
+    context.Protocol = db.Protocol;
     context.AlertOnAdded = db.AlertOnAdded;
     context.AlertOnDeleted = db.AlertOnDeleted;
     context.AlertOnModified = db.AlertOnModified;
@@ -71,6 +72,18 @@ TFtpLogin BuildLogin(const TDb& db, const TPreferences& preferences) {
     login.TrustedFingerprint = db.TLSFingerprint;
     login.UseProxy = preferences.UseProxy;
     if (login.UseProxy) SplitHostPort(preferences.ProxyServer, login.ProxyHost, login.ProxyPort);
+    return login;
+}
+
+TSftpLogin BuildSftpLogin(const TDb& db, const std::string& knownHostsFile) {
+    TSftpLogin login;
+    SplitHostPort(db.FTPHost, login.Host, login.Port);
+    if (db.FTPHost.find(':') == std::string::npos) login.Port = kSftpDefaultPort;
+    login.Username = db.FTPUsername;
+    login.Password = db.FTPPassword;
+    login.KeyFile = db.SSHKeyFile;
+    login.TrustedFingerprint = db.SSHFingerprint;
+    login.KnownHostsFile = knownHostsFile;
     return login;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Connection.h"
 #include "scan/FtpClient.h"
+#include "scan/SftpClient.h"
 #include "store/Preferences.h"
 
 namespace orlith {
@@ -15,6 +16,7 @@ namespace orlith {
 struct TCheckContext {
     std::string ConnectionName;
     std::string RemoteDirectory;
+    std::uint8_t Protocol = prFtp;
     bool AlertOnAdded = false;
     bool AlertOnDeleted = false;
     bool AlertOnModified = false;
@@ -38,6 +40,9 @@ TCheckContext BuildCheckContext(const TDb& db);
 
 // The login of a check: anonymous logins send the anonymous e-mail address.
 TFtpLogin BuildLogin(const TDb& db, const TPreferences& preferences);
+
+// The SFTP login of a check; a host without a port is reached on port 22.
+TSftpLogin BuildSftpLogin(const TDb& db, const std::string& knownHostsFile);
 
 // One leading and one trailing "/" dropped from each line; empty lines left out.
 std::vector<std::string> NormalizeIgnoredDirectories(const std::string& directoryFilter);

@@ -112,6 +112,7 @@ void TCheckCycle::StartCheck() {
         TFlagGuard preparing(Env.Busy.PreparingCheck);
         CheckContext = BuildCheckContext(Checked());
         Client.SetLogin(BuildLogin(Checked(), Env.Preferences));
+        Sftp.SetLogin(BuildSftpLogin(Checked(), UserKnownHostsFile()));
         RefusedText = Checked().PasswordUnreadable && !Checked().Anonymous
                           ? "The stored password cannot be read; enter it again."
                           : "";
@@ -124,6 +125,7 @@ void TCheckCycle::StartCheck() {
     ResultAssigned = false;
     Listing = {};
     Client.ClearAbort();
+    Sftp.ClearAbort();
     TimeLimitReached = false;
     CheckLimit.start(CheckTimeLimitMinutes(Env.Preferences) * 60'000);
     CheckStartTime = Env.Clock.Now();
@@ -136,6 +138,7 @@ void TCheckCycle::AbortCheck() {
     AbortRequested = true;
     Env.View.SetStatusText("Aborting process, please wait ...");
     Client.Abort();
+    Sftp.Abort();
 }
 
 void TCheckCycle::ShowStatusText() {
@@ -151,11 +154,13 @@ void TCheckCycle::ParseAndCompare() {
 void TCheckCycle::RecordOutcome() {
     if (!ResultAssigned) return;
     TDb& db = Checked();
+    const bool sftpFailed = CheckContext.Protocol == prSftp && Sftp.Failure() != TSftpFailure::None;
     std::string text = !RefusedText.empty() ? RefusedText
                        : (CheckResult == crListFailed && !Listing.BoundText.empty())
                            ? Listing.BoundText
-                           : OutcomeStatusText(CheckResult, db.ErrorCode, Client.LastReply().Text(),
-                                               CompareOutcome);
+                       : sftpFailed ? Sftp.FailureText()
+                                    : OutcomeStatusText(CheckResult, db.ErrorCode,
+                                                        Client.LastReply().Text(), CompareOutcome);
     if (CheckResult == crOK) text = FallbackStatusText(text, Listing);
     // Whatever broke off when the limit came, the limit is why.
     if (CheckResult != crOK && TimeLimitReached)

@@ -114,6 +114,7 @@ private:
 
     // Shared with the worker; each written by one side at a time.
     TFtpClient Client;
+    TSftpClient Sftp;
     TCheckContext CheckContext;
     std::atomic<bool> AbortRequested{false};
     TCheckResult CheckResult = crOK;

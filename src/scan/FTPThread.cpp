@@ -5,6 +5,7 @@
 
 #include "scan/CheckCycle.h"
 #include "scan/ListingFetch.h"
+#include "scan/SftpWalk.h"
 
 namespace orlith {
 namespace {
@@ -78,6 +79,10 @@ void TFTPThread::RunSession() {
         assign(crConnectFailed);
         return;
     }
+    if (c.CheckContext.Protocol == prSftp) {
+        RunSftpSession();
+        return;
+    }
     client.SetLastReplyCode(200);
     if (!client.Connected()) client.Connect();
     if (!c.AbortRequested) {
@@ -99,6 +104,44 @@ void TFTPThread::RunSession() {
         }
     }
     if (client.Connected()) client.Disconnect();
+}
+
+void TFTPThread::RunSftpSession() {
+    TCheckCycle& c = Cycle;
+    TSftpClient& client = c.Sftp;
+    const auto assign = [&c](TCheckResult result) {
+        if (c.AbortRequested) return;
+        c.CheckResult = result;
+        c.ResultAssigned = true;
+    };
+    std::string root;
+    if (!client.Connect()) {
+        assign(client.Failure() == TSftpFailure::NoAnswer ? crNoResponse : crConnectFailed);
+    } else if (!client.EnterDirectory(c.CheckContext.RemoteDirectory, root)) {
+        assign(client.Failure() == TSftpFailure::DirectoryUnreadable ? crDirectoryFailed
+                                                                     : crListFailed);
+    } else if (!c.CheckContext.AlertOnAdded && !c.CheckContext.AlertOnDeleted &&
+               !c.CheckContext.AlertOnModified) {
+        assign(crOK);  // reachability only; the snapshot stays as it is
+    } else {
+        const TWalkLimits limits;
+        const TWalkEnd end = WalkSftpTree(client, root, c.CheckContext.ScanRecursive, limits,
+                                          c.ListingBuffer, c.Listing.Unread);
+        c.Listing.Listed = end == TWalkEnd::Listed;
+        c.Listing.BoundText = WalkBoundText(end, limits);
+        if (end == TWalkEnd::Failed)
+            client.Fail(TSftpFailure::ListFailed,
+                        "The listing of " + c.CheckContext.RemoteDirectory + " failed.");
+        if (c.Listing.Listed) {
+            RunOnMain([this] { Cycle.ParseAndCompare(); });
+            assign(ResultOfComparison(c.CompareOutcome));
+        } else {
+            // Nothing of a cut-short walk may reach the comparison.
+            c.ListingBuffer.Clear();
+            assign(crListFailed);
+        }
+    }
+    client.Disconnect();
 }
 
 }  // namespace orlith

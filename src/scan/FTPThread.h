@@ -25,6 +25,7 @@ public:
 private:
     void Execute();
     void RunSession();
+    void RunSftpSession();
     template <typename Step>
     void RunOnMain(Step step);
 

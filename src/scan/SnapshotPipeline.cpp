@@ -4,6 +4,7 @@
 #include "platform/MemoryPages.h"
 #include "scan/ChangeDetection.h"
 #include "scan/ListingParser.h"
+#include "scan/SftpWalk.h"
 #include "store/ConnectionFiles.h"
 
 namespace orlith {
@@ -66,9 +67,12 @@ TCompareOutcome TSnapshotPipeline::ParseAndCompare(const TCheckContext& context,
         const std::string_view next = listing[lines];
         ReleasePages(const_cast<char*>(first.data()), const_cast<char*>(next.data()));
     };
+    // An SFTP walk writes snapshot lines itself: no listing text to read.
     const TSnapshotBuild built =
-        BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()), Ctx.Format.DecimalSeparator,
-                      newSnapshot, pump, releaseRead);
+        context.Protocol == prSftp
+            ? AdoptSftpSnapshot(listing, Ctx.Format.DecimalSeparator, newSnapshot)
+            : BuildSnapshot(listing, DecodeDateTime(Ctx.Clock.Now()), Ctx.Format.DecimalSeparator,
+                            newSnapshot, pump, releaseRead);
     listing.Clear();  // a large listing is not needed any more
     // Either way the stored snapshot stays as it is.
     if (built == TSnapshotBuild::UnknownStructure) return coUnknownStructure;

@@ -26,6 +26,7 @@ enum class TValueKind {
     ErrorText,      // text, collapsed to one line
     ListingMethod,  // integer; missing or unknown = automatic
     TlsMode,        // integer 0..2, missing = 0, else the record drops
+    Protocol,       // integer 0..1, missing = 0 (FTP), else the record drops
     OptionalText,   // text, missing = empty
     OptionalDay,    // integer, missing or not an integer = 0
 };
@@ -80,7 +81,10 @@ TValueKind StoredKind(const TSettingField& field) {
             return TValueKind::ListingMethod;
         case TSettingKind::TlsMode:
             return TValueKind::TlsMode;
+        case TSettingKind::Protocol:
+            return TValueKind::Protocol;
         case TSettingKind::Fingerprint:
+        case TSettingKind::SshFingerprint:
             return TValueKind::OptionalText;
     }
     return TValueKind::Text;
@@ -138,6 +142,7 @@ TRegistryValue EncodeValue(const TRecordValue& value, const TDb& record,
         case TValueKind::IconID:
         case TValueKind::ErrorCode:
         case TValueKind::TlsMode:
+        case TValueKind::Protocol:
             return Integer(value.Name, Field<std::uint8_t>(record, value.Member));
         case TValueKind::Counter:
         case TValueKind::OptionalDay:
@@ -180,13 +185,16 @@ bool ReadValue(const TRegistryValues& values, const TRecordValue& value, TDb& re
             Field<std::string>(record, value.Member) = text ? std::move(*text) : std::string();
             return true;
         }
-        case TValueKind::TlsMode: {
+        case TValueKind::TlsMode:
+        case TValueKind::Protocol: {
+            // Off and FTP are both 0: what every record stored before either one meant.
             if (!values.Contains(value.Name)) {
-                Field<std::uint8_t>(record, value.Member) = tmOff;
+                Field<std::uint8_t>(record, value.Member) = 0;
                 return true;
             }
             const auto number = values.ReadInteger(value.Name);
-            if (!number || *number < 0 || *number > kLastTlsMode) return false;
+            const int last = value.Kind == TValueKind::TlsMode ? kLastTlsMode : kLastProtocol;
+            if (!number || *number < 0 || *number > last) return false;
             Field<std::uint8_t>(record, value.Member) = static_cast<std::uint8_t>(*number);
             return true;
         }

@@ -90,7 +90,9 @@ TEST(OrlithctlJsonTest, EachCommandWritesOneDocumentOfNamedFields) {
                                                             {"lastReset", 't'},
                                                             {"listingMethod", 's'},
                                                             {"tls", 's'},
-                                                            {"tlsFingerprint", 's'}}));
+                                                            {"tlsFingerprint", 's'},
+                                                            {"protocol", 's'},
+                                                            {"sshFingerprint", 's'}}));
     EXPECT_EQ(connections[1].toObject().value("name").toString(),
               QString::fromUtf8("caf\xc3\xa9 2"));
     // A connection never checked has no time of its last check.

@@ -90,6 +90,24 @@ TEST_F(ConnectionSettingsTest, ApplyTrimsStoresAndSavesEveryField) {
     EXPECT_EQ(Db().FTPHost, "ftp.example.org");
 }
 
+// The settings page builds its settings from its controls alone: what it has no control for
+// must not be reset by its Apply, or an SFTP connection would turn into an FTP one.
+TEST_F(ConnectionSettingsTest, ThePagesApplyKeepsWhatThePageDoesNotShow) {
+    TConnectionSettings sftp = ConnectionSettingsOf(Db());
+    sftp.Protocol = prSftp;
+    sftp.SSHKeyFile = "/keys/id";
+    sftp.SSHFingerprint = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, sftp, TAppliedFrom::EveryField),
+              TApplyOutcome::Applied);
+    TConnectionSettings page;
+    page.AlertOnAdded = true;
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, page), TApplyOutcome::Applied);
+    EXPECT_TRUE(Db().AlertOnAdded);
+    EXPECT_EQ(Db().Protocol, prSftp);
+    EXPECT_EQ(Db().SSHKeyFile, sftp.SSHKeyFile);
+    EXPECT_EQ(Db().SSHFingerprint, sftp.SSHFingerprint);
+}
+
 TEST_F(ConnectionSettingsTest, EmptySoundFieldStoresThePlaceholderThatMeansTheDefault) {
     TConnectionSettings settings = ConnectionSettingsOf(Db());
     EXPECT_EQ(settings.NotifySound, "");
@@ -214,6 +232,10 @@ TEST_F(ConnectionSettingsTest, EverySettingOutlivesARestartAsItWasSet) {
                 return "implicit";
             case TSettingKind::Fingerprint:
                 return std::string(64, 'f');
+            case TSettingKind::Protocol:
+                return "sftp";
+            case TSettingKind::SshFingerprint:
+                return "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
         }
         return {};
     };

@@ -91,7 +91,7 @@ TEST_P(ImportLineEndsTest, RejectsExactlyTheInvalidLinesAndKeepsEveryValidOne) {
         ImportLine("delta", {{14, "1"}, {15, "missing.wav"}, {18, "1"}, {20, "nodirs.txt"}}),
         /* 9 */ ImportLine("gamma", {{4, "pw gamma"}, {21, "0"}}),
         /* 10 */ ImportLine("epsilon", {{2, "host:abc"}}),
-        /* 11 */ ImportLine("zeta") + "\t\texplicit\t\textra",  // 27 fields
+        /* 11 */ ImportLine("zeta") + "\t\texplicit\t\tftp\t\textra",  // 29 fields
         /* 12 */ ImportLine("eta") + "\tfast",
         /* 13 */ ImportLine("theta") + "\t Walk ",
     };

@@ -223,8 +223,8 @@ TEST(ImportLine, StoresTheOptionalTlsFieldsAndSkipsTheListingMethod) {
     ASSERT_EQ(ParseImportLine(Line(fields), listingOnly), 24);
     EXPECT_EQ(listingOnly.TLSMode, tmOff);
     EXPECT_EQ(listingOnly.TLSFingerprint, "");
-    for (int count = 22; count <= 27; ++count)
-        EXPECT_EQ(IsImportFieldCount(count), count >= 23 && count <= 26) << count;
+    for (int count = 22; count <= 29; ++count)
+        EXPECT_EQ(IsImportFieldCount(count), count >= 23 && count <= 28) << count;
     const std::pair<const char*, std::uint8_t> modes[] = {{"", tmOff},
                                                           {"  ", tmOff},
                                                           {"off", tmOff},

@@ -59,6 +59,9 @@ const char* const kValueNames[] = {
     "Error Text",
     "Listing Method",
     "Recursive Listing Failed Day",
+    "Protocol",
+    "SSH Key File",
+    "SSH Fingerprint",
 };
 
 // Overwrites the start of each page the query names (pages of the store's trees, from
@@ -160,14 +163,18 @@ TEST_F(ConnectionStoreTest, TheTlsValuesLoadBack) {
 
 // Values that later versions added: a record stored before them loads with their defaults.
 TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
-    const std::vector<std::string> optional = {"Monitored Connection", "Listing Method", "TLS Mode",
-                                               "TLS Fingerprint", "Recursive Listing Failed Day"};
+    const std::vector<std::string> optional = {
+        "Monitored Connection",         "Listing Method", "TLS Mode",     "TLS Fingerprint",
+        "Recursive Listing Failed Day", "Protocol",       "SSH Key File", "SSH Fingerprint"};
     for (const char* name : kValueNames) {
         SCOPED_TRACE(name);
         test::TEngineFixture f;
         TDb first = test::SampleConnection("a");
         first.TLSMode = tmExplicit;
         first.TLSFingerprint = "AB";
+        first.Protocol = prSftp;
+        first.SSHKeyFile = "/k";
+        first.SSHFingerprint = "SHA256:x";
         SaveAll(f, {first, test::SampleConnection("b")});
         KeyOf(f, 0).DeleteValue(name);
         f.Restart();
@@ -185,6 +192,13 @@ TEST(ConnectionStore, EveryValueButTheLaterOnesIsRequired) {
                 EXPECT_EQ(loaded.TLSMode, tmOff);
             } else if (std::string(name) == "Recursive Listing Failed Day") {
                 EXPECT_EQ(loaded.RecursiveListingFailedDay, 0);
+            } else if (std::string(name) == "Protocol") {
+                // Every connection stored before SFTP spoke FTP.
+                EXPECT_EQ(loaded.Protocol, prFtp);
+            } else if (std::string(name) == "SSH Key File") {
+                EXPECT_EQ(loaded.SSHKeyFile, "");
+            } else if (std::string(name) == "SSH Fingerprint") {
+                EXPECT_EQ(loaded.SSHFingerprint, "");
             } else {
                 EXPECT_EQ(loaded.TLSFingerprint, "");
             }
@@ -244,6 +258,11 @@ TEST(ConnectionStore, DamagedValuesLoadAsTheRulesSay) {
          [](auto& db) { EXPECT_EQ(db.RecursiveListingFailedDay, 0); }},
         {"TLS fingerprint as integer", [](auto& k) { k.WriteInteger("TLS Fingerprint", 1); }, false,
          nullptr},
+        {"protocol 1", [](auto& k) { k.WriteInteger("Protocol", 1); }, true,
+         [](auto& db) { EXPECT_EQ(db.Protocol, prSftp); }},
+        // Unknown, it must not read as FTP and send the password in clear.
+        {"protocol 2", [](auto& k) { k.WriteInteger("Protocol", 2); }, false, nullptr},
+        {"protocol as string", [](auto& k) { k.WriteString("Protocol", "1"); }, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
