@@ -8,13 +8,17 @@
 namespace orlith {
 
 std::string FtpUrlStart(const TDb& connection) {
+    const bool sftp = connection.Protocol == prSftp;
     std::string host;
     std::int32_t port = kDefaultFTPPort;
-    // An unreadable port leaves 21, as the check itself would use.
+    // An unreadable port leaves 21, as the check itself would use; no port at all is the
+    // protocol's own.
     SplitHostPort(connection.FTPHost, host, port);
+    if (sftp && connection.FTPHost.find(':') == std::string::npos) port = kSftpDefaultPort;
     const std::string user = connection.Anonymous ? "anonymous" : connection.FTPUsername;
-    return "ftp://" + (user.empty() ? std::string() : PercentEncodeUserInfo(user) + "@") + host +
-           ":" + std::to_string(port);
+    return (sftp ? "sftp://" : "ftp://") +
+           (user.empty() ? std::string() : PercentEncodeUserInfo(user) + "@") + host + ":" +
+           std::to_string(port);
 }
 
 std::string FtpUrlLine(std::string_view urlStart, std::string_view directory,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ struct TUrlCase {
     const char* Host;
     const char* Path;
     const char* Expected;
+    std::uint8_t Protocol = prFtp;
 };
 
 // The exact text matters: a reserved character left bare sends a client to the wrong
@@ -46,6 +48,9 @@ TEST(ExportUrls, EncodesUserAndPathWhereNeededAndLeavesThePasswordOut) {
          "ftp://anonymous@h:21/srv/a"},
         {"anonymous without e-mail", true, "ignored", "ignored", "", "h", "a",
          "ftp://anonymous@h:21/srv/a"},
+        {"sftp", false, "me", "pw", "", "h", "a", "sftp://me@h:22/srv/a", prSftp},
+        {"sftp with its port", false, "me", "pw", "", "h:2222", "a", "sftp://me@h:2222/srv/a",
+         prSftp},
     };
     for (const TUrlCase& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -54,6 +59,7 @@ TEST(ExportUrls, EncodesUserAndPathWhereNeededAndLeavesThePasswordOut) {
         db.FTPUsername = c.User;
         db.FTPPassword = c.Password;
         db.FTPHost = c.Host;
+        db.Protocol = c.Protocol;
         EXPECT_EQ(FtpUrlLine(FtpUrlStart(db), "/srv/", c.Path), c.Expected);
     }
 }
