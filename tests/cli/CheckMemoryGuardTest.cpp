@@ -48,7 +48,7 @@ class CheckMemoryGuardTest : public ::testing::Test {
 protected:
     // Each connection lists from a server of its own; returns the listing's file.
     std::filesystem::path AddConnection(const std::string& name) {
-        const auto listing = Dir.Path() / (name + ".txt");
+        auto listing = Dir.Path() / (name + ".txt");
         WriteListing(listing, 1, 1, false);
         std::string error;
         Servers.push_back(TScriptedFtpServer::Start("default", error, listing.string()));

@@ -108,7 +108,7 @@ TEST(CliDocsTest, EveryOptionOfTheTableIsTakenByItsCommand) {
 // The page as man shows it, as plain text, and groff's warnings.
 std::string RenderedPage(const std::string& page) {
     int status = -1;
-    const std::string text = Output(
+    std::string text = Output(
         "LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -P-cbou " + Quoted((kDocs / page).string()) + " 2>&1",
         status);
     EXPECT_EQ(status, 0);

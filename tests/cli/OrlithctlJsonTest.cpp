@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 QJsonDocument Parsed(const std::string& text) {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
     return document;
 }
@@ -128,7 +128,7 @@ TEST(OrlithctlJsonTest, EventsAreAnArrayOfNamedFields) {
     const QJsonArray array = Parsed(events.Out).array();
     ASSERT_EQ(array.size(), 2);
     std::map<QString, QJsonObject> byName;
-    for (const QJsonValue& event : array) {
+    for (const auto& event : array) {
         ExpectSchema(event.toObject(), {{"time", 't'},
                                         {"status", 's'},
                                         {"item", 's'},

@@ -18,8 +18,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(Fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(Fd, 16);
+        EXPECT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(Fd, 16), 0);
         socklen_t length = sizeof address;
         ::getsockname(Fd, reinterpret_cast<sockaddr*>(&address), &length);
         Port = ntohs(address.sin_port);

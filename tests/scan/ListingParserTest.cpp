@@ -219,34 +219,13 @@ TEST(ListingParser, SnapshotDateHasEightDecimalsAndTheUsersSeparator) {
 
 TEST(TextLines, SortIsOrdinalAndKeepsTheKeyOrder) {
     TTextLines lines;
-    for (const char* line : {"wb\x08"
-                             "1",
-                             "wa/x\x08"
-                             "1",
-                             "wa\x08"
-                             "2",
-                             "Wz\x08"
-                             "1",
-                             "w\xe9\x08"
-                             "1",
-                             "wa\x08"
-                             "1"})
+    for (const char* line : {"wb\b1", "wa/x\b1", "wa\b2", "Wz\b1", "w\xe9\b1", "wa\b1"})
         lines.Append(line);
     lines.SortOrdinal();
     std::vector<std::string> sorted;
     for (std::size_t i = 0; i < lines.Count(); ++i) sorted.emplace_back(lines[i]);
-    EXPECT_EQ(sorted, (std::vector<std::string>{"Wz\x08"
-                                                "1",
-                                                "wa\x08"
-                                                "1",
-                                                "wa\x08"
-                                                "2",
-                                                "wa/x\x08"
-                                                "1",
-                                                "wb\x08"
-                                                "1",
-                                                "w\xe9\x08"
-                                                "1"}));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"Wz\b1", "wa\b1", "wa\b2", "wa/x\b1", "wb\b1",
+                                                "w\xe9\b1"}));
 }
 
 // One entry per line whichever line end the listing has, also where a name holds the

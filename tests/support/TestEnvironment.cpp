@@ -139,7 +139,7 @@ TDb SampleConnection(const std::string& name) {
     db.FTPHost = "ftp.example.org:2121";
     db.Anonymous = true;
     db.FTPUsername = "walter";
-    db.FTPPassword = std::string("p@ss:/w\0rd\xff", 12);
+    db.FTPPassword = std::string("p@ss:/w\0rd\xff\0", 12);
     db.RemoteDirectory = "/pub/incoming";
     db.ListingMethod = TListingMethod::Walk;
     db.ScanRecursive = db.InitialAdd = db.AlertOnModified = db.AlertOnDeleted = db.AlertOnAdded =
