@@ -168,15 +168,18 @@ TSftpStatus TSshSession::SftpStatus() const {
     }
 }
 
-TSftpStatus TSshSession::RealPath(const std::string& path, std::string& resolved) {
-    char* text = sftp_canonicalize_path(State->Sftp, path.c_str());
+TSftpStatus TSshSession::TakeText(char* text, std::string& into) {
     if (!text) {
         State->Failure = ssh_get_error(State->Session);
         return SftpStatus();
     }
-    resolved = text;
+    into = text;
     ssh_string_free_char(text);
     return TSftpStatus::Done;
+}
+
+TSftpStatus TSshSession::RealPath(const std::string& path, std::string& resolved) {
+    return TakeText(sftp_canonicalize_path(State->Sftp, path.c_str()), resolved);
 }
 
 TSftpStatus TSshSession::ListDirectory(const std::string& path,
@@ -209,14 +212,7 @@ TSftpStatus TSshSession::ListDirectory(const std::string& path,
 }
 
 TSftpStatus TSshSession::ReadLink(const std::string& path, std::string& target) {
-    char* text = sftp_readlink(State->Sftp, path.c_str());
-    if (!text) {
-        State->Failure = ssh_get_error(State->Session);
-        return SftpStatus();
-    }
-    target = text;
-    ssh_string_free_char(text);
-    return TSftpStatus::Done;
+    return TakeText(sftp_readlink(State->Sftp, path.c_str()), target);
 }
 
 void TSshSession::Cut() {

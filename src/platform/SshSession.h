@@ -66,6 +66,8 @@ public:
 
 private:
     TSftpStatus SftpStatus() const;
+    // Moves a text the library allocated into the caller's string; a null one is a failure.
+    TSftpStatus TakeText(char* text, std::string& into);
 
     struct TState;
     std::unique_ptr<TState> State;
