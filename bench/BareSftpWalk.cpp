@@ -54,7 +54,10 @@ long long CountTree(sftp_session sftp, const std::string& root) {
 long long WalkOnce(const TTarget& target) {
     ssh_session session = ssh_new();
     const int noConfig = 0;
+    // Without it each small request waits on Nagle and the peer's delayed ACK.
+    const int noDelay = 1;
     ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay);
     ssh_options_set(session, SSH_OPTIONS_HOST, target.Host.c_str());
     ssh_options_set(session, SSH_OPTIONS_PORT, &target.Port);
     ssh_options_set(session, SSH_OPTIONS_USER, target.User.c_str());
