@@ -87,11 +87,13 @@ CONF
 [[ $(id -u) -ne 0 ]] || mkdir -p /run/sshd
 "$sshd" -D -e -f "$work/sshd_config" </dev/null >"$work/sshd.out" 2>&1 &
 server_pid=$!
+listening() { "$py" -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null; }
 for _ in $(seq 100); do
-    "$py" -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$work/sshd.out" >&2; die "sshd did not start"; }
+    listening && break
+    kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
 done
+listening || { cat "$work/sshd.out" >&2; die "sshd did not start"; }
 known_hosts=$work/known_hosts
 printf '[127.0.0.1]:%s %s\n' "$port" "$(cat "$work/host_key.pub")" >"$known_hosts"
 fingerprint=$(ssh-keygen -l -E sha256 -f "$work/host_key.pub" | awk '{ print $2 }')
