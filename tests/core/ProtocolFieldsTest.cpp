@@ -16,6 +16,8 @@ TEST(ParseProtocol, TakesTheWordsAndStoredNumbers) {
     EXPECT_STREQ(ProtocolName(9), "unknown");
     EXPECT_EQ(ListedHost("h:2222", prSftp), "sftp://h:2222");
     EXPECT_EQ(ListedHost("h", prFtp), "h");
+    EXPECT_EQ(DefaultPort(prFtp), 21);
+    EXPECT_EQ(DefaultPort(prSftp), 22);
 }
 
 // As ssh-keygen -l prints a SHA-256 fingerprint: 32 bytes as 43 characters of base64.
