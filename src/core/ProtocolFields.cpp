@@ -35,6 +35,16 @@ std::int32_t DefaultPort(std::uint8_t protocol) {
     return protocol == prSftp ? kSftpDefaultPort : kDefaultFTPPort;
 }
 
+std::string HostForProtocol(std::string_view hostAndPort, std::uint8_t protocol) {
+    const std::int32_t other = DefaultPort(protocol == prSftp ? prFtp : prSftp);
+    std::string host;
+    std::int32_t port = 0;
+    const bool namesPort = hostAndPort.find(':') != std::string_view::npos;
+    if (!namesPort || !SplitHostPort(hostAndPort, host, port) || port != other)
+        return std::string(hostAndPort);
+    return host + ":" + std::to_string(DefaultPort(protocol));
+}
+
 std::string ListedHost(const std::string& host, std::uint8_t protocol) {
     return protocol == prSftp ? "sftp://" + host : host;
 }
