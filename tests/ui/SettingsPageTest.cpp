@@ -290,7 +290,7 @@ private slots:
             fingerprint + " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
         page.ShowConnectionSettings(0);
         QVERIFY(!page.PresentedHostKey().isHidden() && !page.TrustHostKeyButton().isHidden());
-        QVERIFY(page.PresentedHostKey().text().endsWith(QString::fromStdString(fingerprint)));
+        QCOMPARE(page.PresentedHostKey().text(), QString::fromStdString(fingerprint));
         QVERIFY(page.PresentedCertificate().isHidden());
         QCOMPARE(page.HostKeyField().text(), QString());
         QVERIFY(!page.Dirty());
@@ -421,6 +421,19 @@ private slots:
         painter.drawImage(QPoint(300, 230), message.grab().toImage());
         painter.end();
         QVERIFY(picture.save(folder + "/window-settings-refused.png"));
+        message.hide();
+
+        // An SFTP connection whose last check refused the host key.
+        const std::string refused = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+        w.Table().Dbs[0].ErrorText =
+            "The server's ED25519 host key " + refused +
+            " is not trusted. If it is the server's key, trust it with SSHFingerprint=" + refused +
+            " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
+        w.Page().ShowConnectionSettings(0);
+        w.Page().ProtocolBox().setCurrentIndex(prSftp);
+        w.Page().KeyFileField().setText("/home/walter/.ssh/id_ed25519");
+        QApplication::processEvents();
+        QVERIFY(w.Window.grab().save(folder + "/window-settings-sftp.png"));
     }
 };
 

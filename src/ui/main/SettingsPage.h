@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
 class QFrame;
@@ -53,7 +54,7 @@ public:
     void RefreshPresentedCertificate(std::int32_t index);
     QLabel& PresentedCertificate() const { return *Presented; }
     QPushButton& TrustPresentedButton() const { return *TrustPresented; }
-    QLabel& PresentedHostKey() const { return *PresentedKey; }
+    QLineEdit& PresentedHostKey() const { return *PresentedKeyText; }
     QPushButton& TrustHostKeyButton() const { return *TrustKey; }
 
     enum TBox {
@@ -148,6 +149,7 @@ private:
     QPushButton* TrustPresented = nullptr;
     QString PresentedFingerprint;
     QLabel* PresentedKey = nullptr;
+    QLineEdit* PresentedKeyText = nullptr;
     QPushButton* TrustKey = nullptr;
     QString PresentedKeyFingerprint;
     // The stored host, which the page shows with the port of the chosen protocol.

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
@@ -86,13 +87,24 @@ QWidget* TSettingsPage::BuildSsh() {
     HostKeyFrame = Framed(HostKey, group);
     grid->addWidget(HostKeyFrame, 1, 1, 1, 2);
     PresentedKey = NewPresentedLabel("lbPresentedHostKey", group);
+    // One short line: a wrapped label asks the scrolled page for the height of its
+    // narrowest width.
+    PresentedKey->setWordWrap(false);
+    PresentedKey->setText(tr("The last check refused this host key:"));
     grid->addWidget(PresentedKey, 2, 0, 1, 3);
+    // A field rather than the label: the fingerprint is one long word the column cannot fit.
+    PresentedKeyText = new QLineEdit(group);
+    PresentedKeyText->setObjectName(QStringLiteral("edPresentedHostKey"));
+    PresentedKeyText->setReadOnly(true);
+    PresentedKeyText->setAccessibleName(tr("Refused host key"));
+    PresentedKeyText->hide();
+    grid->addWidget(PresentedKeyText, 3, 0, 1, 3);
     TrustKey = NewTrustButton(
         tr("Trust this key"),
         tr("Puts the fingerprint of the host key the server presented into the field; Apply "
            "stores it"),
         "btnTrustHostKey", group);
-    grid->addWidget(TrustKey, 3, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(TrustKey, 4, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
     connect(KeyFile, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
@@ -148,10 +160,10 @@ void TSettingsPage::RefreshPresentedHostKey(const TDb* db) {
         db ? QString::fromStdString(RefusedHostKeyFingerprint(db->ErrorText)) : QString();
     const bool shown =
         !PresentedKeyFingerprint.isEmpty() && PresentedKeyFingerprint != HostKey->text();
-    PresentedKey->setText(tr("The last check refused the host key the server presented. Its "
-                             "SHA-256 fingerprint is:\n") +
-                          PresentedKeyFingerprint);
+    PresentedKeyText->setText(PresentedKeyFingerprint);
+    PresentedKeyText->setCursorPosition(0);
     PresentedKey->setVisible(shown);
+    PresentedKeyText->setVisible(shown);
     TrustKey->setVisible(shown);
 }
 
