@@ -8,7 +8,11 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "alerts/AlertCenter.h"
 #include "engine/ConnectionSettings.h"
+#include "ftp/TestFtpServers.h"
+#include "platform/MediaPlayer.h"
+#include "sftp/TestSshServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/WindowFixture.h"
 #include "ui/controls/BitCheckBox.h"
@@ -302,6 +306,53 @@ private slots:
         QCOMPARE(w.Db().SSHFingerprint, std::string());
         QVERIFY(page.ApplyConnectionChanges());
         QCOMPARE(w.Db().SSHFingerprint, fingerprint);
+    }
+
+    // A real SFTP check refuses the unknown host key of sshd; the page offers the key, its
+    // button and Apply trust it, and the next check passes.
+    void ARefusedHostKeyIsTrustedAndTheNextCheckPasses() {
+        const std::string whyNot = test::TTestSshServer::WhyUnavailable();
+        if (!whyNot.empty()) {
+            if (test::RealServersRequired()) QFAIL(whyNot.c_str());
+            QSKIP(whyNot.c_str());
+        }
+        std::string error;
+        const auto server = test::TTestSshServer::Start(error);
+        QVERIFY2(server, error.c_str());
+        const test::TTempDir tree;
+        test::WriteFile(tree.Path() / "file.txt", "x");
+
+        TWindowFixture w;
+        TNewConnectionFields fields = test::Fields("site");
+        fields.Protocol = prSftp;
+        fields.FTPHost = server->HostPort();
+        fields.Anonymous = false;
+        fields.FTPUsername = test::CurrentUserName();
+        fields.SSHKeyFile = server->UserKey().PrivateKey.string();
+        fields.RemoteDirectory = tree.Path().string();
+        w.NewAnswers.push_back(fields);
+        w.Window.Commands().Run(ccNew);
+        TSilentMediaPlayer silent;
+        const bool soundOff = false;
+        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
+        w.F.Engine->StartCheckCycle(alerts);
+        const auto checkNow = [&w] {
+            w.Window.Commands().Run(ccCheck);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
+        };
+        checkNow();
+        TSettingsPage& page = w.Window.Settings();
+        QVERIFY2(page.TrustHostKeyButton().isVisibleTo(&page), w.Table().Dbs[0].ErrorText.c_str());
+        const QString fingerprint = QString::fromStdString(server->HostKey().Fingerprint);
+        QCOMPARE(page.PresentedHostKey().text(), fingerprint);
+
+        page.TrustHostKeyButton().click();
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(QString::fromStdString(w.Table().Dbs[0].SSHFingerprint), fingerprint);
+        checkNow();
+        QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
+        QVERIFY(!page.TrustHostKeyButton().isVisibleTo(&page));
+        w.F.Engine->StopCheckCycle();
     }
 
     // At the default size the two columns stand side by side with nothing to scroll; in the
