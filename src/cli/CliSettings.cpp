@@ -66,8 +66,7 @@ void ApplyConnectionFields(TOrlith& engine, const std::vector<std::string>& assi
     ClearNotificationsWithoutAlerts(settings);
     const std::string connection = db.ConnectionName;
     if (!AcceptWatchedPlace(engine, stored, place) ||
-        ApplyConnectionChanges(engine, settings, TAppliedFrom::EveryField) !=
-            TApplyOutcome::Applied)
+        ApplyConnectionChanges(engine, settings) != TApplyOutcome::Applied)
         throw TRefused{};
     if (StoreWatchedPlace(engine, place) == TPlaceChange::Place)
         err << MessageLine("The snapshot of " + connection +

@@ -41,9 +41,6 @@ struct TSettingField {
     bool MayBeMissing = false;
     // Chosen with the connection itself: the alert defaults of a new connection keep it.
     bool KeptByAlertDefaults = false;
-    // The window's settings page has a control for it; one it lacks keeps its stored value
-    // when the page applies.
-    bool OnSettingsPage = true;
 };
 
 // Every connection setting, in the settings page's order, which is also the order the

@@ -170,17 +170,10 @@ std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog&
                              quiet, dialog);
 }
 
-TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings,
-                                     TAppliedFrom from) {
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {
     const auto& services = engine.GetServices();
     if (!engine.Table().IsValidIndex(engine.Table().SelectedConnection))
         return TApplyOutcome::NothingSelected;
-    if (from == TAppliedFrom::SettingsPage) {
-        const TDb& stored =
-            engine.Table().Dbs[static_cast<std::size_t>(engine.Table().SelectedConnection)];
-        for (const TSettingField& field : kConnectionSettingFields)
-            if (!field.OnSettingsPage) CopySetting(field, stored, settings);
-    }
     settings.NotifySound = Trim(settings.NotifySound);
     if (settings.NotifySound.empty()) settings.NotifySound = kUseDefaultSound;
     settings.DirectoryFilter = CrLfLines(Trim(settings.DirectoryFilter));

@@ -15,7 +15,6 @@
 namespace orlith {
 
 class TOrlith;
-enum class TAppliedFrom;
 
 // What the sound field shows, and stores, when no file is named: the default sound.
 inline constexpr const char* kUseDefaultSound = "[Use Default Sound]";
@@ -55,11 +54,8 @@ enum class TApplyOutcome {
 // check that is being prepared, then stores and saves. Filter lines are stored separated
 // by CR LF whatever line breaks they came with; an empty sound field stores the
 // placeholder, as the panel's field holds it. The trusted fingerprint is put into its
-// canonical form. A refusal stores nothing; its outcome names the field to focus. From the
-// settings page, the settings it does not show (OnSettingsPage false) keep their stored
-// values.
-TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings,
-                                     TAppliedFrom from);
+// canonical form. A refusal stores nothing; its outcome names the field to focus.
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
 
 // Sets one field by its name in kConnectionSettingFields from text, for front ends without
 // the panel, as its kind reads it: flags and FileFilterMode take 0 or 1, TLSMode off,

@@ -63,10 +63,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
                                 const TImportOptions& options);
 std::string ImportConnectionLine(TOrlith& engine, std::string_view line,
                                  const std::filesystem::path& listFolder);
-// Who applies: the settings page keeps what it has no control for (ConnectionSettings.h).
-enum class TAppliedFrom { SettingsPage, EveryField };
-TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings,
-                                     TAppliedFrom from = TAppliedFrom::SettingsPage);
+TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings);
 bool StoreProgramOptions(TOrlith& engine, const TProgramOptions& options);
 TPlaceChange StoreWatchedPlace(TOrlith& engine, const TWatchedPlace& place);
 
@@ -199,7 +196,7 @@ private:
     friend TImportResult ImportConnections(TOrlith&, const std::string&, const TImportOptions&);
     friend std::string ImportConnectionLine(TOrlith&, std::string_view,
                                             const std::filesystem::path&);
-    friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&, TAppliedFrom);
+    friend TApplyOutcome ApplyConnectionChanges(TOrlith&, TConnectionSettings&);
     friend bool StoreProgramOptions(TOrlith&, const TProgramOptions&);
     friend TPlaceChange StoreWatchedPlace(TOrlith&, const TWatchedPlace&);
 
