@@ -98,13 +98,16 @@ QWidget* TSettingsPage::BuildSsh() {
     PresentedKeyText->setReadOnly(true);
     PresentedKeyText->setAccessibleName(tr("Refused host key"));
     PresentedKeyText->hide();
-    grid->addWidget(PresentedKeyText, 3, 0, 1, 3);
     TrustKey = NewTrustButton(
         tr("Trust this key"),
         tr("Puts the fingerprint of the host key the server presented into the field; Apply "
            "stores it"),
         "btnTrustHostKey", group);
-    grid->addWidget(TrustKey, 4, 0, 1, 3, Qt::AlignLeft);
+    // The button beside the key, not under it: the column's last group has no row to spare.
+    auto* refused = new QHBoxLayout;
+    refused->addWidget(PresentedKeyText, 1);
+    refused->addWidget(TrustKey);
+    grid->addLayout(refused, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     connect(KeyFile, &TValidatorEdit::Changed, this, [this] { MarkDirty(); });
