@@ -421,6 +421,69 @@
     </message>
 </context>
 <context>
+    <name>orlith::TMessageDialog</name>
+    <message>
+        <source>Invalid Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Settings unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Passwords unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Connection unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Directory creation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File creation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File write failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File open failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File read failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An import is already in progress.<byte value="xd"/>Please wait until it finishes and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The checking for this connection is currently in progress and you cannot disable it at this moment.<byte value="xd"/>Please wait until checking finish and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The checking for this connection is currently in progress and you cannot delete it at this moment.<byte value="xd"/>Please wait until checking finish and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orlith::TMessageDialogWindow</name>
     <message>
         <source>OK</source>
