@@ -163,6 +163,30 @@
         <source>Cannot open the settings store<byte value="xd"/>%1<byte value="xd"/>Reason: %2<byte value="xd"/><byte value="xd"/>Orlith cannot continue and will be shut down.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connection name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server host name or IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username for the FTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password for the FTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory for monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint of the one server certificate trusted beyond the system&apos;s authorities; empty trusts none</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TAboutDialog</name>
@@ -499,6 +523,117 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TNewConnectionDialog</name>
+    <message>
+        <source>Create new connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel new connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter new connection FTP server settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anonymous:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login as anonymous user and use the default email adress as password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recursive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor remote directory recursively</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One recursive listing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each directory on its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic: one recursive listing, each directory on its own where the server refuses, ignores or cuts short the recursive one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subdirectories:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial directory content on first check and assume all existing directory items as &quot;Added&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP over TLS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fingerprint:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Host [:Port]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plain FTP: the password and the listings cross the network in clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explicit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTH TLS after the greeting, on the usual port; a server without TLS fails the check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Implicit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS from the first byte, usually on port 990</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
