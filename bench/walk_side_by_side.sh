@@ -57,6 +57,8 @@ done
 
 # shellcheck source=../scripts/lib/ftp-server-configs.sh disable=SC1091
 . "$root/scripts/lib/ftp-server-configs.sh"
+# shellcheck source=lib/fanout-tree.sh
+. "$here/lib/fanout-tree.sh"
 # shellcheck source=/dev/null
 . "$test_servers/env.sh"
 
@@ -76,22 +78,7 @@ chmod 0755 "$work"
 
 # ---- 1. The tree: sparse files, three levels of fanout directories ----
 tree=$work/tree
-"$py" - "$tree" "$fanout" "$files" <<'PY'
-import os, sys
-tree, fanout, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-sizes = (0, 17, 512, 4096, 65536)
-os.makedirs(tree)
-for a in range(fanout):
-    for b in range(fanout):
-        for c in range(fanout):
-            d = os.path.join(tree, f"a{a:02}", f"b{b:02}", f"c{c:02}")
-            os.makedirs(d)
-            for f in range(files):
-                fd = os.open(os.path.join(d, f"file{f:03}.dat"), os.O_WRONLY | os.O_CREAT, 0o644)
-                os.ftruncate(fd, sizes[(a + b + c + f) % len(sizes)])
-                os.close(fd)
-PY
-chmod -R a+rX "$tree"
+fanout_tree "$py" "$tree" "$fanout" "$files"
 directories=$((1 + fanout + fanout * fanout + fanout * fanout * fanout))
 total_files=$((fanout * fanout * fanout * files))
 log "tree: $total_files files in $directories directories"

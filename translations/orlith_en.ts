@@ -636,6 +636,38 @@
         <source>TLS from the first byte, usually on port 990</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SFTP (SSH)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP, with or without TLS, or SFTP over SSH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for private key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key File:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Private Key File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TOkCancelDialog</name>
@@ -1221,10 +1253,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>FTP Host: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Username: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1271,6 +1299,82 @@
     </message>
     <message>
         <source>Programs (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SFTP (SSH)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP, with or without TLS, or SFTP over SSH; a host that names no port is reached on 21 for FTP and 22 for SFTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security (SFTP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private key file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The private key the login offers, one without a passphrase. Empty: the keys of the running ssh-agent, then the password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The private key file an SFTP login offers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for private key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted host key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host key that ~/.ssh/known_hosts does not hold is accepted when it has exactly this SHA-256 fingerprint, as ssh-keygen -l prints it (SHA256:...). A refused check names the fingerprint; make sure it is the server&apos;s before you trust it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SHA-256 fingerprint of the one host key trusted beyond known_hosts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last check refused this host key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused host key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puts the fingerprint of the host key the server presented into the field; Apply stores it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host: %1, port %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Private Key File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,12 +2,14 @@
 
 #include <cctype>
 
+#include "core/NamedValues.h"
 #include "core/Text.h"
 
 namespace orlith {
 namespace {
 
 constexpr const char* kTlsModeNames[] = {"off", "explicit", "implicit"};
+static_assert(std::size(kTlsModeNames) == kLastTlsMode + 1);
 
 }  // namespace
 
@@ -65,15 +67,11 @@ std::string ValidateFieldText(TTextField field, std::string_view text, bool quie
 }
 
 std::optional<std::uint8_t> ParseTlsMode(std::string_view text) {
-    const std::string word = AsciiLower(text);
-    for (std::uint8_t mode = 0; mode <= kLastTlsMode; ++mode) {
-        if (word == kTlsModeNames[mode] || word == std::to_string(mode)) return mode;
-    }
-    return std::nullopt;
+    return ParseNamedValue(kTlsModeNames, text);
 }
 
 const char* TlsModeName(std::uint8_t mode) {
-    return mode <= kLastTlsMode ? kTlsModeNames[mode] : "unknown";
+    return NameOfValue(kTlsModeNames, mode);
 }
 
 std::string ValidateTlsMode(std::uint8_t mode, bool quiet, TMessageDialog& dialog) {

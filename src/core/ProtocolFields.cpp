@@ -4,12 +4,14 @@
 
 #include "core/Connection.h"
 #include "core/ConnectionFields.h"
+#include "core/NamedValues.h"
 #include "core/Text.h"
 
 namespace orlith {
 namespace {
 
 constexpr const char* kProtocolNames[] = {"ftp", "sftp"};
+static_assert(std::size(kProtocolNames) == kLastProtocol + 1);
 constexpr std::string_view kSha256Prefix = "SHA256:";
 // 32 bytes in base64 without its one padding character.
 constexpr std::size_t kSha256Base64Length = 43;
@@ -22,15 +24,25 @@ bool IsBase64Character(char c) {
 }  // namespace
 
 std::optional<std::uint8_t> ParseProtocol(std::string_view text) {
-    const std::string word = AsciiLower(text);
-    for (std::uint8_t protocol = 0; protocol <= kLastProtocol; ++protocol) {
-        if (word == kProtocolNames[protocol] || word == std::to_string(protocol)) return protocol;
-    }
-    return std::nullopt;
+    return ParseNamedValue(kProtocolNames, text);
 }
 
 const char* ProtocolName(std::uint8_t protocol) {
-    return protocol <= kLastProtocol ? kProtocolNames[protocol] : "unknown";
+    return NameOfValue(kProtocolNames, protocol);
+}
+
+std::int32_t DefaultPort(std::uint8_t protocol) {
+    return protocol == prSftp ? kSftpDefaultPort : kDefaultFTPPort;
+}
+
+std::string HostForProtocol(std::string_view hostAndPort, std::uint8_t protocol) {
+    const std::int32_t other = DefaultPort(protocol == prSftp ? prFtp : prSftp);
+    std::string host;
+    std::int32_t port = 0;
+    const bool namesPort = hostAndPort.find(':') != std::string_view::npos;
+    if (!namesPort || !SplitHostPort(hostAndPort, host, port) || port != other)
+        return std::string(hostAndPort);
+    return host + ":" + std::to_string(DefaultPort(protocol));
 }
 
 std::string ListedHost(const std::string& host, std::uint8_t protocol) {

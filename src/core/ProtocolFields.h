@@ -13,6 +13,11 @@ namespace orlith {
 std::optional<std::uint8_t> ParseProtocol(std::string_view text);
 // "ftp" or "sftp"; "unknown" for a number out of range.
 const char* ProtocolName(std::uint8_t protocol);
+// The port a host that names none is reached on: 22 for SFTP, 21 for FTP.
+std::int32_t DefaultPort(std::uint8_t protocol);
+// The host as typed for the other protocol, proposed for this one: a port that is the other
+// protocol's default becomes this one's; any other port, or none, stays.
+std::string HostForProtocol(std::string_view hostAndPort, std::uint8_t protocol);
 // The host as a list shows it: an SFTP one as "sftp://HOST[:PORT]", an FTP one as it is.
 std::string ListedHost(const std::string& host, std::uint8_t protocol);
 

@@ -67,16 +67,17 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return value;
 }
 
-bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port) {
+bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port,
+                   std::int32_t defaultPort) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) {
         host = std::string(text);
-        port = kDefaultFTPPort;
+        port = defaultPort;
         return true;
     }
     host = Trim(text.substr(0, colon));
     const auto parsed = ParseInt32(Trim(text.substr(colon + 1)));
-    port = parsed.value_or(kDefaultFTPPort);
+    port = parsed.value_or(defaultPort);
     return parsed.has_value();
 }
 

@@ -27,9 +27,11 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 inline constexpr std::int32_t kDefaultFTPPort = 21;
 
-// Splits "host[:port]". False when a port part is present but not a whole number; the
-// port is then 21 and the host still set.
-bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port);
+// Splits "host[:port]"; a host that names no port is given defaultPort. False when a port
+// part is present but not a whole number; the port is then defaultPort and the host still
+// set.
+bool SplitHostPort(std::string_view text, std::string& host, std::int32_t& port,
+                   std::int32_t defaultPort = kDefaultFTPPort);
 
 // Any character below a blank, or DEL.
 bool HasControlCharacter(std::string_view text);

@@ -192,9 +192,10 @@ TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& setti
         !ValidateFileTypes(settings.FileFilter, false, services.Dialog).empty())
         return TApplyOutcome::FileTypesRefused;
     if (!ValidateTlsMode(settings.TLSMode, false, services.Dialog).empty() ||
-        !ValidateTlsFingerprint(settings.TLSFingerprint, false, services.Dialog).empty() ||
-        !ValidateSshFingerprint(settings.SSHFingerprint, false, services.Dialog).empty())
+        !ValidateTlsFingerprint(settings.TLSFingerprint, false, services.Dialog).empty())
         return TApplyOutcome::FingerprintRefused;
+    if (!ValidateSshFingerprint(settings.SSHFingerprint, false, services.Dialog).empty())
+        return TApplyOutcome::HostKeyRefused;
     // A check being started copies the settings: it takes the old ones or the new ones whole.
     WaitWhileBusy(services.Pump, [&engine] { return engine.Busy().PreparingCheck; });
     const std::int32_t index = engine.Table().SelectedConnection;

@@ -46,6 +46,7 @@ enum class TApplyOutcome {
     SoundFileRefused,
     FileTypesRefused,
     FingerprintRefused,
+    HostKeyRefused,
     NothingSelected
 };
 

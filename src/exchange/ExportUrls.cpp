@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 #include "exchange/ExportUrlEncoding.h"
 
@@ -10,11 +11,9 @@ namespace orlith {
 std::string FtpUrlStart(const TDb& connection) {
     const bool sftp = connection.Protocol == prSftp;
     std::string host;
-    std::int32_t port = kDefaultFTPPort;
-    // An unreadable port leaves 21, as the check itself would use; no port at all is the
-    // protocol's own.
-    SplitHostPort(connection.FTPHost, host, port);
-    if (sftp && connection.FTPHost.find(':') == std::string::npos) port = kSftpDefaultPort;
+    std::int32_t port = 0;
+    // No port, or an unreadable one, is the protocol's own, as the check itself would use.
+    SplitHostPort(connection.FTPHost, host, port, DefaultPort(connection.Protocol));
     const std::string user = connection.Anonymous ? "anonymous" : connection.FTPUsername;
     return (sftp ? "sftp://" : "ftp://") +
            (user.empty() ? std::string() : PercentEncodeUserInfo(user) + "@") + host + ":" +

@@ -77,8 +77,7 @@ TFtpLogin BuildLogin(const TDb& db, const TPreferences& preferences) {
 
 TSftpLogin BuildSftpLogin(const TDb& db, const std::string& knownHostsFile) {
     TSftpLogin login;
-    SplitHostPort(db.FTPHost, login.Host, login.Port);
-    if (db.FTPHost.find(':') == std::string::npos) login.Port = kSftpDefaultPort;
+    SplitHostPort(db.FTPHost, login.Host, login.Port, kSftpDefaultPort);
     login.Username = db.FTPUsername;
     login.Password = db.FTPPassword;
     login.KeyFile = db.SSHKeyFile;

@@ -18,12 +18,16 @@ void TRequestWatchdog::Arm(int timeoutMs) {
     ArmUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
+// A listing moves the deadline on with every entry; only a sooner one wakes the watcher,
+// which otherwise wakes at the old deadline and waits on.
 void TRequestWatchdog::ArmUntil(std::chrono::steady_clock::time_point deadline) {
+    bool sooner = false;
     {
         const std::lock_guard lock(Lock);
+        sooner = deadline < Deadline;
         Deadline = deadline;
     }
-    Changed.notify_all();
+    if (sooner) Changed.notify_all();
 }
 
 void TRequestWatchdog::Disarm() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/ProtocolFields.h"
 #include "core/Text.h"
 
 namespace orlith {
@@ -15,12 +16,24 @@ std::string Seconds(int milliseconds) {
     return std::to_string((milliseconds + 999) / 1000);
 }
 
+constexpr std::string_view kTrustLead = " If it is the server's key, trust it with SSHFingerprint=";
+// "SHA256:" and 43 characters of base64.
+constexpr std::size_t kSshFingerprintLength = 50;
+
 std::string HowToTrust(const TSshHostKey& key) {
-    return " If it is the server's key, trust it with SSHFingerprint=" + key.Fingerprint +
+    return std::string(kTrustLead) + key.Fingerprint +
            " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
 }
 
 }  // namespace
+
+std::string RefusedHostKeyFingerprint(const std::string& statusText) {
+    const std::size_t lead = statusText.find(kTrustLead);
+    if (lead == std::string::npos) return {};
+    return NormalizeSshFingerprint(
+               statusText.substr(lead + kTrustLead.size(), kSshFingerprintLength))
+        .value_or("");
+}
 
 std::string UserKnownHostsFile() {
     const char* home = std::getenv("HOME");

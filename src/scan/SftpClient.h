@@ -85,6 +85,10 @@ private:
     std::string Text;
 };
 
+// The fingerprint of the host key a status text says was refused; empty when the text
+// names none.
+std::string RefusedHostKeyFingerprint(const std::string& statusText);
+
 // The user's known_hosts file: $HOME/.ssh/known_hosts.
 std::string UserKnownHostsFile();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/Connection.h"
 #include "core/ProtocolFields.h"
 
@@ -16,6 +18,19 @@ TEST(ParseProtocol, TakesTheWordsAndStoredNumbers) {
     EXPECT_STREQ(ProtocolName(9), "unknown");
     EXPECT_EQ(ListedHost("h:2222", prSftp), "sftp://h:2222");
     EXPECT_EQ(ListedHost("h", prFtp), "h");
+    EXPECT_EQ(DefaultPort(prFtp), 21);
+    EXPECT_EQ(DefaultPort(prSftp), 22);
+}
+
+// The port proposed when the protocol changes: the other default is swapped, the rest kept.
+TEST(HostForProtocol, SwapsOnlyTheOtherDefaultPort) {
+    const std::tuple<const char*, std::uint8_t, const char*> cases[] = {
+        {"h:21", prSftp, "h:22"}, {"h:22", prFtp, "h:21"},      {" h : 21 ", prSftp, "h:22"},
+        {"h", prSftp, "h"},       {"h:2121", prSftp, "h:2121"}, {"h:22", prSftp, "h:22"},
+        {"h:21", prFtp, "h:21"},  {"h:x", prSftp, "h:x"},       {"", prSftp, ""},
+    };
+    for (const auto& [typed, protocol, proposed] : cases)
+        EXPECT_EQ(HostForProtocol(typed, protocol), proposed) << typed;
 }
 
 // As ssh-keygen -l prints a SHA-256 fingerprint: 32 bytes as 43 characters of base64.

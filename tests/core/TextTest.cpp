@@ -35,6 +35,19 @@ TEST(SplitHostPort, SplitsTrimsAndRefusesBadPorts) {
     }
 }
 
+// SFTP's port stands where the host names none, or none that reads.
+TEST(SplitHostPort, GivesTheProtocolsDefaultPort) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"host", 22}, {"host:21", 21}, {"host:2222", 2222}, {"host:ssh", 22}};
+    for (const auto& [text, expected] : cases) {
+        std::string host;
+        std::int32_t port = -1;
+        SplitHostPort(text, host, port, 22);
+        EXPECT_EQ(host, "host") << text;
+        EXPECT_EQ(port, expected) << text;
+    }
+}
+
 TEST(CollapseReplyText, MakesOneLineOfAReply) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},

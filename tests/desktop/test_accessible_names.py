@@ -63,6 +63,11 @@ class AccessibleNamesTest(DesktopTestCase):
         self.session.click(settings)
         self.assertTrue(wait_until(lambda: "selected" in self.session.states(settings)))
         self.assertEqual(self.faults_below(window), [], "on the settings page")
+        # Qt names a combo box by its current item; its label is its buddy.
+        for role, name in (("combo box", "FTP"), ("text", "Private key file"),
+                           ("text", "Trusted host key")):
+            self.assertIsNotNone(self.session.find(role, name=name, root=window),
+                                 "the settings page has no %s named %s" % (role, name))
 
         self.assert_dialog_named("new connection", lambda: self.session.keys("ctrl+n"))
         self.session.click(item)

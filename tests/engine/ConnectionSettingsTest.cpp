@@ -90,22 +90,25 @@ TEST_F(ConnectionSettingsTest, ApplyTrimsStoresAndSavesEveryField) {
     EXPECT_EQ(Db().FTPHost, "ftp.example.org");
 }
 
-// The settings page builds its settings from its controls alone: what it has no control for
-// must not be reset by its Apply, or an SFTP connection would turn into an FTP one.
-TEST_F(ConnectionSettingsTest, ThePagesApplyKeepsWhatThePageDoesNotShow) {
+// The settings page has a control for every setting: its Apply stores the protocol and the
+// SSH settings it is given, and turns an SFTP connection back into an FTP one only when told.
+TEST_F(ConnectionSettingsTest, ThePagesApplyStoresTheProtocolAndTheSshSettings) {
     TConnectionSettings sftp = ConnectionSettingsOf(Db());
     sftp.Protocol = prSftp;
     sftp.SSHKeyFile = "/keys/id";
-    sftp.SSHFingerprint = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
-    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, sftp, TAppliedFrom::EveryField),
-              TApplyOutcome::Applied);
-    TConnectionSettings page;
-    page.AlertOnAdded = true;
-    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, page), TApplyOutcome::Applied);
-    EXPECT_TRUE(Db().AlertOnAdded);
+    sftp.SSHFingerprint = "sha256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, sftp), TApplyOutcome::Applied);
     EXPECT_EQ(Db().Protocol, prSftp);
     EXPECT_EQ(Db().SSHKeyFile, sftp.SSHKeyFile);
-    EXPECT_EQ(Db().SSHFingerprint, sftp.SSHFingerprint);
+    EXPECT_EQ(Db().SSHFingerprint, "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s");
+    TConnectionSettings edited = ConnectionSettingsOf(Db());
+    edited.AlertOnAdded = !edited.AlertOnAdded;
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, edited), TApplyOutcome::Applied);
+    EXPECT_EQ(Db().Protocol, prSftp);
+    edited.Protocol = prFtp;
+    ASSERT_EQ(ApplyConnectionChanges(*F.Engine, edited), TApplyOutcome::Applied);
+    EXPECT_EQ(Db().Protocol, prFtp);
+    EXPECT_EQ(Db().SSHKeyFile, sftp.SSHKeyFile);  // kept for a return to SFTP
 }
 
 TEST_F(ConnectionSettingsTest, EmptySoundFieldStoresThePlaceholderThatMeansTheDefault) {
@@ -141,6 +144,10 @@ TEST_F(ConnectionSettingsTest, RefusedApplyStoresNothing) {
          },
          TApplyOutcome::FileTypesRefused,
          "Missed file types.\rPlease select correct File Type Filter Mode or enter file types."},
+        {"host key that is no fingerprint", [](auto& s) { s.SSHFingerprint = "SHA256:abc"; },
+         TApplyOutcome::HostKeyRefused,
+         "Trusted host key is not a SHA-256 fingerprint.\rPlease enter it as ssh-keygen -l "
+         "prints it (SHA256:...), or clear the field."},
     };
     for (const auto& c : cases) {
         TConnectionSettings settings = ConnectionSettingsOf(Db());

@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliHarness.h"
+#include "scan/SftpClient.h"
 #include "sftp/TestSshServer.h"
 
 namespace orlith {
@@ -213,6 +214,9 @@ TEST_F(SftpCheckTest, HostKeysAreVerified) {
             EXPECT_TRUE(Holds(run.Out, "ED25519 host key " + fingerprint)) << run.Out;
             EXPECT_TRUE(Holds(run.Out, "SSHFingerprint=" + fingerprint)) << run.Out;
         }
+        // The window offers the refused key for trust, and nothing after a pass.
+        EXPECT_EQ(RefusedHostKeyFingerprint(run.Out),
+                  std::string(c.Expected) == "OK." ? std::string() : fingerprint);
         ASSERT_EQ(Ctl({"remove", "site"}).Exit, kExitOk);
     }
 }

@@ -217,6 +217,71 @@ private slots:
         QCOMPARE(d.F.Engine->Table().Dbs.at(0).TLSFingerprint, canonical);
     }
 
+    // SFTP greys anonymous, TLS and the listing method and opens the key file; the host's
+    // default port follows the protocol both ways, a port of the user's own stays; what the
+    // greyed controls hold stays in them but is not handed over.
+    void AnSftpConnectionIsMadeWithItsKeyFile() {
+        TDialogs d;
+        QVERIFY(ShowActive(d.NewConnection));
+        auto& protocol = *d.NewConnection.findChild<QComboBox*>("cbProtocol");
+        auto& listing = *d.NewConnection.findChild<QComboBox*>("cbListingMethod");
+        QCOMPARE(protocol.currentIndex(), int(prFtp));
+        QVERIFY(!d.Field("edSSHKeyFile").isEnabled());
+        QTest::keyClicks(&d.Edit("edConnectionName"), "backup");
+        QTest::keyClicks(&d.Edit("edFTPServer"), "backup.example.org:21");
+        QTest::mouseClick(&d.Box("ckbFTPAnonymous"), Qt::LeftButton);
+        QTest::mouseClick(&d.Box("ckbFTPRecursive"), Qt::LeftButton);
+        QTest::mouseClick(&d.Box("ckbTlsExplicit"), Qt::LeftButton);
+        QVERIFY(listing.isEnabled());
+
+        const auto choose = [&](int index) {
+            protocol.setFocus();
+            QTest::keyClick(&protocol, index == prSftp ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(protocol.currentIndex(), index);
+        };
+        choose(prSftp);
+        QCOMPARE(d.Edit("edFTPServer").text(), QString("backup.example.org:22"));
+        QVERIFY(!d.Box("ckbFTPAnonymous").isEnabled() && !d.Box("ckbFTPAnonymous").Checked());
+        QVERIFY(d.Field("edFTPUsername").isEnabled());
+        QVERIFY(!d.Box("ckbTlsExplicit").isEnabled() && !d.Field("edTLSFingerprint").isEnabled());
+        QVERIFY(!listing.isEnabled());
+        QVERIFY(d.Field("edSSHKeyFile").isEnabled());
+        choose(prFtp);
+        QCOMPARE(d.Edit("edFTPServer").text(), QString("backup.example.org:21"));
+        QVERIFY(listing.isEnabled() && !d.Field("edSSHKeyFile").isEnabled());
+        d.Edit("edFTPServer").setText("backup.example.org:2222");
+        choose(prSftp);
+        QCOMPARE(d.Edit("edFTPServer").text(), QString("backup.example.org:2222"));
+
+        // A missing user name is refused and nothing typed is lost.
+        QTest::keyClicks(&d.Edit("edSSHKeyFile"), "/home/me/.ssh/id_ed25519");
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(d.NewConnection.isVisible());
+        QCOMPARE(d.LastMessage(), std::string("Username is missing.\rPlease enter a Username"));
+        QVERIFY(QTest::qWaitFor([&] { return d.Edit("edFTPUsername").hasFocus(); }, 2000));
+        QCOMPARE(d.Edit("edSSHKeyFile").text(), QString("/home/me/.ssh/id_ed25519"));
+        QCOMPARE(protocol.currentIndex(), int(prSftp));
+        QTest::keyClicks(&d.Edit("edFTPUsername"), "walter");
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(!d.NewConnection.isVisible());
+        const TNewConnectionFields fields = d.NewConnection.Accepted().value();
+        QCOMPARE(fields.Protocol, std::uint8_t{prSftp});
+        QCOMPARE(fields.FTPHost, std::string("backup.example.org:2222"));
+        QCOMPARE(fields.SSHKeyFile, std::string("/home/me/.ssh/id_ed25519"));
+        QVERIFY(!fields.Anonymous);
+        QCOMPARE(fields.TLSMode, std::uint8_t{tmOff});
+        d.Engine().NewConnection(fields);
+        d.F.Restart();
+        QCOMPARE(d.F.Engine->Table().Dbs.at(0).Protocol, std::uint8_t{prSftp});
+        QCOMPARE(d.F.Engine->Table().Dbs.at(0).SSHKeyFile, fields.SSHKeyFile);
+
+        QVERIFY(ShowActive(d.NewConnection));
+        QCOMPARE(protocol.currentIndex(), int(prFtp));
+        QCOMPARE(d.Edit("edSSHKeyFile").text(), QString());
+        QVERIFY(d.Box("ckbFTPAnonymous").isEnabled());
+        QTest::mouseClick(&d.NewConnection.CancelButton(), Qt::LeftButton);
+    }
+
     void RefusedCharactersNeverReachNameOrHost_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
@@ -435,7 +500,7 @@ private slots:
         QVERIFY(d.NewConnection.height() >= 223);
         auto* form = d.NewConnection.findChild<QFormLayout*>();
         QVERIFY(form != nullptr);
-        QCOMPARE(form->rowCount(), 11);
+        QCOMPARE(form->rowCount(), 13);
         std::optional<int> column;
         for (int row = 0; row < form->rowCount(); ++row) {
             const QRect field = form->itemAt(row, QFormLayout::FieldRole)->geometry();
@@ -581,6 +646,16 @@ private slots:
         QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
         QVERIFY(d.Edit("edFTPServer").hasFocus());
         QVERIFY(SaveSheet(d, d.NewConnection, folder + "/dialog-new-connection.png"));
+        d.NewConnection.hide();
+
+        QVERIFY(ShowActive(d.NewConnection));
+        QTest::keyClicks(&d.Edit("edConnectionName"), "Backups");
+        d.NewConnection.findChild<QComboBox*>("cbProtocol")->setCurrentIndex(prSftp);
+        QTest::keyClicks(&d.Edit("edFTPServer"), "backup.example.org");
+        QTest::keyClicks(&d.Edit("edSSHKeyFile"), "/home/walter/.ssh/id_ed25519");
+        QTest::keyClicks(&d.Edit("edFTPDirectory"), "/srv/backups");
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(SaveSheet(d, d.NewConnection, folder + "/dialog-new-connection-sftp.png"));
         d.NewConnection.hide();
 
         d.Engine().SelectConnectionQuietly(0);

@@ -1,12 +1,18 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
+#include "alerts/AlertCenter.h"
 #include "engine/ConnectionSettings.h"
+#include "ftp/TestFtpServers.h"
+#include "platform/MediaPlayer.h"
+#include "sftp/TestSshServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/WindowFixture.h"
 #include "ui/controls/BitCheckBox.h"
@@ -200,6 +206,155 @@ private slots:
         QCOMPARE(page.FingerprintField().text(), QString::fromStdString(canonical));
     }
 
+    // The protocol greys the other protocol's controls, and the host shows the port the check
+    // will use: the protocol's default, or the one the host names.
+    void TheProtocolDecidesWhichControlsAndPortApply_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QString>("ftpFact");
+        QTest::addColumn<QString>("sftpFact");
+        QTest::newRow("default port") << "h" << true << "Host: h, port 21"
+                                      << "Host: h, port 22";
+        QTest::newRow("own port") << "h:2121" << true << "Host: h, port 2121"
+                                  << "Host: h, port 2121";
+        QTest::newRow("not recursive") << "h" << false << "Host: h, port 21"
+                                       << "Host: h, port 22";
+    }
+    void TheProtocolDecidesWhichControlsAndPortApply() {
+        QFETCH(QString, host);
+        QFETCH(bool, recursive);
+        QFETCH(QString, ftpFact);
+        QFETCH(QString, sftpFact);
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        w.Table().Dbs[0].FTPHost = host.toStdString();
+        w.Table().Dbs[0].ScanRecursive = recursive;
+        page.ShowConnectionSettings(0);
+        const auto enabling = [&](bool sftp) {
+            QCOMPARE(page.ProtocolBox().currentIndex(), sftp ? int(prSftp) : int(prFtp));
+            QCOMPARE(page.Box(TBox::bxTlsOff).isEnabled(), !sftp);
+            QCOMPARE(page.FingerprintField().isEnabled(), !sftp);
+            QCOMPARE(page.ListingMethodBox().isEnabled(), recursive && !sftp);
+            QCOMPARE(page.KeyFileField().isEnabled(), sftp);
+            QCOMPARE(page.BrowseKeyButton().isEnabled(), sftp);
+            QCOMPARE(page.HostKeyField().isEnabled(), sftp);
+            QCOMPARE(page.HostFact().text(), sftp ? sftpFact : ftpFact);
+        };
+        enabling(false);
+        QVERIFY(!page.Dirty());
+        page.ProtocolBox().setCurrentIndex(prSftp);
+        enabling(true);
+        QVERIFY(page.Dirty());
+        page.ProtocolBox().setCurrentIndex(prFtp);
+        enabling(false);
+        page.ProtocolBox().setCurrentIndex(prSftp);
+        QTest::mouseClick(&page.CancelButton(), Qt::LeftButton);
+        enabling(false);
+    }
+
+    // Apply stores the protocol, the key file and the host key in its canonical form; the
+    // page shows them again as stored, and refuses a host key that is no fingerprint.
+    void TheSftpSettingsApply() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        page.ProtocolBox().setCurrentIndex(prSftp);
+        page.KeyFileField().setText("/home/me/.ssh/id_ed25519");
+        const QString digest = "uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+        page.HostKeyField().setText(" sha256:" + digest);
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Db().Protocol, std::uint8_t{prSftp});
+        QCOMPARE(w.Db().SSHKeyFile, std::string("/home/me/.ssh/id_ed25519"));
+        QCOMPARE(w.Db().SSHFingerprint, "SHA256:" + digest.toStdString());
+        QCOMPARE(page.HostKeyField().text(), "SHA256:" + digest);
+        page.ShowConnectionSettings(0);
+        QCOMPARE(page.Settings(), ConnectionSettingsOf(w.Db()));
+
+        page.HostKeyField().setText("SHA256:" + digest.left(20));
+        page.FileTypes().setFocus();
+        QVERIFY(!page.ApplyConnectionChanges());
+        QCOMPARE(QString::fromStdString(w.F.Dialog.Shown.back().Text),
+                 QString("Trusted host key is not a SHA-256 fingerprint.\rPlease enter it as "
+                         "ssh-keygen -l prints it (SHA256:...), or clear the field."));
+        QVERIFY(QTest::qWaitFor([&] { return page.HostKeyField().hasFocus(); }, 2000));
+        QCOMPARE(w.Db().SSHFingerprint, "SHA256:" + digest.toStdString());
+    }
+
+    // After a check refused the host key, the page offers its fingerprint; only the button
+    // and then Apply trust it, and the offer goes once the field holds it.
+    void ARefusedHostKeyIsTrustedByTheUsersActOnly() {
+        TPageFixture w;
+        TSettingsPage& page = w.Page();
+        const std::string fingerprint = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+        w.Table().Dbs[0].Protocol = prSftp;
+        w.Table().Dbs[0].ErrorText =
+            "The server's ED25519 host key " + fingerprint +
+            " is not trusted: it is neither in /root/.ssh/known_hosts nor the connection's "
+            "fingerprint. Nothing was sent. If it is the server's key, trust it with "
+            "SSHFingerprint=" +
+            fingerprint + " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
+        page.ShowConnectionSettings(0);
+        QVERIFY(!page.PresentedHostKey().isHidden() && !page.TrustHostKeyButton().isHidden());
+        QCOMPARE(page.PresentedHostKey().text(), QString::fromStdString(fingerprint));
+        QVERIFY(page.PresentedCertificate().isHidden());
+        QCOMPARE(page.HostKeyField().text(), QString());
+        QVERIFY(!page.Dirty());
+
+        QTest::mouseClick(&page.TrustHostKeyButton(), Qt::LeftButton);
+        QCOMPARE(page.HostKeyField().text(), QString::fromStdString(fingerprint));
+        QVERIFY(page.TrustHostKeyButton().isHidden());
+        QVERIFY(page.Dirty());
+        QCOMPARE(w.Db().SSHFingerprint, std::string());
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(w.Db().SSHFingerprint, fingerprint);
+    }
+
+    // A real SFTP check refuses the unknown host key of sshd; the page offers the key, its
+    // button and Apply trust it, and the next check passes.
+    void ARefusedHostKeyIsTrustedAndTheNextCheckPasses() {
+        const std::string whyNot = test::TTestSshServer::WhyUnavailable();
+        if (!whyNot.empty()) {
+            if (test::RealServersRequired()) QFAIL(whyNot.c_str());
+            QSKIP(whyNot.c_str());
+        }
+        std::string error;
+        const auto server = test::TTestSshServer::Start(error);
+        QVERIFY2(server, error.c_str());
+        const test::TTempDir tree;
+        test::WriteFile(tree.Path() / "file.txt", "x");
+
+        TWindowFixture w;
+        TNewConnectionFields fields = test::Fields("site");
+        fields.Protocol = prSftp;
+        fields.FTPHost = server->HostPort();
+        fields.Anonymous = false;
+        fields.FTPUsername = test::CurrentUserName();
+        fields.SSHKeyFile = server->UserKey().PrivateKey.string();
+        fields.RemoteDirectory = tree.Path().string();
+        w.NewAnswers.push_back(fields);
+        w.Window.Commands().Run(ccNew);
+        TSilentMediaPlayer silent;
+        const bool soundOff = false;
+        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
+        w.F.Engine->StartCheckCycle(alerts);
+        const auto checkNow = [&w] {
+            w.Window.Commands().Run(ccCheck);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
+        };
+        checkNow();
+        TSettingsPage& page = w.Window.Settings();
+        QVERIFY2(page.TrustHostKeyButton().isVisibleTo(&page), w.Table().Dbs[0].ErrorText.c_str());
+        const QString fingerprint = QString::fromStdString(server->HostKey().Fingerprint);
+        QCOMPARE(page.PresentedHostKey().text(), fingerprint);
+
+        page.TrustHostKeyButton().click();
+        QVERIFY(page.ApplyConnectionChanges());
+        QCOMPARE(QString::fromStdString(w.Table().Dbs[0].SSHFingerprint), fingerprint);
+        checkNow();
+        QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
+        QVERIFY(!page.TrustHostKeyButton().isVisibleTo(&page));
+        w.F.Engine->StopCheckCycle();
+    }
+
     // At the default size the two columns stand side by side with nothing to scroll; in the
     // smallest window the filters go below the alert options, every group keeps the height it
     // needs and the page scrolls, also to the field Apply refused.
@@ -317,6 +472,19 @@ private slots:
         painter.drawImage(QPoint(300, 230), message.grab().toImage());
         painter.end();
         QVERIFY(picture.save(folder + "/window-settings-refused.png"));
+        message.hide();
+
+        // An SFTP connection whose last check refused the host key.
+        const std::string refused = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+        w.Table().Dbs[0].ErrorText =
+            "The server's ED25519 host key " + refused +
+            " is not trusted. If it is the server's key, trust it with SSHFingerprint=" + refused +
+            " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
+        w.Page().ShowConnectionSettings(0);
+        w.Page().ProtocolBox().setCurrentIndex(prSftp);
+        w.Page().KeyFileField().setText("/home/walter/.ssh/id_ed25519");
+        QApplication::processEvents();
+        QVERIFY(w.Window.grab().save(folder + "/window-settings-sftp.png"));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "ui/dialogs/NewConnectionDialog.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,9 +10,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/ProtocolFields.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldName.h"
 #include "ui/controls/FramedEdit.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
@@ -99,9 +104,23 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
                                   "password"));
             connect(Anonymous, &TBitCheckBox::Clicked, this, [this] { ApplyAnonymousRule(true); });
         }
+        if (row.Field == TTextField::FTPHost) {
+            Protocol = new QComboBox(this);
+            Protocol->setObjectName(QStringLiteral("cbProtocol"));
+            Protocol->addItems({tr("FTP"), tr("SFTP (SSH)")});
+            Protocol->setToolTip(tr("FTP, with or without TLS, or SFTP over SSH"));
+            auto* caption = new QLabel(tr("Protocol:"), this);
+            NameByLabel(*caption, *Protocol);
+            form->addRow(caption, Protocol);
+            connect(Protocol, &QComboBox::currentIndexChanged, this,
+                    &TNewConnectionDialog::UpdateProtocolEnabling);
+            // Only a person's choice proposes a port: a scripted host stays as written.
+            connect(Protocol, &QComboBox::activated, this, &TNewConnectionDialog::ProposePort);
+        }
         TFramedEdit* edit = AddEditRow(*form, row.ObjectName, tr(row.Label));
         ApplyConnectionFieldSettings(edit->Edit(), row.Field);
         Edits[static_cast<std::size_t>(row.Field)] = edit;
+        if (row.Field == TTextField::FTPPassword) AddKeyFileRow(*form);
     }
     Recursive = NewCheckBox(this, "ckbFTPRecursive", tr("Recursive"),
                             tr("Monitor remote directory recursively"));
@@ -116,8 +135,7 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
     Listing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Listing->setMinimumContentsLength(kListingShownCharacters);
     form->addRow(tr("Subdirectories:"), Listing);
-    connect(Recursive, &TBitCheckBox::Clicked, this,
-            [this] { Listing->setEnabled(Recursive->Checked()); });
+    connect(Recursive, &TBitCheckBox::Clicked, this, &TNewConnectionDialog::UpdateProtocolEnabling);
     InitialAdd = AddCheckBoxRow(*form, "ckbInitialAdd", tr("Get initial content:"),
                                 tr("Get initial directory content on first check "
                                    "and assume all existing directory items as "
@@ -180,6 +198,7 @@ void TNewConnectionDialog::SetTlsMode(std::uint8_t mode) {
 
 TFramedEdit& TNewConnectionDialog::FieldOf(TTextField field) const {
     if (field == TTextField::TLSFingerprint) return *Fingerprint;
+    if (field == TTextField::SSHKeyFile) return *KeyFile;
     return *Edits[static_cast<std::size_t>(field)];
 }
 
@@ -218,15 +237,17 @@ void TNewConnectionDialog::Reset() {
     FieldOf(TTextField::RemoteDirectory).Edit().clear();
     Recursive->SetChecked(false);
     Listing->setCurrentIndex(static_cast<int>(TListingMethod::Automatic));
-    Listing->setEnabled(false);
     SetTlsMode(tmOff);
     Fingerprint->Edit().clear();
+    Protocol->setCurrentIndex(prFtp);
+    KeyFile->Edit().clear();
+    UpdateProtocolEnabling();
     FieldOf(TTextField::ConnectionName).Edit().setFocus();
 }
 
 // An anonymous login sends "anonymous" and the e-mail address of the program options.
 void TNewConnectionDialog::ApplyAnonymousRule(bool clearTexts) {
-    const bool anonymous = Anonymous->Checked();
+    const bool anonymous = Anonymous->Checked() && !Sftp();
     TValidatorEdit& username = FieldOf(TTextField::FTPUsername).Edit();
     TValidatorEdit& password = FieldOf(TTextField::FTPPassword).Edit();
     for (TTextField field : {TTextField::FTPUsername, TTextField::FTPPassword}) {
@@ -258,10 +279,12 @@ void TNewConnectionDialog::TypeIn(const TNewConnectionFields& fields) {
         .setText(QString::fromStdString(fields.RemoteDirectory));
     Recursive->SetChecked(fields.ScanRecursive);
     Listing->setCurrentIndex(static_cast<int>(fields.ListingMethod));
-    Listing->setEnabled(fields.ScanRecursive);
     InitialAdd->SetChecked(fields.InitialAdd);
     SetTlsMode(fields.TLSMode);
     Fingerprint->Edit().setText(QString::fromStdString(fields.TLSFingerprint));
+    Protocol->setCurrentIndex(std::min<int>(fields.Protocol, kLastProtocol));
+    KeyFile->Edit().setText(QString::fromStdString(fields.SSHKeyFile));
+    UpdateProtocolEnabling();
 }
 
 TNewConnectionFields TNewConnectionDialog::Typed() const {
@@ -280,6 +303,16 @@ TNewConnectionFields TNewConnectionDialog::Typed() const {
                      : TlsModes[tmExplicit]->Checked() ? tmExplicit
                                                        : tmOff;
     fields.TLSFingerprint = Text(*Fingerprint).toStdString();
+    fields.Protocol = static_cast<std::uint8_t>(Protocol->currentIndex());
+    fields.SSHKeyFile = Text(*KeyFile).toStdString();
+    // The greyed controls keep what was typed in them, but speak for the other protocol.
+    if (Sftp()) {
+        fields.Anonymous = false;
+        fields.TLSMode = tmOff;
+        fields.TLSFingerprint.clear();
+    } else {
+        fields.SSHKeyFile.clear();
+    }
     return fields;
 }
 
@@ -294,6 +327,7 @@ void TNewConnectionDialog::Confirm() {
         {TTextField::FTPUsername, &fields.FTPUsername},
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
         {TTextField::TLSFingerprint, &fields.TLSFingerprint},
+        {TTextField::SSHKeyFile, &fields.SSHKeyFile},
     };
     for (const auto& [field, text] : shown)
         FieldOf(field).Edit().setText(QString::fromStdString(*text));
@@ -303,6 +337,63 @@ void TNewConnectionDialog::Confirm() {
     }
     Answer = fields;
     accept();
+}
+
+void TNewConnectionDialog::AddKeyFileRow(QFormLayout& form) {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kRowGap);
+    KeyFile = new TFramedEdit(row);
+    KeyFile->setObjectName(QStringLiteral("edSSHKeyFile"));
+    KeyFile->setFixedHeight(KeyFile->Edit().sizeHint().height() + 2);
+    ApplyConnectionFieldSettings(KeyFile->Edit(), TTextField::SSHKeyFile);
+    UseTextEditMenu(KeyFile->Edit());
+    BrowseKey = new TImageButton(SmallButtonFaces(), {0, 1, 2, 1, 2},
+                                 {tr("Browse for private key file")}, row);
+    layout->addWidget(KeyFile, 1);
+    layout->addWidget(BrowseKey);
+    auto* caption = new QLabel(tr("Key File:"), this);
+    NameByLabel(*caption, KeyFile->Edit());
+    form.addRow(caption, row);
+    connect(BrowseKey, &TImageButton::clicked, this, &TNewConnectionDialog::BrowseForKey);
+}
+
+bool TNewConnectionDialog::Sftp() const {
+    return Protocol->currentIndex() == prSftp;
+}
+
+void TNewConnectionDialog::ProposePort() {
+    TValidatorEdit& host = FieldOf(TTextField::FTPHost).Edit();
+    const auto protocol = static_cast<std::uint8_t>(Protocol->currentIndex());
+    host.setText(QString::fromStdString(HostForProtocol(host.text().toStdString(), protocol)));
+}
+
+void TNewConnectionDialog::UpdateProtocolEnabling() {
+    const bool sftp = Sftp();
+    Anonymous->setEnabled(!sftp);
+    if (sftp && Anonymous->Checked()) {
+        Anonymous->SetChecked(false);
+        ApplyAnonymousRule(true);
+    }
+    for (TBitCheckBox* box : TlsModes) box->setEnabled(!sftp);
+    for (TFramedEdit* edit : {Fingerprint, KeyFile}) {
+        const bool enabled = (edit == KeyFile) == sftp;
+        edit->setEnabled(enabled);
+        edit->SetFrameColour(enabled ? Colours().Frame : Colours().DisabledFrame);
+    }
+    BrowseKey->setEnabled(sftp);
+    // An SFTP check walks the tree: there is no recursive listing to choose.
+    Listing->setEnabled(Recursive->Checked() && !sftp);
+}
+
+void TNewConnectionDialog::BrowseForKey() {
+    if (!BrowseKey->isEnabled()) return;
+    const QString current = Text(*KeyFile);
+    const QString start = current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : current;
+    const QString picked = QFileDialog::getOpenFileName(this, tr("Select Private Key File"), start,
+                                                        tr("All files (*)"));
+    if (!picked.isEmpty()) KeyFile->Edit().setText(picked);
 }
 
 }  // namespace orlith

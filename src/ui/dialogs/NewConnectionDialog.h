@@ -15,13 +15,14 @@ namespace orlith {
 
 class TBitCheckBox;
 class TFramedEdit;
+class TImageButton;
 
-// Asks for the essentials of a new connection: name, host with optional port, login,
-// remote directory, whether subdirectories count and how they are listed, whether the
-// first check reports what is already there, the TLS mode and a trusted certificate's
-// fingerprint. OK holds the fields to the engine's checks; a refusal keeps the dialog open
-// with the focus in the offending field. "Get initial content:" keeps the user's last
-// choice; everything else starts empty on every show.
+// Asks for the essentials of a new connection: name, protocol, host with optional port,
+// login (with a key file for SFTP), remote directory, whether subdirectories count and how
+// they are listed, whether the first check reports what is already there, the TLS mode and
+// a trusted certificate's fingerprint. OK holds the fields to the engine's checks; a refusal keeps
+// the dialog open with the focus in the offending field. "Get initial content:" keeps the user's
+// last choice; everything else starts empty on every show.
 class TNewConnectionDialog : public TOkCancelDialog {
     Q_OBJECT
 
@@ -45,6 +46,13 @@ protected:
 private:
     TFramedEdit* AddEditRow(QFormLayout& form, const char* name, const QString& label);
     QWidget* NewTlsModes();
+    void AddKeyFileRow(QFormLayout& form);
+    // A host typed with the other protocol's default port is given this one's.
+    void ProposePort();
+    // The other protocol's controls grey.
+    void UpdateProtocolEnabling();
+    void BrowseForKey();
+    bool Sftp() const;
     void Reset();
     void ApplyAnonymousRule(bool clearTexts);
     void SetTlsMode(std::uint8_t mode);
@@ -63,6 +71,10 @@ private:
     // Off, explicit, implicit: one of them checked.
     std::array<TBitCheckBox*, 3> TlsModes{};
     TFramedEdit* Fingerprint = nullptr;
+    // Items in TProtocol's order.
+    QComboBox* Protocol = nullptr;
+    TFramedEdit* KeyFile = nullptr;
+    TImageButton* BrowseKey = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;
 };

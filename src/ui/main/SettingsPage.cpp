@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "ui/controls/Palette.h"
 #include "ui/controls/TextEditMenu.h"
 #include "ui/controls/ValidatorEdit.h"
+#include "ui/main/SettingsPageFields.h"
 
 namespace orlith {
 namespace {
@@ -50,26 +52,13 @@ bool FileExists(const QString& name) {
     return !name.isEmpty() && QFileInfo(name).isFile();
 }
 
-// A borderless edit inside a one-pixel frame, whose colour shows whether it is enabled.
-QFrame* Framed(QWidget* edit, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("FieldFrame"));
-    auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(edit);
-    return frame;
-}
-
-void SetFrameEnabled(QFrame& frame, bool enabled) {
-    frame.setStyleSheet(enabled
-                            ? Styled("QFrame#FieldFrame { border: 1px solid @frame; }")
-                            : Styled("QFrame#FieldFrame { border: 1px solid @disabledFrame; }"));
-}
-
 QPlainTextEdit* Memo(const QString& hint, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Three lines at least, so that both memos and the SFTP group fit the default window.
+    memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 3 + 2 * memo->frameWidth() +
+                           2 * static_cast<int>(memo->document()->documentMargin()));
     // Tab moves on, as from every other field: the stored lists hold no tabs.
     memo->setTabChangesFocus(true);
     memo->setToolTip(hint);
@@ -133,8 +122,12 @@ TSettingsPage::TSettingsPage(TOrlith& engine, TTestSound& testSound, QWidget* pa
     for (std::size_t i = 0; i < Facts.size(); ++i) {
         Facts[i] = new QLabel(unselected[i], this);
         Facts[i]->setMinimumWidth(40);
-        facts->addWidget(Facts[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
+        facts->addWidget(Facts[i], static_cast<int>(i % 2), static_cast<int>(i / 2) * 2);
     }
+    // Beside the host, whose port it decides.
+    facts->addWidget(BuildProtocol(), 0, 1, 2, 1, Qt::AlignVCenter);
+    facts->setColumnStretch(0, 1);
+    facts->setColumnStretch(2, 1);
     layout->addLayout(facts);
 
     // The groups scroll, rather than squeeze, in a window made smaller than they need.
@@ -282,6 +275,7 @@ QWidget* TSettingsPage::BuildNotification() {
 
 QWidget* TSettingsPage::BuildSecurity() {
     auto* group = Group(tr("Security (FTP over TLS)"), this);
+    Security = group;
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(3);
     grid->setHorizontalSpacing(4);
@@ -318,18 +312,14 @@ QWidget* TSettingsPage::BuildSecurity() {
     Fingerprint->setStatusTip(
         tr("The SHA-256 fingerprint of the one server certificate trusted beyond the system's"));
     UseTextEditMenu(*Fingerprint);
-    auto* frame = Framed(Fingerprint, group);
-    SetFrameEnabled(*frame, true);
-    grid->addWidget(frame, 2, 0, 1, 3);
-    Presented = new QLabel(group);
-    Presented->setObjectName(QStringLiteral("lbPresentedFingerprint"));
-    Presented->setWordWrap(true);
-    Presented->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    TlsFingerprintFrame = Framed(Fingerprint, group);
+    grid->addWidget(TlsFingerprintFrame, 2, 0, 1, 3);
+    Presented = NewPresentedLabel("lbPresentedFingerprint", group);
     grid->addWidget(Presented, 3, 0, 1, 3);
-    TrustPresented = new QPushButton(tr("Trust this certificate"), group);
-    TrustPresented->setObjectName(QStringLiteral("btnTrustPresented"));
-    TrustPresented->setStatusTip(
-        tr("Puts the fingerprint the server presented into the field; Apply stores it"));
+    TrustPresented = NewTrustButton(
+        tr("Trust this certificate"),
+        tr("Puts the fingerprint the server presented into the field; Apply stores it"),
+        "btnTrustPresented", group);
     connect(TrustPresented, &QPushButton::clicked, this, [this] {
         Fingerprint->setText(PresentedFingerprint);
         MarkDirty();
@@ -399,6 +389,7 @@ QWidget* TSettingsPage::BuildFilters() {
     for (TBox box : {bxFilterDirItems, bxFilterLinkItems})
         connect(Boxes[box], &TBitCheckBox::Clicked, this, &TSettingsPage::MarkDirty);
     layout->addWidget(items);
+    layout->addWidget(BuildSsh());
     return column;
 }
 
@@ -426,8 +417,9 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     if (!Engine.Table().IsValidIndex(index)) return;
     Loading = true;
     const TDb& db = Engine.Table().Dbs[static_cast<std::size_t>(index)];
+    ShownHost = db.FTPHost;
     const std::array<QString, 4> facts = {
-        tr("FTP Host: ") + Text(db.FTPHost), tr("Username: ") + Text(db.FTPUsername),
+        HostFactText(db.Protocol), tr("Username: ") + Text(db.FTPUsername),
         (db.ScanRecursive ? tr("Directory (recursive): ") : tr("Directory (non-recursive): ")) +
             Text(db.RemoteDirectory),
         db.InitialAdd ? tr("Get initial file content: Yes") : tr("Get initial file content: No")};
@@ -454,9 +446,13 @@ void TSettingsPage::ShowConnectionSettings(std::int32_t index) {
     FileTypesMemo->setPlainText(Text(settings.FileFilter));
     IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
     ListingMethod->setCurrentIndex(static_cast<int>(settings.ListingMethod));
-    ListingMethod->setEnabled(db.ScanRecursive);
     SetTlsMode(settings.TLSMode);
     Fingerprint->setText(Text(settings.TLSFingerprint));
+    ShownRecursive = db.ScanRecursive;
+    Protocol->setCurrentIndex(std::min<int>(settings.Protocol, kLastProtocol));
+    KeyFile->setText(Text(settings.SSHKeyFile));
+    HostKey->setText(Text(settings.SSHFingerprint));
+    UpdateProtocolEnabling();
     RefreshPresentedCertificate(index);
     ClearDirty();
     Loading = false;
@@ -485,6 +481,7 @@ void TSettingsPage::RefreshPresentedCertificate(std::int32_t index) {
                        PresentedFingerprint);
     Presented->setVisible(shown);
     TrustPresented->setVisible(shown);
+    RefreshPresentedHostKey(valid ? &Engine.Table().Dbs[static_cast<std::size_t>(index)] : nullptr);
 }
 
 QString TSettingsPage::TitleText() const {
@@ -649,6 +646,9 @@ TConnectionSettings TSettingsPage::Settings() const {
                        : Boxes[bxTlsExplicit]->Checked() ? tmExplicit
                                                          : tmOff;
     settings.TLSFingerprint = Text(Fingerprint->text());
+    settings.Protocol = static_cast<std::uint8_t>(Protocol->currentIndex());
+    settings.SSHKeyFile = Text(KeyFile->text());
+    settings.SSHFingerprint = Text(HostKey->text());
     return settings;
 }
 
@@ -662,6 +662,7 @@ bool TSettingsPage::ApplyConnectionChanges() {
     FileTypesMemo->setPlainText(Text(settings.FileFilter));
     IgnoreMemo->setPlainText(Text(settings.DirectoryFilter));
     Fingerprint->setText(Text(settings.TLSFingerprint));
+    HostKey->setText(Text(settings.SSHFingerprint));
     Loading = wasLoading;
     switch (outcome) {
         case TApplyOutcome::Applied:
@@ -675,6 +676,9 @@ bool TSettingsPage::ApplyConnectionChanges() {
             return false;
         case TApplyOutcome::FingerprintRefused:
             FocusRefused(*Fingerprint);
+            return false;
+        case TApplyOutcome::HostKeyRefused:
+            FocusRefused(*HostKey);
             return false;
         case TApplyOutcome::NothingSelected:
         default:

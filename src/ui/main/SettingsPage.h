@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
 class QFrame;
@@ -22,8 +23,9 @@ class TImageButton;
 class TTestSound;
 class TValidatorEdit;
 
-// The settings page: the selected connection's fixed data, and its alert, notification,
-// TLS and filter options edited in the page and written to the connection only by Apply.
+// The settings page: the selected connection's fixed data, and its protocol, alert,
+// notification, TLS, SSH and filter options edited in the page and written to the
+// connection only by Apply.
 // While it holds unapplied edits the rest of the window waits (DirtyChanged).
 class TSettingsPage : public QWidget {
     Q_OBJECT
@@ -47,11 +49,13 @@ public:
     // The page's controls as they stand.
     TConnectionSettings Settings() const;
     QString TitleText() const;
-    // After a check refused an untrusted certificate: its fingerprint, in full, with a
-    // button that puts it into the trusted-fingerprint field; hidden otherwise.
+    // After a check refused an untrusted certificate or host key: its fingerprint, in full,
+    // with a button that puts it into the trusted-fingerprint field; hidden otherwise.
     void RefreshPresentedCertificate(std::int32_t index);
     QLabel& PresentedCertificate() const { return *Presented; }
     QPushButton& TrustPresentedButton() const { return *TrustPresented; }
+    QLineEdit& PresentedHostKey() const { return *PresentedKeyText; }
+    QPushButton& TrustHostKeyButton() const { return *TrustKey; }
 
     enum TBox {
         bxDeletion,
@@ -82,8 +86,15 @@ public:
     TImageButton& PlayButton() const { return *Play; }
     TImageButton& BrowseSoundButton() const { return *BrowseSound; }
     TImageButton& BrowseProgramButton() const { return *BrowseProgram; }
-    // Items in TListingMethod's order; enabled for a connection that watches subdirectories.
+    // Items in TListingMethod's order; enabled for an FTP connection that watches
+    // subdirectories.
     QComboBox& ListingMethodBox() const { return *ListingMethod; }
+    // Items in TProtocol's order.
+    QComboBox& ProtocolBox() const { return *Protocol; }
+    QLabel& HostFact() const { return *Facts[0]; }
+    TValidatorEdit& KeyFileField() const { return *KeyFile; }
+    TValidatorEdit& HostKeyField() const { return *HostKey; }
+    TImageButton& BrowseKeyButton() const { return *BrowseKey; }
 
 signals:
     void DirtyChanged(bool dirty);
@@ -98,6 +109,14 @@ private:
     QWidget* BuildFilters();
     QWidget* BuildListing();
     QWidget* BuildSecurity();
+    QWidget* BuildProtocol();
+    QWidget* BuildSsh();
+    void ProtocolChosen();
+    // The controls of the protocol not chosen grey; the host shows the port the check uses.
+    void UpdateProtocolEnabling();
+    void BrowseForKey();
+    QString HostFactText(std::uint8_t protocol) const;
+    void RefreshPresentedHostKey(const TDb* db);
     void SetTlsMode(std::uint8_t mode);
     // The focus on a field Apply refused, scrolled into view.
     void FocusRefused(QWidget& field);
@@ -129,6 +148,13 @@ private:
     QLabel* Presented = nullptr;
     QPushButton* TrustPresented = nullptr;
     QString PresentedFingerprint;
+    QLabel* PresentedKey = nullptr;
+    QLineEdit* PresentedKeyText = nullptr;
+    QPushButton* TrustKey = nullptr;
+    QString PresentedKeyFingerprint;
+    // The stored host, which the page shows with the port of the chosen protocol.
+    std::string ShownHost;
+    bool ShownRecursive = false;
     QScrollArea* Scroller = nullptr;
     QBoxLayout* Columns = nullptr;
     QVBoxLayout* LeftColumn = nullptr;
@@ -144,6 +170,15 @@ private:
     QPlainTextEdit* FileTypesMemo = nullptr;
     QPlainTextEdit* IgnoreMemo = nullptr;
     QComboBox* ListingMethod = nullptr;
+    QComboBox* Protocol = nullptr;
+    QWidget* Security = nullptr;
+    QFrame* TlsFingerprintFrame = nullptr;
+    QWidget* Ssh = nullptr;
+    TValidatorEdit* KeyFile = nullptr;
+    TValidatorEdit* HostKey = nullptr;
+    QFrame* KeyFileFrame = nullptr;
+    QFrame* HostKeyFrame = nullptr;
+    TImageButton* BrowseKey = nullptr;
     TImageButton* BrowseSound = nullptr;
     TImageButton* Play = nullptr;
     TImageButton* BrowseProgram = nullptr;
