@@ -64,11 +64,15 @@ bool TOrlithApp::OpenStore() {
     Registry = OpenSettingsStore(storeFile, error);
     std::string key = Registry ? LoadOrCreateScramblingKey(*Registry) : std::string();
     if (!Registry || key.empty()) {
-        Dialog.ShowMessageDialog("Error: File open failed",
-                                 "Cannot open the settings store\r" + storeFile.string() +
-                                     "\rReason: " + (error.empty() ? "unreadable" : error) +
-                                     "\r\rOrlith cannot continue and will be shut down.",
-                                 mkError);
+        const QString reason =
+            error.empty() ? QObject::tr("unreadable") : QString::fromStdString(error);
+        Dialog.ShowMessageDialog(
+            QObject::tr("Error: File open failed").toStdString(),
+            QObject::tr("Cannot open the settings store\r%1\rReason: %2\r\rOrlith "
+                        "cannot continue and will be shut down.")
+                .arg(QString::fromStdString(storeFile.string()), reason)
+                .toStdString(),
+            mkError);
         return false;
     }
     const auto programFile =

@@ -50,7 +50,7 @@ std::unique_ptr<TSingleInstance> WaitForTheData(const std::filesystem::path& loc
     std::ranges::replace(line, '\r', ' ');
     std::cerr << "orlith: " << line << '\n';
     TMessageDialogWindow messages;
-    messages.ShowMessageDialog("Orlith Is Running", text, mkError);
+    messages.ShowMessageDialog(QObject::tr("Orlith Is Running").toStdString(), text, mkError);
     return nullptr;
 }
 

@@ -16,8 +16,8 @@ static_assert(std::size(kTlsModeNames) == kLastTlsMode + 1);
 std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
                               TMessageDialog& dialog) {
     if (!quiet)
-        dialog.ShowMessageDialog("Invalid Data", std::string(error) + std::string(secondLine),
-                                 mkWarning);
+        dialog.ShowMessageDialog(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Invalid Data"),
+                                 std::string(error) + std::string(secondLine), mkWarning);
     return std::string(error);
 }
 

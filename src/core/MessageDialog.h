@@ -5,6 +5,14 @@
 
 namespace orlith {
 
+// The engine's fixed message texts are marked as the window's are, without Qt: lupdate gathers
+// them under the context "orlith::TMessageDialog", and the message window translates them
+// there as it shows them; a text composed with values is shown as it is. Qt defines the
+// macro the same way.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 enum TMessageKind : std::uint8_t {
     mkWarning = 0,
     mkError = 1,

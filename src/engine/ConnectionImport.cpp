@@ -234,11 +234,14 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     TImportResult result;
     if (engine.IsImportInProgress) {
         result.Outcome = TImportOutcome::AlreadyRunning;
-        Show(result,
-             {"Action not allowed",
-              "An import is already in progress.\rPlease wait until it finishes and try again.",
-              mkInformation},
-             services.Dialog);
+        Show(
+            result,
+            {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Action not allowed"),
+             QT_TRANSLATE_NOOP(
+                 "orlith::TMessageDialog",
+                 "An import is already in progress.\rPlease wait until it finishes and try again."),
+             mkInformation},
+            services.Dialog);
         return result;
     }
     TFlagGuard importing(engine.IsImportInProgress);
@@ -255,7 +258,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     if (!opened) {
         result.Outcome = TImportOutcome::OpenFailed;
         Show(result,
-             {"Error: File open failed",
+             {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
               "Cannot open file\r" + file + "\rReason: " +
                   (errorNumber == EINVAL ? "Not a regular file" : SystemErrorText(errorNumber)),
               mkError},
@@ -316,7 +319,7 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     if (readFailed) {
         result.Outcome = TImportOutcome::ReadFailed;
         Show(result,
-             {"Error: File read failed",
+             {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File read failed"),
               "Cannot read from file\r" + file + "\rReason: " + SystemErrorText(errorNumber),
               mkError},
              services.Dialog);

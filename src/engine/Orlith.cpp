@@ -286,10 +286,12 @@ bool TOrlith::DisableMonitoring(std::int32_t index) {
     WaitWhileBusy(Services.Pump, [this] { return BusyFlags.SelectingNext; });
     if (index == ConnectionTable.ScannedConnection && IsCheckRunning) {
         Services.Dialog.ShowMessageDialog(
-            "Action not allowed",
-            "The checking for this connection is currently in progress and you cannot disable it "
-            "at this "
-            "moment.\rPlease wait until checking finish and try again.",
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Action not allowed"),
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                              "The checking for this connection is currently in progress and you "
+                              "cannot disable it "
+                              "at this "
+                              "moment.\rPlease wait until checking finish and try again."),
             mkInformation);
         return false;
     }
@@ -316,7 +318,9 @@ void TOrlith::ResetConnectionCounters(std::int32_t index) {
 }
 
 bool TOrlith::Confirm(const std::string& question) {
-    return Services.Dialog.ShowMessageDialog("Confirmation Required", question, mkConfirm) == mrYes;
+    return Services.Dialog.ShowMessageDialog(
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Confirmation Required"), question,
+               mkConfirm) == mrYes;
 }
 
 bool TOrlith::ResetSelectedConnection() {
@@ -340,10 +344,12 @@ bool TOrlith::DeleteSelectedConnection() {
     WaitWhileBusy(Services.Pump, [this] { return BusyFlags.SelectingNext; });
     if (ConnectionTable.SelectedConnection == ConnectionTable.ScannedConnection && IsCheckRunning) {
         Services.Dialog.ShowMessageDialog(
-            "Action not allowed",
-            "The checking for this connection is currently in progress and you cannot delete it at "
-            "this "
-            "moment.\rPlease wait until checking finish and try again.",
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Action not allowed"),
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                              "The checking for this connection is currently in progress and you "
+                              "cannot delete it at "
+                              "this "
+                              "moment.\rPlease wait until checking finish and try again."),
             mkInformation);
         return false;
     }

@@ -9,9 +9,9 @@ bool WriteExportFile(const std::string& path, std::string_view text, TMessageDia
     // An exported report is the user's document: the usual permissions, as umask says.
     int error = 0;
     if (WriteWholeFile(path, text, TFileAccess::Shared, TFlush::None, error)) return true;
-    dialog.ShowMessageDialog("Error: File creation failed",
-                             "Cannot create file\r" + path + "\rReason: " + SystemErrorText(error),
-                             mkError);
+    dialog.ShowMessageDialog(
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File creation failed"),
+        "Cannot create file\r" + path + "\rReason: " + SystemErrorText(error), mkError);
     return false;
 }
 

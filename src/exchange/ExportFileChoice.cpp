@@ -40,9 +40,9 @@ std::string ProposedSaveName(std::string_view connectionName, TDateTime day) {
 bool ConfirmReplaceFile(const std::string& path, TMessageDialog& dialog) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    return dialog.ShowMessageDialog("Overwrite Confirmation Required",
-                                    path + " already exists.\rDo you want to replace it?",
-                                    mkConfirm) == mrYes;
+    return dialog.ShowMessageDialog(
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Overwrite Confirmation Required"),
+               path + " already exists.\rDo you want to replace it?", mkConfirm) == mrYes;
 }
 
 }  // namespace orlith

@@ -7,10 +7,21 @@
 namespace orlith {
 namespace {
 
+// Translated where they are shown, in the model's own context.
 constexpr std::array<const char*, kEventColumnCount> kTitles = {
-    "Time Stamp ", "Status", "Item", "Filename", "Filesize", "Filedate"};
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Time Stamp "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Status"),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Item"),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Filename"),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Filesize"),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Filedate")};
 constexpr std::array<const char*, kEventColumnCount> kHintLabels = {
-    "Time Stamp: ", "Status: ", "Item: ", "Filename: ", "FileSize: ", "Filedate: "};
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Time Stamp: "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Status: "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Item: "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Filename: "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "FileSize: "),
+    QT_TRANSLATE_NOOP("orlith::TEventDayModel", "Filedate: ")};
 
 struct TStatusTone {
     const char* Status;
@@ -59,8 +70,8 @@ TEventRow TEventDayModel::ReadRow(int row) const {
     if (Engine.ReadDayEvent(static_cast<std::uint32_t>(row), record))
         parsed = ParseEventRecord(record, Engine.ShownDay(), Engine.Format());
     if (!parsed) {
-        texts.Cells.fill(QStringLiteral("n/a"));
-        for (std::size_t c = 0; c < kEventColumnCount; ++c) texts.Hints[c] = kHintLabels[c];
+        texts.Cells.fill(tr("n/a"));
+        for (std::size_t c = 0; c < kEventColumnCount; ++c) texts.Hints[c] = tr(kHintLabels[c]);
         return texts;
     }
     const std::array<std::string, kEventColumnCount> values = {
@@ -70,7 +81,7 @@ TEventRow TEventDayModel::ReadRow(int row) const {
         texts.Cells[c] = Text(values[c]);
         const std::string& hinted =
             c == std::size_t{FilenameColumn} ? LastPathComponent(parsed->Path) : values[c];
-        texts.Hints[c] = kHintLabels[c] + Text(hinted);
+        texts.Hints[c] = tr(kHintLabels[c]) + Text(hinted);
     }
     return texts;
 }
@@ -107,7 +118,7 @@ TEventDayModel::TRowTone TEventDayModel::RowTone(int row) const {
 QVariant TEventDayModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || Column(section) >= kEventColumnCount)
         return {};
-    if (role == Qt::DisplayRole) return QString(kTitles[Column(section)]);
+    if (role == Qt::DisplayRole) return tr(kTitles[Column(section)]);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }

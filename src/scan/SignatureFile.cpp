@@ -64,9 +64,11 @@ bool TSignatureFile::WriteScrambled(const std::string& path, const TTextLines& l
     int errorNumber = 0;
     if (WriteFileAtomically(path, writeLines, beside, stage, errorNumber)) return true;
     if (stage == TWriteStage::Create) {
-        ShowFailure("Error: File creation failed", "Cannot create file", path, errorNumber);
+        ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File creation failed"),
+                    "Cannot create file", path, errorNumber);
     } else {
-        ShowFailure("Error: File write failed", "Cannot write to file", path, errorNumber);
+        ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File write failed"),
+                    "Cannot write to file", path, errorNumber);
     }
     return false;
 }
@@ -85,9 +87,11 @@ TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, s
     if (!ReadWholeFile(path, kMaxSignatureFileBytes, text, openFailed, errorNumber)) {
         if (errorNumber == EFBIG) return TRead::TooLarge;
         if (openFailed) {
-            ShowFailure("Error: File open failed", "Cannot open file", path, errorNumber);
+            ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
+                        "Cannot open file", path, errorNumber);
         } else {
-            ShowFailure("Error: File read failed", "Cannot read from file", path, errorNumber);
+            ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File read failed"),
+                        "Cannot read from file", path, errorNumber);
         }
         return TRead::Failed;
     }

@@ -111,12 +111,12 @@ bool TConnectionStore::LoadConnections() {
     // Going on without the list would store a shorter one at the next save.
     if (const std::string failure = Ctx.Registry.TakeReadFailure(); !failure.empty()) {
         Ctx.View.ConnectionsReset();
-        Ctx.Dialog.ShowMessageDialog("Error: Settings unreadable",
-                                     "Cannot read the list of connections from the settings "
-                                     "store.\rReason: " +
-                                         failure + "\r\rNothing has been changed in it.\r" +
-                                         kCannotContinueMessage,
-                                     mkError);
+        Ctx.Dialog.ShowMessageDialog(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Settings unreadable"),
+            "Cannot read the list of connections from the settings "
+            "store.\rReason: " +
+                failure + "\r\rNothing has been changed in it.\r" + kCannotContinueMessage,
+            mkError);
         return false;
     }
 
@@ -168,7 +168,7 @@ bool TConnectionStore::LoadConnections() {
         table.Dbs, [](const TDb& db) { return db.PasswordUnreadable && !db.Anonymous; });
     if (lostPasswords > 0)
         Ctx.Dialog.ShowMessageDialog(
-            "Error: Passwords unreadable",
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Passwords unreadable"),
             "The stored passwords of " + std::to_string(lostPasswords) +
                 " connection(s) cannot be read: the scrambling key is missing or damaged.\r"
                 "Those connections are not checked until their passwords are entered again.",
@@ -177,7 +177,7 @@ bool TConnectionStore::LoadConnections() {
         if (loadedIDs.contains(id)) continue;
         table.UnreadableIDs += id + ' ';
         Ctx.Dialog.ShowMessageDialog(
-            "Error: Connection unreadable",
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Connection unreadable"),
             "The settings of connection " + id + " cannot be read; they are kept as they are.",
             mkError);
     }

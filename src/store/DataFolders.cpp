@@ -43,7 +43,9 @@ bool ForceFolder(const std::string& path, const std::string& extraMessage, TMess
     std::string text =
         "Cannot create directory\r" + path + "\rReason: " + SystemErrorText(ec.value());
     if (!extraMessage.empty()) text += "\r\r" + extraMessage;
-    dialog.ShowMessageDialog("Error: Directory creation failed", text, mkError);
+    dialog.ShowMessageDialog(
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Directory creation failed"), text,
+        mkError);
     return false;
 }
 

@@ -1,6 +1,11 @@
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
+#include <map>
+#include <utility>
 
+#include "ui/controls/ImageButton.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
@@ -178,6 +183,68 @@ private slots:
         dialog.ShowMessageDialog("Confirmation Required", "Sure?", mkConfirm);
         QVERIFY(!dialog.isVisible());
     }
+
+    // The engine's fixed texts and the window's own come in the user's language; a text
+    // composed with values finds no translation and is shown as it is.
+    void TextsShowInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shownCaption");
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("fixed") << "Action not allowed"
+                               << "An import is already in progress.\rPlease wait until it "
+                                  "finishes and try again."
+                               << "Aktion nicht erlaubt"
+                               << "Es l\u00e4uft schon ein Import.\nBitte warten.";
+        QTest::newRow("composed") << "Error: File open failed"
+                                  << "Cannot open file\r/tmp/a.txt\rReason: gone"
+                                  << "Fehler: Datei nicht ge\u00f6ffnet"
+                                  << "Cannot open file\n/tmp/a.txt\nReason: gone";
+    }
+    void TextsShowInTheUsersLanguage() {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, shownCaption);
+        QFETCH(QString, shownText);
+        TFewGermanTexts german;
+        QCoreApplication::installTranslator(&german);
+        TMessageDialogWindow dialog;
+        dialog.Prepare(caption.toStdString(), text.toStdString(), mkConfirm, kScreen);
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(dialog.windowTitle(), shownCaption);
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        QVERIFY2(labels.contains(shownText), qPrintable(labels.join(u'|')));
+        QStringList buttons;
+        for (const TImageButton* button : dialog.findChildren<TImageButton*>())
+            if (button->isVisibleTo(&dialog)) buttons << button->text();
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    }
+
+private:
+    // A translation as a .qm file would give it: a few texts by context and source.
+    class TFewGermanTexts : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                          int /*n*/) const override {
+            static const std::map<std::pair<std::string, std::string>, QString> texts = {
+                {{"orlith::TMessageDialog", "Action not allowed"},
+                 QStringLiteral("Aktion nicht erlaubt")},
+                {{"orlith::TMessageDialog",
+                  "An import is already in progress.\rPlease wait until it finishes and try "
+                  "again."},
+                 QString::fromUtf8("Es l\u00e4uft schon ein Import.\rBitte warten.")},
+                {{"orlith::TMessageDialog", "Error: File open failed"},
+                 QString::fromUtf8("Fehler: Datei nicht ge\u00f6ffnet")},
+                {{"orlith::TMessageDialogWindow", "Yes"}, QStringLiteral("Ja")},
+                {{"orlith::TMessageDialogWindow", "No"}, QStringLiteral("Nein")},
+            };
+            const auto found = texts.find({context, source});
+            return found == texts.end() ? QString() : found->second;
+        }
+        bool isEmpty() const override { return false; }
+    };
 };
 
 }  // namespace orlith

@@ -40,7 +40,7 @@ TAboutDialog::TAboutDialog(TMessageDialog& messages, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Messages(messages) {
     setObjectName(QStringLiteral("FrmAbout"));
-    setWindowTitle(QStringLiteral("About Orlith"));
+    setWindowTitle(tr("About Orlith"));
     setAutoFillBackground(true);
     setPalette(PagePalette(palette()));
 

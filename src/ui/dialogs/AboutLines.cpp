@@ -1,5 +1,6 @@
 #include "ui/dialogs/AboutLines.h"
 
+#include <QObject>
 #include <QSysInfo>
 #include <array>
 #include <utility>
@@ -30,18 +31,18 @@ TSystemFacts RunningSystemFacts() {
 }
 
 QString VersionLine(const std::string& version) {
-    return QStringLiteral("Version: ") + QString::fromStdString(version);
+    return QObject::tr("Version: ") + QString::fromStdString(version);
 }
 
 QString SystemLine(const TSystemFacts& facts) {
     QString name = facts.ProductName.isEmpty() ? FamilyOf(facts.KernelType) : facts.ProductName;
     if (facts.KernelVersion.isEmpty()) return name;
-    return name + QStringLiteral(", kernel ") + facts.KernelVersion;
+    return name + QObject::tr(", kernel ") + facts.KernelVersion;
 }
 
 QString MemoryLine(const TSystemFacts& facts) {
     if (!facts.MemoryKiB) return {};
-    return QStringLiteral("Physical memory available to %1: %2 KB")
+    return QObject::tr("Physical memory available to %1: %2 KB")
         .arg(FamilyOf(facts.KernelType))
         .arg(static_cast<qulonglong>(*facts.MemoryKiB));
 }

@@ -10,17 +10,17 @@ namespace {
 QString HintOf(TTextField field) {
     switch (field) {
         case TTextField::ConnectionName:
-            return QStringLiteral("Connection name");
+            return QObject::tr("Connection name");
         case TTextField::FTPHost:
-            return QStringLiteral("Server host name or IP address");
+            return QObject::tr("Server host name or IP address");
         case TTextField::FTPUsername:
-            return QStringLiteral("Username for the FTP Server");
+            return QObject::tr("Username for the FTP Server");
         case TTextField::FTPPassword:
-            return QStringLiteral("Password for the FTP Server");
+            return QObject::tr("Password for the FTP Server");
         case TTextField::RemoteDirectory:
-            return QStringLiteral("Remote Directory for monitoring");
+            return QObject::tr("Remote Directory for monitoring");
         case TTextField::TLSFingerprint:
-            return QStringLiteral(
+            return QObject::tr(
                 "SHA-256 fingerprint of the one server certificate trusted beyond the system's "
                 "authorities; empty trusts none");
         default:

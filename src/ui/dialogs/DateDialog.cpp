@@ -121,7 +121,7 @@ std::optional<QDate> TDateDialog::Ask(QDate shown, QDate today) {
 }
 
 void TDateDialog::showEvent(QShowEvent* event) {
-    setWindowTitle(QStringLiteral("Select a date"));
+    setWindowTitle(tr("Select a date"));
     TOkCancelDialog::showEvent(event);
     // The window holds the keys, so Enter, O, Escape and C answer at once.
     setFocus();

@@ -100,9 +100,9 @@ bool OpenWithXdgOpen(const QString& path) {
 bool OpenHelp(const QString& page, TMessageDialog& messages, const QString& folder) {
     const QString path = folder + QLatin1Char('/') + page;
     if (!QFileInfo(path).isFile()) {
-        messages.ShowMessageDialog("Help File Not Found",
-                                   "Sorry, the help file " + path.toStdString() + " doesn't exist",
-                                   mkError);
+        messages.ShowMessageDialog(
+            QObject::tr("Help File Not Found").toStdString(),
+            QObject::tr("Sorry, the help file %1 doesn't exist").arg(path).toStdString(), mkError);
         return false;
     }
     if (!OpenWithXdgOpen(path) && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))

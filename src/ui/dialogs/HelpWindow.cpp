@@ -15,10 +15,10 @@ constexpr QSize kStartSize{760, 560};
 
 THelpWindow::THelpWindow() : Pages(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Orlith Help"));
+    setWindowTitle(tr("Orlith Help"));
     setAccessibleName(windowTitle());
     Pages->setObjectName(QStringLiteral("HelpPages"));
-    Pages->setAccessibleName(QStringLiteral("Help page"));
+    Pages->setAccessibleName(tr("Help page"));
     // Links between the pages stay here; a web address goes to the desktop.
     Pages->setOpenExternalLinks(true);
     setCentralWidget(Pages);

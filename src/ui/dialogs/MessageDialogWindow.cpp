@@ -1,5 +1,6 @@
 #include "ui/dialogs/MessageDialogWindow.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,8 +58,14 @@ TKindLook LookOf(TMessageKind kind) {
     }
 }
 
+// The engine's fixed texts in the user's language; a composed text finds no translation and
+// stays as it is.
+QString Translated(const std::string& text) {
+    return QCoreApplication::translate("orlith::TMessageDialog", text.c_str());
+}
+
 QString LinesOf(const std::string& text) {
-    QString lines = QString::fromStdString(text);
+    QString lines = Translated(text);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return lines;
@@ -102,7 +109,7 @@ QSize TMessageDialogWindow::ScreenSize() const {
 
 void TMessageDialogWindow::Prepare(const std::string& caption, const std::string& text,
                                    TMessageKind kind, QSize screen) {
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(Translated(caption));
     Text->setText(LinesOf(text));
     Text->adjustSize();
     const TKindLook look = LookOf(kind);

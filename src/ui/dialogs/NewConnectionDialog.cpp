@@ -39,11 +39,16 @@ struct TEditRow {
     TTextField Field;
 };
 constexpr std::array<TEditRow, 5> kEditRows = {{
-    {"edConnectionName", "Connection Name:", TTextField::ConnectionName},
-    {"edFTPServer", "FTP Host [:Port]:", TTextField::FTPHost},
-    {"edFTPUsername", "FTP Username:", TTextField::FTPUsername},
-    {"edFTPPassword", "FTP Password:", TTextField::FTPPassword},
-    {"edFTPDirectory", "Remote Directory:", TTextField::RemoteDirectory},
+    {"edConnectionName", QT_TRANSLATE_NOOP("orlith::TNewConnectionDialog", "Connection Name:"),
+     TTextField::ConnectionName},
+    {"edFTPServer", QT_TRANSLATE_NOOP("orlith::TNewConnectionDialog", "FTP Host [:Port]:"),
+     TTextField::FTPHost},
+    {"edFTPUsername", QT_TRANSLATE_NOOP("orlith::TNewConnectionDialog", "FTP Username:"),
+     TTextField::FTPUsername},
+    {"edFTPPassword", QT_TRANSLATE_NOOP("orlith::TNewConnectionDialog", "FTP Password:"),
+     TTextField::FTPPassword},
+    {"edFTPDirectory", QT_TRANSLATE_NOOP("orlith::TNewConnectionDialog", "Remote Directory:"),
+     TTextField::RemoteDirectory},
 }};
 
 QString Text(const TFramedEdit& edit) {
@@ -74,11 +79,10 @@ TBitCheckBox* AddCheckBoxRow(QFormLayout& form, const char* name, const QString&
 
 TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& messages,
                                            QWidget* parent)
-    : TOkCancelDialog(messages, QStringLiteral("Create new connection"),
-                      QStringLiteral("Cancel new connection"), parent),
+    : TOkCancelDialog(messages, tr("Create new connection"), tr("Cancel new connection"), parent),
       Engine(engine) {
     setObjectName(QStringLiteral("FrmNewServer"));
-    setWindowTitle(QStringLiteral("Enter new connection FTP server settings"));
+    setWindowTitle(tr("Enter new connection FTP server settings"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(kLogoWidth + kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     auto* form = new QFormLayout;
@@ -94,10 +98,10 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
     // Rows in the order the Tab key walks.
     for (const TEditRow& row : kEditRows) {
         if (row.Field == TTextField::FTPUsername) {
-            Anonymous = AddCheckBoxRow(
-                *form, "ckbFTPAnonymous", QStringLiteral("Anonymous:"),
-                QStringLiteral("Login as anonymous user and use the default email adress as "
-                               "password"));
+            Anonymous =
+                AddCheckBoxRow(*form, "ckbFTPAnonymous", tr("Anonymous:"),
+                               tr("Login as anonymous user and use the default email adress as "
+                                  "password"));
             connect(Anonymous, &TBitCheckBox::Clicked, this, [this] { ApplyAnonymousRule(true); });
         }
         if (row.Field == TTextField::FTPHost) {
@@ -113,32 +117,32 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
             // Only a person's choice proposes a port: a scripted host stays as written.
             connect(Protocol, &QComboBox::activated, this, &TNewConnectionDialog::ProposePort);
         }
-        TFramedEdit* edit = AddEditRow(*form, row.ObjectName, QString::fromLatin1(row.Label));
+        TFramedEdit* edit = AddEditRow(*form, row.ObjectName, tr(row.Label));
         ApplyConnectionFieldSettings(edit->Edit(), row.Field);
         Edits[static_cast<std::size_t>(row.Field)] = edit;
         if (row.Field == TTextField::FTPPassword) AddKeyFileRow(*form);
     }
-    Recursive = NewCheckBox(this, "ckbFTPRecursive", QStringLiteral("Recursive"),
-                            QStringLiteral("Monitor remote directory recursively"));
+    Recursive = NewCheckBox(this, "ckbFTPRecursive", tr("Recursive"),
+                            tr("Monitor remote directory recursively"));
     form->addRow(QString(), Recursive);
     Listing = new QComboBox(this);
     Listing->setObjectName(QStringLiteral("cbListingMethod"));
-    Listing->addItems({QStringLiteral("Automatic"), QStringLiteral("One recursive listing"),
-                       QStringLiteral("Each directory on its own")});
+    Listing->addItems(
+        {tr("Automatic"), tr("One recursive listing"), tr("Each directory on its own")});
     Listing->setToolTip(
-        QStringLiteral("Automatic: one recursive listing, each directory on its own where the "
-                       "server refuses, ignores or cuts short the recursive one"));
+        tr("Automatic: one recursive listing, each directory on its own where the "
+           "server refuses, ignores or cuts short the recursive one"));
     Listing->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Listing->setMinimumContentsLength(kListingShownCharacters);
-    form->addRow(QStringLiteral("Subdirectories:"), Listing);
+    form->addRow(tr("Subdirectories:"), Listing);
     connect(Recursive, &TBitCheckBox::Clicked, this, &TNewConnectionDialog::UpdateProtocolEnabling);
-    InitialAdd = AddCheckBoxRow(*form, "ckbInitialAdd", QStringLiteral("Get initial content:"),
-                                QStringLiteral("Get initial directory content on first check "
-                                               "and assume all existing directory items as "
-                                               "\"Added\""));
+    InitialAdd = AddCheckBoxRow(*form, "ckbInitialAdd", tr("Get initial content:"),
+                                tr("Get initial directory content on first check "
+                                   "and assume all existing directory items as "
+                                   "\"Added\""));
     InitialAdd->SetChecked(true);
-    form->addRow(QStringLiteral("FTP over TLS:"), NewTlsModes());
-    Fingerprint = AddEditRow(*form, "edTLSFingerprint", QStringLiteral("Fingerprint:"));
+    form->addRow(tr("FTP over TLS:"), NewTlsModes());
+    Fingerprint = AddEditRow(*form, "edTLSFingerprint", tr("Fingerprint:"));
     ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
     setFixedSize(QSize(std::max(kClientWidth, TitleWidth()), kLeastClientHeight)
                      .expandedTo(minimumSizeHint()));
@@ -165,14 +169,17 @@ QWidget* TNewConnectionDialog::NewTlsModes() {
         const char* Caption;
         const char* Hint;
     } modes[] = {
-        {"ckbTlsOff", "Off", "Plain FTP: the password and the listings cross the network in clear"},
-        {"ckbTlsExplicit", "Explicit",
-         "AUTH TLS after the greeting, on the usual port; a server without TLS fails the check"},
-        {"ckbTlsImplicit", "Implicit", "TLS from the first byte, usually on port 990"},
+        {"ckbTlsOff", QT_TR_NOOP("Off"),
+         QT_TR_NOOP("Plain FTP: the password and the listings cross the network in clear")},
+        {"ckbTlsExplicit", QT_TR_NOOP("Explicit"),
+         QT_TR_NOOP("AUTH TLS after the greeting, on the usual port; a server without TLS fails "
+                    "the check")},
+        {"ckbTlsImplicit", QT_TR_NOOP("Implicit"),
+         QT_TR_NOOP("TLS from the first byte, usually on port 990")},
     };
     for (std::size_t i = 0; i < TlsModes.size(); ++i) {
-        TBitCheckBox* box = NewCheckBox(row, modes[i].Name, QString::fromLatin1(modes[i].Caption),
-                                        QString::fromLatin1(modes[i].Hint));
+        TBitCheckBox* box =
+            NewCheckBox(row, modes[i].Name, tr(modes[i].Caption), tr(modes[i].Hint));
         // Three in a row fit the field column only at their captions' width.
         box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         layout->addWidget(box);

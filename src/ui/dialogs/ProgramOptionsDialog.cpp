@@ -37,21 +37,38 @@ struct TBoxRow {
     bool TProgramOptions::*Option;
 };
 constexpr std::array<TBoxRow, TProgramOptionsDialog::kBoxes> kBoxRows = {{
-    {"ckbRunOnWinStartUp", "Start Orlith when I log in", "Start Orlith when you log in",
+    {"ckbRunOnWinStartUp",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Start Orlith when I log in"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Start Orlith when you log in"),
      &TProgramOptions::RunOnWindowsStartup},
-    {"ckbStartMinimized", "Start minimized to system tray", "Start Orlith minimized to system tray",
+    {"ckbStartMinimized",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Start minimized to system tray"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Start Orlith minimized to system tray"),
      &TProgramOptions::StartMinimized},
-    {"ckbCloseButtonMinimize", "Minimize to system tray instead of exit",
-     "Minimize to system tray instead of exit", &TProgramOptions::CloseButtonMinimize},
-    {"ckbUseColorRows", "Use color rows in monitoring results table",
-     "Use color rows in monitoring results table", &TProgramOptions::UseColorRows},
-    {"ckbConfirmationOnExit", "Confirmation when exiting Orlith",
-     "Confirmation when exiting Orlith", &TProgramOptions::ConfirmationOnExit},
-    {"ckbConfirmationOnDelete", "Confirmation when deleting a connection",
-     "Confirmation when deleting a connection", &TProgramOptions::ConfirmationOnDelete},
-    {"ckbConfirmationOnReset", "Confirmation when resetting a connection",
-     "Confirmation when resetting a connection", &TProgramOptions::ConfirmationOnReset},
-    {"ckbUseProxy", "Use Proxy", "", &TProgramOptions::UseProxy},
+    {"ckbCloseButtonMinimize",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Minimize to system tray instead of exit"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Minimize to system tray instead of exit"),
+     &TProgramOptions::CloseButtonMinimize},
+    {"ckbUseColorRows",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog",
+                       "Use color rows in monitoring results table"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog",
+                       "Use color rows in monitoring results table"),
+     &TProgramOptions::UseColorRows},
+    {"ckbConfirmationOnExit",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when exiting Orlith"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when exiting Orlith"),
+     &TProgramOptions::ConfirmationOnExit},
+    {"ckbConfirmationOnDelete",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when deleting a connection"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when deleting a connection"),
+     &TProgramOptions::ConfirmationOnDelete},
+    {"ckbConfirmationOnReset",
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when resetting a connection"),
+     QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Confirmation when resetting a connection"),
+     &TProgramOptions::ConfirmationOnReset},
+    {"ckbUseProxy", QT_TRANSLATE_NOOP("orlith::TProgramOptionsDialog", "Use Proxy"), "",
+     &TProgramOptions::UseProxy},
 }};
 
 // Each field and the option it edits, in the order of TField.
@@ -91,12 +108,11 @@ bool IsFile(const QString& name) {
 
 TProgramOptionsDialog::TProgramOptionsDialog(TOrlith& engine, TTestSound& testSound,
                                              TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(messages, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
-                      parent),
+    : TOkCancelDialog(messages, tr("Apply changes"), tr("Cancel changes"), parent),
       Engine(engine),
       TestSound(testSound) {
     setObjectName(QStringLiteral("FrmProgramOptions"));
-    setWindowTitle(QStringLiteral("Orlith Program Options"));
+    setWindowTitle(tr("Orlith Program Options"));
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(kLogoWidth + kMargin, kMargin, kMargin, kMargin);
     columns->setSpacing(kColumnGap);
@@ -146,40 +162,41 @@ QWidget* TProgramOptionsDialog::BuildLeftColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QVBoxLayout* monitoring = AddGroup(*layout, QStringLiteral("Monitoring Interval"), column);
+    QVBoxLayout* monitoring = AddGroup(*layout, tr("Monitoring Interval"), column);
     const struct {
         TField Field;
         const char* Caption;
         const char* Name;
     } minuteRows[] = {
-        {fdScanInterval, "Check for changes every:", "Monitoring interval in minutes"},
-        {fdCheckTimeLimit, "End a check after:", "Check time limit in minutes"},
+        {fdScanInterval, QT_TR_NOOP("Check for changes every:"),
+         QT_TR_NOOP("Monitoring interval in minutes")},
+        {fdCheckTimeLimit, QT_TR_NOOP("End a check after:"),
+         QT_TR_NOOP("Check time limit in minutes")},
     };
     for (const auto& row : minuteRows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(5);
-        auto* caption = new QLabel(QString::fromLatin1(row.Caption), column);
+        auto* caption = new QLabel(tr(row.Caption), column);
         line->addWidget(caption);
-        TFramedEdit* minutes = NewField(row.Field, QString::fromLatin1(row.Name), column);
+        TFramedEdit* minutes = NewField(row.Field, tr(row.Name), column);
         NameByLabel(*caption, minutes->Edit());
         minutes->Edit().SetUseKeys(veUseKeysAllowed);
         minutes->Edit().SetKeys(kIntervalKeys);
         minutes->Edit().setMaxLength(static_cast<int>(kScanIntervalMaxLength));
         minutes->setFixedWidth(kIntervalFieldWidth);
         line->addWidget(minutes);
-        line->addWidget(new QLabel(QStringLiteral("minutes"), column));
+        line->addWidget(new QLabel(tr("minutes"), column));
         line->addStretch(1);
         monitoring->addLayout(line);
     }
 
-    QVBoxLayout* common = AddGroup(*layout, QStringLiteral("Common Settings"), column);
-    QVBoxLayout* confirmations = AddGroup(*layout, QStringLiteral("Confirmations"), column);
+    QVBoxLayout* common = AddGroup(*layout, tr("Common Settings"), column);
+    QVBoxLayout* confirmations = AddGroup(*layout, tr("Confirmations"), column);
     for (TBox box : {bxRunOnStartup, bxStartMinimized, bxCloseButtonMinimize, bxUseColorRows,
                      bxConfirmationOnExit, bxConfirmationOnDelete, bxConfirmationOnReset}) {
         const TBoxRow& row = kBoxRows[box];
         QVBoxLayout* panel = box < bxConfirmationOnExit ? common : confirmations;
-        panel->addWidget(
-            NewBox(box, QString::fromLatin1(row.Caption), QString::fromLatin1(row.Hint), column));
+        panel->addWidget(NewBox(box, tr(row.Caption), tr(row.Hint), column));
     }
     layout->addStretch(1);
     return column;
@@ -190,16 +207,14 @@ QWidget* TProgramOptionsDialog::BuildSoundRow(QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    TFramedEdit* sound =
-        NewField(fdDefaultSoundFile, QStringLiteral("Default notification sound file"), row);
+    TFramedEdit* sound = NewField(fdDefaultSoundFile, tr("Default notification sound file"), row);
     ApplyFieldRule(sound->Edit(), TTextField::DefaultSoundFile);
     Browse = new TImageButton(SmallButtonFaces(), {0, 1, 2, 1, 2},
-                              {QStringLiteral("Browse for default notification sound file")}, row);
+                              {tr("Browse for default notification sound file")}, row);
     Browse->setObjectName(QStringLiteral("ImgBtnBrowseDefaultSoundFile"));
     Browse->setEnabled(true);
-    Play = new TImageButton(
-        SmallButtonFaces(), {3, 4, 5, 6, 7},
-        {QStringLiteral("Play default notification sound file"), QStringLiteral("Stop")}, row);
+    Play = new TImageButton(SmallButtonFaces(), {3, 4, 5, 6, 7},
+                            {tr("Play default notification sound file"), tr("Stop")}, row);
     Play->setObjectName(QStringLiteral("ImgBtnPlayDefaultSound"));
     layout->addWidget(sound, 1);
     layout->addWidget(Browse);
@@ -217,29 +232,26 @@ QWidget* TProgramOptionsDialog::BuildRightColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QVBoxLayout* sound =
-        AddGroup(*layout, QStringLiteral("Default Sound Notification File"), column);
-    auto* soundCaption = new QLabel(QStringLiteral("Default sound file for notification:"), column);
+    QVBoxLayout* sound = AddGroup(*layout, tr("Default Sound Notification File"), column);
+    auto* soundCaption = new QLabel(tr("Default sound file for notification:"), column);
     sound->addWidget(soundCaption);
     sound->addWidget(BuildSoundRow(column));
     NameByLabel(*soundCaption, Field(fdDefaultSoundFile));
 
-    const QString emailCaption = QStringLiteral("Email address for password for anonymous login:");
-    QVBoxLayout* email = AddGroup(*layout, QStringLiteral("Anonymous Email Address"), column);
+    const QString emailCaption = tr("Email address for password for anonymous login:");
+    QVBoxLayout* email = AddGroup(*layout, tr("Anonymous Email Address"), column);
     auto* emailLabel = new QLabel(emailCaption, column);
     email->addWidget(emailLabel);
     email->addWidget(NewField(fdAnonymousEmail, emailCaption, column));
     NameByLabel(*emailLabel, Field(fdAnonymousEmail));
     ApplyFieldRule(Field(fdAnonymousEmail), TTextField::FTPAnonymousEmail);
 
-    QVBoxLayout* proxy = AddGroup(*layout, QStringLiteral("Proxy Settings"), column);
-    proxy->addWidget(
-        NewBox(bxUseProxy, QString::fromLatin1(kBoxRows[bxUseProxy].Caption), {}, column));
-    LbProxy = new QLabel(QStringLiteral("Proxy Server [:Port]:"), column);
+    QVBoxLayout* proxy = AddGroup(*layout, tr("Proxy Settings"), column);
+    proxy->addWidget(NewBox(bxUseProxy, tr(kBoxRows[bxUseProxy].Caption), {}, column));
+    LbProxy = new QLabel(tr("Proxy Server [:Port]:"), column);
     LbProxy->setObjectName(QStringLiteral("lbProxy"));
     proxy->addWidget(LbProxy);
-    proxy->addWidget(
-        NewField(fdProxyServer, QStringLiteral("Proxy server host name or IP address"), column));
+    proxy->addWidget(NewField(fdProxyServer, tr("Proxy server host name or IP address"), column));
     ApplyFieldRule(Field(fdProxyServer), TTextField::ProxyServer);
     NameByLabel(*LbProxy, Field(fdProxyServer));
     layout->addStretch(1);
@@ -352,10 +364,10 @@ void TProgramOptionsDialog::SoundFieldChanged() {
 void TProgramOptionsDialog::BrowseForSound() {
     StopTestSound();
     QCoreApplication::processEvents();
-    const QString picked = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Select Audio File for Default Notification Sound"),
-        Field(fdDefaultSoundFile).text(),
-        QStringLiteral("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
+    const QString picked =
+        QFileDialog::getOpenFileName(this, tr("Select Audio File for Default Notification Sound"),
+                                     Field(fdDefaultSoundFile).text(),
+                                     tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
     if (!picked.isEmpty()) Field(fdDefaultSoundFile).setText(picked);
 }
 

@@ -34,7 +34,7 @@ TSplashWindow::TSplashWindow(bool fades)
       Version(new QLabel(this)),
       Fader(new QPropertyAnimation(this, "windowOpacity", this)) {
     setObjectName(QStringLiteral("Splash"));
-    setWindowTitle(QStringLiteral("Orlith"));
+    setWindowTitle(tr("Orlith"));
     setFixedSize(kClient);
     Logo->setGeometry(kLogo);
     QPalette colours = palette();
@@ -42,7 +42,7 @@ TSplashWindow::TSplashWindow(bool fades)
     Version->setPalette(colours);
     Version->setGeometry(kVersion);
     Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Version->setText(QStringLiteral("Version: ") + QString::fromStdString(GetProgramVersion()));
+    Version->setText(tr("Version: ") + QString::fromStdString(GetProgramVersion()));
     Fader->setDuration(static_cast<int>(kFadeTime.count()));
 }
 

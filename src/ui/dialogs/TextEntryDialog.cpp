@@ -22,8 +22,7 @@ constexpr int kFieldHeight = 21;
 }  // namespace
 
 TTextEntryDialog::TTextEntryDialog(TMessageDialog& messages, QWidget* parent)
-    : TOkCancelDialog(messages, QStringLiteral("Apply changes"), QStringLiteral("Cancel changes"),
-                      parent),
+    : TOkCancelDialog(messages, tr("Apply changes"), tr("Cancel changes"), parent),
       Prompt(new QLabel(this)),
       Field(new TFramedEdit(this)) {
     setObjectName(QStringLiteral("FrmEditDialog"));

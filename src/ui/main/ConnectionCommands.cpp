@@ -17,15 +17,28 @@ struct TCommandLook {
 
 // Disabled, normal and pressed faces of the 21 x 21 list, in the row's order.
 constexpr std::array<TCommandLook, kConnectionCommands> kLooks = {{
-    {{8, 9, 10, 9, 10}, "Check selected connection", "&Check Connection"},
-    {{11, 12, 13, 12, 13}, "Create new connection", "&New Connection"},
-    {{14, 15, 16, 15, 16}, "Import connections", "&Import"},
-    {{17, 18, 19, 18, 19}, "Rename Connection Name", "Rename Connection"},
+    {{8, 9, 10, 9, 10},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Check selected connection"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "&Check Connection")},
+    {{11, 12, 13, 12, 13},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Create new connection"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "&New Connection")},
+    {{14, 15, 16, 15, 16},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Import connections"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "&Import")},
+    {{17, 18, 19, 18, 19},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Rename Connection Name"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Rename Connection")},
     {{20, 21, 22, 21, 22},
-     "Reset highlighting and counters of the directory changed items",
-     "Re&set Connection"},
-    {{23, 24, 25, 24, 25}, "Change User Password", "Change &Password"},
-    {{26, 27, 28, 27, 28}, "Delete selected connection", "&Delete Connection"},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands",
+                       "Reset highlighting and counters of the directory changed items"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Re&set Connection")},
+    {{23, 24, 25, 24, 25},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Change User Password"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Change &Password")},
+    {{26, 27, 28, 27, 28},
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "Delete selected connection"),
+     QT_TRANSLATE_NOOP("orlith::TConnectionCommands", "&Delete Connection")},
 }};
 
 }  // namespace

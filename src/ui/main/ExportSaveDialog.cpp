@@ -16,9 +16,9 @@ struct TSaveType {
 };
 
 constexpr std::array<TSaveType, 3> kSaveTypes = {{
-    {"Text Files (*.txt)", TSaveFileType::Text},
-    {"Web Pages (*.htm *.html)", TSaveFileType::WebPage},
-    {"All Files (*)", TSaveFileType::AnyFile},
+    {QT_TRANSLATE_NOOP("QObject", "Text Files (*.txt)"), TSaveFileType::Text},
+    {QT_TRANSLATE_NOOP("QObject", "Web Pages (*.htm *.html)"), TSaveFileType::WebPage},
+    {QT_TRANSLATE_NOOP("QObject", "All Files (*)"), TSaveFileType::AnyFile},
 }};
 
 }  // namespace

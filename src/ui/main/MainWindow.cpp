@@ -74,7 +74,7 @@ QWidget* NoConnectionsPage(QWidget* parent) {
 TMainWindow::TMainWindow(TTrayIcon& tray, TOrlith& engine, TConnectionListModel& connections,
                          TEventDayModel& day, TTestSound& testSound, TCommandHooks hooks)
     : Tray(tray), Engine(engine), TestSound(testSound) {
-    setWindowTitle(QStringLiteral("Orlith"));
+    setWindowTitle(tr("Orlith"));
     // The help command picks the main window's pages by this name.
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/orlith.svg")));
@@ -301,7 +301,8 @@ void TMainWindow::StopTestSound() {
 bool TMainWindow::SettlePendingEdits() {
     if (!SettingsPanel->Dirty()) return true;
     switch (Engine.GetServices().Dialog.ShowMessageDialog(
-        "Confirmation Required", "There are unsaved changes. Do you want to apply the changes?",
+        tr("Confirmation Required").toStdString(),
+        tr("There are unsaved changes. Do you want to apply the changes?").toStdString(),
         mkConfirmCancel)) {
         case mrYes:
             return SettingsPanel->ApplyConnectionChanges();
@@ -327,7 +328,8 @@ bool TMainWindow::CanLeavePage() {
     StopTestSound();
     if (!Engine.StartupComplete() || !Dirty) return true;
     Engine.GetServices().Dialog.ShowMessageDialog(
-        "Unsaved Data", "There are unsaved data. Please apply or cancel changes and try again.",
+        tr("Unsaved Data").toStdString(),
+        tr("There are unsaved data. Please apply or cancel changes and try again.").toStdString(),
         mkInformation);
     return false;
 }

@@ -54,13 +54,14 @@ TDateTime DayOf(QDate date) {
 // "Added:3, Deleted:2", or "No changed items detected".
 QString ChangeCounts(const TDb& db) {
     QString text;
-    const std::pair<const char*, std::int32_t> counts[] = {{"Added:", db.AddedFilesCount},
-                                                           {"Modified:", db.ModifiedFilesCount},
-                                                           {"Deleted:", db.DeletedFilesCount}};
+    const std::pair<const char*, std::int32_t> counts[] = {
+        {QT_TRANSLATE_NOOP("QObject", "Added:"), db.AddedFilesCount},
+        {QT_TRANSLATE_NOOP("QObject", "Modified:"), db.ModifiedFilesCount},
+        {QT_TRANSLATE_NOOP("QObject", "Deleted:"), db.DeletedFilesCount}};
     for (const auto& [word, count] : counts) {
         if (count <= 0) continue;
         if (!text.isEmpty()) text += QStringLiteral(", ");
-        text += QString::fromLatin1(word) + QString::number(count);
+        text += QObject::tr(word) + QString::number(count);
     }
     return text.isEmpty() ? QObject::tr("No changed items detected") : text;
 }
@@ -190,9 +191,13 @@ QWidget* TResultsPage::BuildHeader() {
         const char* Hint;
         void (TResultsPage::*Command)();
     } buttons[] = {
-        {{31, 31, 32, 31, 32}, "Show events for previous day", &TResultsPage::ShowPreviousDay},
-        {{29, 29, 30, 29, 30}, "Show events for selected day", &TResultsPage::ShowSelectedDay},
-        {{33, 33, 34, 33, 34}, "Show events for next day", &TResultsPage::ShowNextDay}};
+        {{31, 31, 32, 31, 32},
+         QT_TR_NOOP("Show events for previous day"),
+         &TResultsPage::ShowPreviousDay},
+        {{29, 29, 30, 29, 30},
+         QT_TR_NOOP("Show events for selected day"),
+         &TResultsPage::ShowSelectedDay},
+        {{33, 33, 34, 33, 34}, QT_TR_NOOP("Show events for next day"), &TResultsPage::ShowNextDay}};
     for (const auto& look : buttons) {
         auto* button = new TImageButton(SmallButtonFaces(), look.Faces, {tr(look.Hint)}, header);
         button->setEnabled(true);
@@ -212,9 +217,9 @@ QWidget* TResultsPage::BuildFooter() {
     Selection = new QLabel(footer);
     row->addWidget(Selection, 1);
     const std::array<std::pair<TButtonFaces, const char*>, 3> buttons = {{
-        {{18, 19, 20, 19, 20}, "Save selected rows as HTML or tab-delimited file"},
-        {{15, 16, 17, 16, 17}, "Copy selected rows to Clipboard"},
-        {{21, 22, 23, 22, 23}, "Copy selected rows to Clipboard as URL"},
+        {{18, 19, 20, 19, 20}, QT_TR_NOOP("Save selected rows as HTML or tab-delimited file")},
+        {{15, 16, 17, 16, 17}, QT_TR_NOOP("Copy selected rows to Clipboard")},
+        {{21, 22, 23, 22, 23}, QT_TR_NOOP("Copy selected rows to Clipboard as URL")},
     }};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Exports[i] =
@@ -396,7 +401,8 @@ void TResultsPage::ToggleColumn(int column) {
     if (shown && othersShown == 0) {
         ColumnWidthsChanged();
         Engine.GetServices().Dialog.ShowMessageDialog(
-            "Action not allowed", "You cannot hide all columns.", mkInformation);
+            tr("Action not allowed").toStdString(),
+            tr("You cannot hide all columns.").toStdString(), mkInformation);
     } else {
         SetColumnVisible(column, !shown);
     }
@@ -600,7 +606,10 @@ void TResultsPage::CopySelection(TExportKind kind) {
 bool TResultsPage::AskAbortExport() {
     if (!Engine.Busy().ExportRunning) return true;
     if (Engine.GetServices().Dialog.ShowMessageDialog(
-            "Confirmation Required", Export.Caption + " is in progress. Do you want to abort it?",
+            tr("Confirmation Required").toStdString(),
+            tr("%1 is in progress. Do you want to abort it?")
+                .arg(QString::fromStdString(Export.Caption))
+                .toStdString(),
             mkConfirm) != mrYes)
         return false;
     AbortExport();

@@ -34,8 +34,9 @@ std::optional<TImportResult> TWindowImport::Run() {
     options.Cancel = &cancel;
     options.OnBegin = [this] {
         Panel.setEnabled(false);
-        Notice.ShowMessageDialogModeless("Import in progress...",
-                                         "Import in progress.\rPlease wait...", mkProgress);
+        Notice.ShowMessageDialogModeless(
+            QObject::tr("Import in progress...").toStdString(),
+            QObject::tr("Import in progress.\rPlease wait...").toStdString(), mkProgress);
     };
     // The notice's Cancel hides it; the import stops before the next line.
     options.OnProgress = [this, &cancel](const TImportProgress&) {

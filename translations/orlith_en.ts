@@ -1,0 +1,1487 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>URLs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;ut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, kernel </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Physical memory available to %1: %2 KB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help File Not Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, the help file %1 doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Pages (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connections </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To create a new connection, press the &quot;Create new connection&quot; button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To import connections, press the &quot;Import connections&quot; button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you need a help press F1 key or Help button on the upper right corner of this form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No changed items detected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Orlith Connection Configuration File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Configuration File (*.txt);;Tab-Separated Values (*.tsv);;All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import in progress...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import in progress.<byte value="xd"/>Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith Is Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File open failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open the settings store<byte value="xd"/>%1<byte value="xd"/>Reason: %2<byte value="xd"/><byte value="xd"/>Orlith cannot continue and will be shut down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server host name or IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username for the FTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password for the FTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory for monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint of the one server certificate trusted beyond the system&apos;s authorities; empty trusts none</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TAboutDialog</name>
+    <message>
+        <source>About Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licence: GNU GPL, version 3 or later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TConnectionCommands</name>
+    <message>
+        <source>Check selected connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Check Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create new connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Connection Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset highlighting and counters of the directory changed items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;set Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change User Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change &amp;Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete selected connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;AutoCheck Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection name changing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter new connection name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password changing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter new password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TDateDialog</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a date</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TDesktopNotifications</name>
+    <message>
+        <source>Open Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TEventDayModel</name>
+    <message>
+        <source>Time Stamp </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filesize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filedate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Stamp: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileSize: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filedate: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::THeaderBar</name>
+    <message>
+        <source>Monitoring Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::THelpWindow</name>
+    <message>
+        <source>Orlith Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TMainWindow</name>
+    <message>
+        <source>Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are unsaved changes. Do you want to apply the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsaved Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are unsaved data. Please apply or cancel changes and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith &amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith &amp;Web Site</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TMessageDialog</name>
+    <message>
+        <source>Invalid Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Settings unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Passwords unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Connection unreadable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: Directory creation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File creation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File write failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File open failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error: File read failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An import is already in progress.<byte value="xd"/>Please wait until it finishes and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The checking for this connection is currently in progress and you cannot disable it at this moment.<byte value="xd"/>Please wait until checking finish and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The checking for this connection is currently in progress and you cannot delete it at this moment.<byte value="xd"/>Please wait until checking finish and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TMessageDialogWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TNewConnectionDialog</name>
+    <message>
+        <source>Create new connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel new connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter new connection FTP server settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anonymous:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login as anonymous user and use the default email adress as password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recursive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor remote directory recursively</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One recursive listing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each directory on its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic: one recursive listing, each directory on its own where the server refuses, ignores or cuts short the recursive one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subdirectories:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial directory content on first check and assume all existing directory items as &quot;Added&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP over TLS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fingerprint:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Host [:Port]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plain FTP: the password and the listings cross the network in clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explicit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTH TLS after the greeting, on the usual port; a server without TLS fails the check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Implicit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS from the first byte, usually on port 990</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SFTP (SSH)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP, with or without TLS, or SFTP over SSH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for private key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key File:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Private Key File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TOkCancelDialog</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TProgramOptionsDialog</name>
+    <message>
+        <source>Start Orlith when I log in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Orlith when you log in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start minimized to system tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Orlith minimized to system tray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimize to system tray instead of exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use color rows in monitoring results table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation when exiting Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation when deleting a connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation when resetting a connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith Program Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for changes every:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring interval in minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End a check after:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check time limit in minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Common Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for default notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play default notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Sound Notification File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default sound file for notification:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email address for password for anonymous login:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anonymous Email Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy Server [:Port]:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy server host name or IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Audio File for Default Notification Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TResultsPage</name>
+    <message>
+        <source>Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Hide/Show a column, right click on the column title and check the correct option.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory items changed since last reset: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Status: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Reset: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Check: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show events for previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show events for selected day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show events for next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save selected rows as HTML or tab-delimited file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy selected rows to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy selected rows to Clipboard as URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Time Stamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File&amp;name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File&amp;Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File&amp;date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;AutoSize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reset columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy To Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy To Clipboard as &amp;URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save To File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory items changed since last reset: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Reset: No resets performed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Reset: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Check: No checks performed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Check: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring Status: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring results for connection </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> for </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cannot hide all columns.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy To Clipboard as &amp;URLs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is in progress. Do you want to abort it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TSettingsPage</name>
+    <message>
+        <source>Monitoring settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Host [:Port]: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial file content: Connection not selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on the following changes of the file structure:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on deletion of directory items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on modification of directory items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Addition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on addition of directory items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on the following connection error events:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error raising</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on error raising</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error fixing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on error fixing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On alert notify by following actions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show a desktop notification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show a desktop notification, beside the tray icon where there is one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Sound:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play notification sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch Application:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch program file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification program file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for program file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security (FTP over TLS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plain FTP: the password and the listings cross the network in clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explicit (AUTH TLS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS after the greeting, on the usual port; a server that does not offer it fails the check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Implicit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS from the first byte, usually on port 990</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted certificate (SHA-256 fingerprint):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A certificate the system does not trust, such as a self-signed one, is accepted when it has exactly this fingerprint. A refused check names the fingerprint; make sure it is the server&apos;s before you trust it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SHA-256 fingerprint of the one server certificate trusted beyond the system&apos;s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puts the fingerprint the server presented into the field; Apply stores it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File/Directory Extensions Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor ALL EXCEPT the following extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor ALL EXCEPT the following file/directory extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor ONLY the following extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor ONLY the following file/directory extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify file/directory extensions, beginning with or without dot (.), each on a separate line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directories Ignore Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore the following directories:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore the following directories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify absolute directory paths, beginning with a slash (/), each on a separate line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directories/Links Items Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore Directory Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore directory Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore Link Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore symbolic link Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subdirectories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List them by:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One recursive listing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each directory on its own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic: one recursive listing, each directory on its own where the server refuses, ignores or cuts short the recursive one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory (recursive): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory (non-recursive): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial file content: Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get initial file content: No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring settings for connection: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (disabled)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last check refused the certificate the server presented. Its SHA-256 fingerprint is:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Audio File for Notification Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif *.ogg *.oga *.flac)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Program File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programs (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SFTP (SSH)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP, with or without TLS, or SFTP over SSH; a host that names no port is reached on 21 for FTP and 22 for SFTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security (SFTP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private key file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The private key the login offers, one without a passphrase. Empty: the keys of the running ssh-agent, then the password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The private key file an SFTP login offers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for private key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted host key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host key that ~/.ssh/known_hosts does not hold is accepted when it has exactly this SHA-256 fingerprint, as ssh-keygen -l prints it (SHA256:...). A refused check names the fingerprint; make sure it is the server&apos;s before you trust it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SHA-256 fingerprint of the one host key trusted beyond known_hosts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last check refused this host key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused host key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puts the fingerprint of the host key the server presented into the field; Apply stores it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host: %1, port %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Private Key File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TSplashWindow</name>
+    <message>
+        <source>Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TSummaryPanel</name>
+    <message>
+        <source>Connections Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total connections:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitored Connections:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir-items changed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connections in error:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TSwitchWord</name>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TSwitchesPanel</name>
+    <message>
+        <source>Monitoring:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The monitoring is enabled. Click here to disable it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The monitoring is disabled. Click here to enable it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The notification sound is enabled. Click here to disable it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The notification sound is disabled. Click here to enable it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TTextEntryDialog</name>
+    <message>
+        <source>Apply changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TTrayIcon</name>
+    <message>
+        <source>Open Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspend Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith Web Site</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit Orlith</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
