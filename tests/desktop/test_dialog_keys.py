@@ -52,8 +52,8 @@ class DialogKeysTest(DesktopTestCase):
         self.session.type_text("Typed")
         anonymous = self.session.find("check box", name="Anonymous", root=dialog)
         self.assertIsNotNone(anonymous, "no Anonymous check box")
-        # From the name field past the host to the check box.
-        self.session.keys("Tab", "Tab")
+        # From the name field past the protocol and the host to the check box.
+        self.session.keys("Tab", "Tab", "Tab")
         self.assertTrue(wait_until(lambda: "focused" in self.session.states(anonymous)))
 
         self.session.keys("c", "shift+c", "o")
