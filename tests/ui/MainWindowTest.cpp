@@ -12,7 +12,6 @@
 #include <deque>
 #include <memory>
 
-#include "alerts/AlertCenter.h"
 #include "alerts/AlertSound.h"
 #include "engine/ConnectionImport.h"
 #include "ftp/TestCertificates.h"
@@ -688,15 +687,8 @@ private slots:
         fields.TLSMode = tmExplicit;
         w.NewAnswers.push_back(fields);
         w.Window.Commands().Run(ccNew);
-        TSilentMediaPlayer silent;
-        const bool soundOff = false;
-        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
-        w.F.Engine->StartCheckCycle(alerts);
-        const auto checkNow = [&w] {
-            w.Window.Commands().Run(ccCheck);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
-        };
-        checkNow();
+        test::TRunningChecks checks(w);
+        checks.CheckNow();
         TSettingsPage& page = w.Window.Settings();
         QVERIFY(page.PresentedCertificate().isVisibleTo(&page));
         QVERIFY(
@@ -709,10 +701,9 @@ private slots:
         QVERIFY(page.Dirty());
         QVERIFY(page.ApplyConnectionChanges());
         QCOMPARE(w.Table().Dbs[0].TLSFingerprint, self.Fingerprint);
-        checkNow();
+        checks.CheckNow();
         QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
         QVERIFY(!page.PresentedCertificate().isVisibleTo(&page));
-        w.F.Engine->StopCheckCycle();
     }
 
     // A long status text shows whole in its tooltip, and can be selected and copied.

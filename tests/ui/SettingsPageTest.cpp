@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "alerts/AlertCenter.h"
 #include "engine/ConnectionSettings.h"
 #include "ftp/TestFtpServers.h"
 #include "platform/MediaPlayer.h"
@@ -332,15 +331,8 @@ private slots:
         fields.RemoteDirectory = tree.Path().string();
         w.NewAnswers.push_back(fields);
         w.Window.Commands().Run(ccNew);
-        TSilentMediaPlayer silent;
-        const bool soundOff = false;
-        TAlertCenter alerts(w.Table(), "", soundOff, w.Models, silent);
-        w.F.Engine->StartCheckCycle(alerts);
-        const auto checkNow = [&w] {
-            w.Window.Commands().Run(ccCheck);
-            QTRY_VERIFY_WITH_TIMEOUT(!w.F.Engine->CheckRunning(), 30'000);
-        };
-        checkNow();
+        test::TRunningChecks checks(w);
+        checks.CheckNow();
         TSettingsPage& page = w.Window.Settings();
         QVERIFY2(page.TrustHostKeyButton().isVisibleTo(&page), w.Table().Dbs[0].ErrorText.c_str());
         const QString fingerprint = QString::fromStdString(server->HostKey().Fingerprint);
@@ -349,10 +341,9 @@ private slots:
         page.TrustHostKeyButton().click();
         QVERIFY(page.ApplyConnectionChanges());
         QCOMPARE(QString::fromStdString(w.Table().Dbs[0].SSHFingerprint), fingerprint);
-        checkNow();
+        checks.CheckNow();
         QVERIFY2(w.Table().Dbs[0].IconID == 1, w.Table().Dbs[0].ErrorText.c_str());
         QVERIFY(!page.TrustHostKeyButton().isVisibleTo(&page));
-        w.F.Engine->StopCheckCycle();
     }
 
     // At the default size the two columns stand side by side with nothing to scroll; in the

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "alerts/AlertCenter.h"
 #include "alerts/AlertSound.h"
 #include "models/ModelsView.h"
 #include "support/TestEnvironment.h"
@@ -98,6 +99,24 @@ struct TWindowFixture {
     std::deque<std::string> TextAnswers;
     QStringList AskedCaptions;
     TMainWindow Window;
+};
+
+// The check cycle running under a window, its alerts silent, for as long as it lives.
+struct TRunningChecks {
+    explicit TRunningChecks(TWindowFixture& w) : W(w) { W.F.Engine->StartCheckCycle(Alerts); }
+    ~TRunningChecks() { W.F.Engine->StopCheckCycle(); }
+    TRunningChecks(const TRunningChecks&) = delete;
+    TRunningChecks& operator=(const TRunningChecks&) = delete;
+
+    // The window's Check command, waited for to its end.
+    void CheckNow() {
+        W.Window.Commands().Run(ccCheck);
+        QTRY_VERIFY_WITH_TIMEOUT(!W.F.Engine->CheckRunning(), 30'000);
+    }
+
+    TWindowFixture& W;
+    TSilentMediaPlayer Silent;
+    TAlertCenter Alerts{W.Table(), "", false, W.Models, Silent};
 };
 
 }  // namespace orlith::test
