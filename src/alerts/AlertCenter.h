@@ -17,6 +17,11 @@ class TAlertCenter final : public TAlertActions {
 public:
     TAlertCenter(const TConnectionTable& table, const std::string& defaultSoundFile,
                  const bool& soundEnabled, TMainView& view, TMediaPlayer& alertPlayer);
+    // The sound settings are read at every alert, so temporaries would dangle.
+    TAlertCenter(const TConnectionTable&, std::string&&, const bool&, TMainView&,
+                 TMediaPlayer&) = delete;
+    TAlertCenter(const TConnectionTable&, const std::string&, bool&&, TMainView&,
+                 TMediaPlayer&) = delete;
 
     void StopSound() override;
     void PlayAlertSound(const TAlert& alert) override;

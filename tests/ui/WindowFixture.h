@@ -116,7 +116,10 @@ struct TRunningChecks {
 
     TWindowFixture& W;
     TSilentMediaPlayer Silent;
-    TAlertCenter Alerts{W.Table(), "", false, W.Models, Silent};
+    // The alert center keeps references to these; they live as long as it does.
+    const std::string NoSoundFile;
+    const bool SoundOff = false;
+    TAlertCenter Alerts{W.Table(), NoSoundFile, SoundOff, W.Models, Silent};
 };
 
 }  // namespace orlith::test
