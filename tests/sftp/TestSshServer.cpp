@@ -48,6 +48,16 @@ uid_t UnusedUserId() {
     return id;
 }
 
+// Appended to sshd_config: the password user may log in, with a password only.
+std::string PasswordUserConfig() {
+    return std::string("AllowUsers ") + TTestSshServer::kPasswordUser + "\nMatch User " +
+           TTestSshServer::kPasswordUser +
+           "\n"
+           "    PasswordAuthentication yes\n"
+           // The SFTP server of the running user drops to nobody, which only root may do.
+           "    ForceCommand internal-sftp\n";
+}
+
 }  // namespace
 
 std::string CurrentUserName() {
@@ -164,19 +174,12 @@ bool TTestSshServer::Launch(TSshAccounts accounts, std::string& error) {
                           "KbdInteractiveAuthentication no\n"
                           "AllowUsers " +
                           CurrentUserName() +
-                          (withPasswordUser ? std::string(" ") + kPasswordUser : "") +
                           "\n"
                           "Subsystem sftp " +
                           sftp +
                           "\n"
                           "LogLevel ERROR\n" +
-                          (withPasswordUser ? std::string("Match User ") + kPasswordUser +
-                                                  "\n"
-                                                  "    PasswordAuthentication yes\n"
-                                                  // The SFTP server above drops to nobody, which
-                                                  // only root may do.
-                                                  "    ForceCommand internal-sftp\n"
-                                            : ""));
+                          (withPasswordUser ? PasswordUserConfig() : ""));
     std::vector<std::string> argv = {kSshd, "-D", "-e", "-f", config.string()};
     // The account lives in the server's copy of /etc/passwd, bound over the host's file in
     // a mount namespace of its own: the host's never changes.

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <thread>
 #include <utility>
-#include <utility>
 
 #include "store/SettingsStore.h"
 
