@@ -89,7 +89,7 @@ private slots:
             }
         }
         QCOMPARE(SmallButtonFaces().Count(), 35);
-        QCOMPARE(WideButtonFaces().Count(), 24);
+        QCOMPARE(WideButtonFaces().Count(), 27);
     }
 
     void ADisabledButtonShowsNoPressAndRunsNothing() {
