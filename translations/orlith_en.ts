@@ -1330,10 +1330,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The private key the login offers, one without a passphrase. Empty: the keys of the running ssh-agent, then the password.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The private key file an SFTP login offers</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1379,6 +1375,10 @@
     </message>
     <message>
         <source>Trust this key: its fingerprint goes into the field, and Apply stores it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The private key the login offers; the connection&apos;s password opens one with a passphrase and is then not sent. Empty: the password, else the keys of the running ssh-agent.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

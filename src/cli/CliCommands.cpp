@@ -178,8 +178,6 @@ private:
             throw TUsageError{"--key and --ssh-fingerprint go with --protocol sftp"};
         if (sftp && (a.Has("--tls") || a.Has("--tls-fingerprint") || a.Has("--anonymous")))
             throw TUsageError{"--protocol sftp goes with neither --tls nor --anonymous"};
-        if (a.Has("--key") && a.Has("--password-stdin"))
-            throw TUsageError{"--key and --password-stdin exclude each other"};
         fields.SSHKeyFile = a.ValueOr("--key", "");
         fields.SSHFingerprint = a.ValueOr("--ssh-fingerprint", "");
     }

@@ -17,9 +17,10 @@ constexpr TCommandUsage kCommands[] = {
      "      [--dir DIRECTORY] [--recursive] [--initial-add]\n"
      "      [--listing auto|recursive|walk]  how subdirectories are listed (default auto)\n"
      "      [--tls off|explicit|implicit] [--tls-fingerprint SHA256]\n"
-     "  add NAME HOST[:PORT] --protocol sftp --user USER [--password-stdin | --key FILE]\n"
+     "  add NAME HOST[:PORT] --protocol sftp --user USER [--key FILE] [--password-stdin]\n"
      "      [--ssh-fingerprint SHA256:...] [--dir DIRECTORY] [--recursive] [--initial-add]\n"
-     "                                    over SSH (port 22 unless given); without a\n"
+     "                                    over SSH (port 22 unless given); with a key, the\n"
+     "                                    password opens it and is not sent; without a\n"
      "                                    password or key the ssh-agent logs in; the host\n"
      "                                    key must be in ~/.ssh/known_hosts or be the\n"
      "                                    fingerprint given\n"},

@@ -66,8 +66,6 @@ TEST_F(OrlithctlProtocolTest, MixedOrWrongOptionsAreRefusedAndStoreNothing) {
         {{"add", "s", "h", "--protocol", "sftp", "--anonymous"},
          kExitUsage,
          "goes with neither --tls nor --anonymous"},
-        {with({"--key", "/k", "--password-stdin"}), kExitUsage,
-         "--key and --password-stdin exclude each other"},
         {with({"--ssh-fingerprint", "SHA256:short"}), kExitRefused,
          "Trusted host key is not a SHA-256 fingerprint."},
         {with({"--key", "/k\n"}), kExitRefused, "may not contain control characters"},
@@ -80,6 +78,17 @@ TEST_F(OrlithctlProtocolTest, MixedOrWrongOptionsAreRefusedAndStoreNothing) {
         EXPECT_TRUE(Holds(run.Err, said)) << run.Err;
         EXPECT_EQ(StoreDump(Home), before);
     }
+}
+
+// The password of a connection with a key file is the key's passphrase.
+TEST_F(OrlithctlProtocolTest, AddTakesAKeyFileWithItsPassphrase) {
+    const TRun added = Ctl({"add", "locked", "h", "--protocol", "sftp", "--user", "u", "--key",
+                            "/keys/id", "--password-stdin"},
+                           "key pass\n");
+    ASSERT_EQ(added.Exit, kExitOk) << added.Err;
+    const TStoreEngine store(Home);
+    EXPECT_EQ(store.Named("locked").SSHKeyFile, "/keys/id");
+    EXPECT_EQ(store.Named("locked").FTPPassword, "key pass");
 }
 
 TEST_F(OrlithctlProtocolTest, SetChangesTheProtocolAndRefusesUnknownOnes) {

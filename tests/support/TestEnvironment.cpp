@@ -47,6 +47,10 @@ TTempHome::TTempHome() {
         Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         ::setenv(name, value.c_str(), 1);
     }
+    // The developer's own agent would log a test's SFTP connection in.
+    const char* agent = std::getenv("SSH_AUTH_SOCK");
+    Saved.emplace_back("SSH_AUTH_SOCK", agent ? std::optional<std::string>(agent) : std::nullopt);
+    ::unsetenv("SSH_AUTH_SOCK");
 }
 
 TTempHome::~TTempHome() {

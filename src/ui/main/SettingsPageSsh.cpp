@@ -60,8 +60,9 @@ QWidget* TSettingsPage::BuildSsh() {
     KeyFile->setObjectName(QStringLiteral("edSSHKeyFile"));
     NameByLabel(*keyLabel, *KeyFile);
     KeyFile->setToolTip(
-        tr("The private key the login offers, one without a passphrase. Empty: "
-           "the keys of the running ssh-agent, then the password."));
+        tr("The private key the login offers; the connection's password opens one with a "
+           "passphrase and is then not sent. Empty: the password, else the keys of the "
+           "running ssh-agent."));
     KeyFile->setStatusTip(tr("The private key file an SFTP login offers"));
     UseTextEditMenu(*KeyFile);
     KeyFileFrame = Framed(KeyFile, group);
