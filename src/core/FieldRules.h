@@ -49,6 +49,7 @@ enum class TTextField {
     ProxyServer,
     TLSFingerprint,
     SSHKeyFile,
+    SSHFingerprint,
 };
 
 struct TFieldRule {
@@ -103,6 +104,8 @@ inline constexpr std::array kFieldRules = {
                kFingerprintMaxLength, false},
     TFieldRule{TTextField::SSHKeyFile, "Key file", "", TKeyMode::Forbidden, "", kPathMaxLength,
                false},
+    TFieldRule{TTextField::SSHFingerprint, "Trusted host key", "", TKeyMode::Forbidden, "",
+               kFieldMaxLength, false},
 };
 
 constexpr const TFieldRule& FieldRule(TTextField field) {
