@@ -1,9 +1,9 @@
 #include "engine/ConnectionImport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -63,53 +63,6 @@ struct TIDIndex {
     std::unordered_set<std::string> IDs;
 };
 
-// Groups the saves of consecutive lines into one store transaction, committed every
-// kImportLinesPerCommit saves, after kCommitInterval, and at the end. Each save writes its
-// record and new index pages, the growing ID list is written once per group; grouped,
-// those pages reach the disk once per group instead of once per line. A crash loses at most the
-// group in progress, never a part of a record, and the store is never without a list that names
-// every stored record.
-class TSaveGroup {
-public:
-    TSaveGroup(TRegistry& registry, TConnectionStore& store) : Registry(registry), Store(store) {}
-
-    void BeforeSave() {
-        if (!Transaction) {
-            Transaction.emplace(Registry);
-            Saves = 0;
-            Started = std::chrono::steady_clock::now();
-        }
-    }
-    void AfterSave() {
-        if (++Saves >= kImportLinesPerCommit ||
-            std::chrono::steady_clock::now() - Started >= kCommitInterval)
-            Commit();
-    }
-    void Save(std::int32_t index) {
-        BeforeSave();
-        Store.SaveConnectionRecord(index);
-        AfterSave();
-    }
-    // The list goes in once per group, with the records it names.
-    void Commit() {
-        if (Transaction) {
-            Store.SaveConnectionIDs();
-            Transaction->Commit();
-        }
-        Transaction.reset();
-    }
-
-private:
-    // Well inside the store's busy time-out, so that another writer only waits.
-    static constexpr auto kCommitInterval = std::chrono::milliseconds(1000);
-
-    TRegistry& Registry;
-    TConnectionStore& Store;
-    std::optional<TRegistry::TTransaction> Transaction;
-    int Saves = 0;
-    std::chrono::steady_clock::time_point Started;
-};
-
 // Lets the front end run at most once per kImportPumpInterval. Every run paints what
 // changed: once per line, the window spent most of an import painting its list, and the
 // summary's count over every connection grew with the square of the lines.
@@ -131,6 +84,52 @@ private:
     // The first line runs it at once.
     std::chrono::steady_clock::time_point Pumped =
         std::chrono::steady_clock::now() - kImportPumpInterval;
+};
+
+// Groups the saves of consecutive lines into one store transaction, written every
+// kImportLinesPerCommit lines, after kCommitInterval's worth, and at the end. The group's
+// records are written in the order of their IDs: drawn at random, line by line they landed
+// all over the store's key index, each searching and dirtying index pages of its own, and
+// the cost of a line grew with the store. The growing ID list is written once per group,
+// with the records it names. A crash loses at most the group in progress, never a part of a
+// record, and the store is never without a list that names every stored record.
+class TSaveGroup {
+public:
+    TSaveGroup(TRegistry& registry, TConnectionStore& store, const TConnectionTable& table,
+               TPacedPump& pump)
+        : Registry(registry), Store(store), Table(table), Pump(pump) {}
+
+    void Save(std::int32_t index) {
+        if (Pending.empty()) Started = std::chrono::steady_clock::now();
+        Pending.push_back({Table.GetConnectionID(index), index});
+        if (Pending.size() >= std::size_t{kImportLinesPerCommit} ||
+            std::chrono::steady_clock::now() - Started >= kCommitInterval)
+            Commit();
+    }
+    void Commit() {
+        if (Pending.empty()) return;
+        std::ranges::sort(Pending);
+        TRegistry::TTransaction transaction(Registry);
+        // The front end keeps running while a large group goes in.
+        for (const auto& [id, index] : Pending) {
+            Store.SaveConnectionRecord(index);
+            Pump.Pulse();
+        }
+        Store.SaveConnectionIDs();
+        transaction.Commit();
+        Pending.clear();
+    }
+
+private:
+    // How late another program sees what was imported at most.
+    static constexpr auto kCommitInterval = std::chrono::milliseconds(1000);
+
+    TRegistry& Registry;
+    TConnectionStore& Store;
+    const TConnectionTable& Table;
+    TPacedPump& Pump;
+    std::vector<std::pair<std::string, std::int32_t>> Pending;  // ID, index
+    std::chrono::steady_clock::time_point Started;
 };
 
 // A table whose only connection bears the name, for the name check's own words on it.
@@ -277,8 +276,8 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
     bool cancelled = false;
     bool readFailed = false;
     std::string line;
-    TSaveGroup saves(services.Registry, engine.Store);
     TPacedPump pump(services.View, services.Pump);
+    TSaveGroup saves(services.Registry, engine.Store, table, pump);
     for (;;) {
         pump.Pulse();
         if (options.Cancel != nullptr && options.Cancel->load()) {

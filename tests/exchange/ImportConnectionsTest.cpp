@@ -13,6 +13,7 @@
 #include "engine/Orlith.h"
 #include "exchange/ImportFile.h"
 #include "store/ConnectionFiles.h"
+#include "store/ConnectionStore.h"
 #include "store/RegistryKeys.h"
 #include "store/SettingsStore.h"
 #include "support/ImportLines.h"
@@ -296,29 +297,41 @@ TEST_F(ImportConnectionsTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasImporte
 }
 
 // Saves are committed in groups: another program (or the next start after a crash) sees
-// what was imported so far while the import still runs, not only once it ends.
+// what was imported so far while the import still runs, not only once it ends, and the list
+// it reads names no connection whose record is still to come.
 TEST_F(ImportConnectionsTest, ImportedConnectionsReachTheStoreWhileTheImportRuns) {
-    const auto storedIDs = [this] {
+    // The listed IDs whose records are stored, and those that are not.
+    struct TListed {
+        std::size_t Stored = 0, Missing = 0;
+    };
+    const auto listed = [this] {
         std::string error;
         const auto other = OpenSettingsStore(F.Home.StoreFile(), error);
         auto key = other ? other->OpenKey(kConnectionsKey, false) : std::nullopt;
-        const auto ids = key ? key->ReadString(kConnectionIDsValue) : std::nullopt;
-        return ids ? ids->size() / kConnectionIDEntry : 0;
+        const std::string ids = key ? key->ReadString(kConnectionIDsValue).value_or("") : "";
+        TListed found;
+        for (std::size_t at = 0; at + kConnectionIDEntry <= ids.size(); at += kConnectionIDEntry) {
+            const bool stored =
+                other->KeyExists(ConnectionKeyPath(ids.substr(at, kConnectionIDLength)));
+            ++(stored ? found.Stored : found.Missing);
+        }
+        return found;
     };
     constexpr int kMidway = kImportLinesPerCommit + 100;
     constexpr int kLines = kMidway + 100;
-    std::size_t seenMidway = 0;
+    TListed seenMidway;
     TImportOptions options;
     options.OnProgress = [&](const TImportProgress& progress) {
-        if (progress.Imported == kMidway) seenMidway = storedIDs();
+        if (progress.Imported == kMidway) seenMidway = listed();
     };
     std::string text;
     for (int i = 0; i < kLines; ++i) text += ImportLine("c" + std::to_string(i)) + "\n";
     EXPECT_EQ(Import(text, options).Counts.Imported, kLines);
     // A full group or a second's work, whichever came first.
-    EXPECT_GT(seenMidway, 0U);
-    EXPECT_LE(seenMidway, std::size_t{kMidway});
-    EXPECT_EQ(storedIDs(), std::size_t{kLines});
+    EXPECT_GT(seenMidway.Stored, 0U);
+    EXPECT_LE(seenMidway.Stored, std::size_t{kMidway});
+    EXPECT_EQ(seenMidway.Missing, 0U);
+    EXPECT_EQ(listed().Stored, std::size_t{kLines});
 }
 
 TEST_F(ImportConnectionsTest, ANestedImportIsRefusedAndTheOuterOneGoesOn) {

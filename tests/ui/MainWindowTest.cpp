@@ -372,7 +372,9 @@ private slots:
         TMessageDialogWindow notice;
         TWindowImport importer(*w.F.Engine, *w.Window.centralWidget(), notice);
         const auto file = w.F.Home.Root() / "connections.txt";
-        constexpr int kLines = 2000;
+        // More lines than one group: a group's lines are read faster than the event loop
+        // runs, and the press comes while the first group is written.
+        constexpr int kLines = 3 * kImportLinesPerCommit;
         std::string lines;
         for (int i = 0; i < kLines; ++i) lines += test::ImportLine("c" + std::to_string(i)) + "\n";
         test::WriteFile(file, lines);
