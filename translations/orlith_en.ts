@@ -187,6 +187,10 @@
         <source>SHA-256 fingerprint of the one server certificate trusted beyond the system&apos;s authorities; empty trusts none</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Trust</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TAboutDialog</name>
@@ -1161,14 +1165,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Trust this certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Puts the fingerprint the server presented into the field; Apply stores it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>File/Directory Extensions Filter</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1358,14 +1354,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Trust this key</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Puts the fingerprint of the host key the server presented into the field; Apply stores it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Host: %1, port %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1375,6 +1363,14 @@
     </message>
     <message>
         <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this certificate: its fingerprint goes into the field, and Apply stores it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust this key: its fingerprint goes into the field, and Apply stores it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

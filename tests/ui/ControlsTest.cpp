@@ -89,7 +89,7 @@ private slots:
             }
         }
         QCOMPARE(SmallButtonFaces().Count(), 35);
-        QCOMPARE(WideButtonFaces().Count(), 24);
+        QCOMPARE(WideButtonFaces().Count(), 27);
     }
 
     void ADisabledButtonShowsNoPressAndRunsNothing() {
@@ -316,6 +316,39 @@ private slots:
         box.SetGlyphSide(TGlyphSide::Right);
         QCOMPARE(PixelOf(box, {97 - 7, 8}), QColor(Qt::red));
         QVERIFY(PixelOf(box, {6, 8}) != QColor(Qt::red));
+    }
+
+    // A disabled caption is etched on a light face only: on a dark one the etch's light
+    // colour would be the brightest thing in the box.
+    void TheDisabledCaptionIsEtchedOnLightFacesOnly_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<bool>("etched");
+        QTest::newRow("light") << QColor(240, 240, 240) << true;
+        QTest::newRow("dark") << QColor(40, 42, 46) << false;
+    }
+
+    void TheDisabledCaptionIsEtchedOnLightFacesOnly() {
+        QFETCH(QColor, window);
+        QFETCH(bool, etched);
+        // Magenta, to be told from the grey text and the face.
+        const QColor light(255, 0, 255);
+        TBitCheckBox box;
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Light, light);
+        box.setPalette(palette);
+        box.setAutoFillBackground(true);
+        box.SetCaption("Implicit");
+        box.resize(97, 17);
+        box.setEnabled(false);
+        const QImage drawn = box.grab().toImage();
+        bool etchSeen = false;
+        for (int y = 0; y < drawn.height() && !etchSeen; ++y)
+            for (int x = 0; x < drawn.width() && !etchSeen; ++x)
+                etchSeen = drawn.pixelColor(x, y).green() < 100 &&
+                           drawn.pixelColor(x, y).red() > 200 &&
+                           drawn.pixelColor(x, y).blue() > 200;
+        QCOMPARE(etchSeen, etched);
     }
 
     void TypedCharactersAreFiltered_data() {

@@ -145,7 +145,9 @@ void TBitCheckBox::paintEvent(QPaintEvent*) {
     if (isEnabled()) {
         painter.setPen(palette().windowText().color());
     } else {
-        if (Ctl3D) {
+        // The etched shadow reads as engraved only on a light face; on a dark one it is a
+        // bright smear under the text.
+        if (Ctl3D && palette().window().color().lightness() >= 128) {
             painter.setPen(palette().light().color());
             painter.drawText(caption.translated(1, 1), flags, Text);
         }

@@ -144,6 +144,7 @@ const TImageList& WideButtonFaces() {
         three(entries, QStringLiteral("copy"), QObject::tr("Copy"));
         three(entries, QStringLiteral("save"), QObject::tr("Save"));
         three(entries, QStringLiteral("url"), QObject::tr("URLs"));
+        three(entries, QStringLiteral("password"), QObject::tr("Trust"));
         return TImageList({75, 21}, std::move(entries));
     }();
     return faces;

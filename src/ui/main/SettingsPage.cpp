@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -316,11 +315,10 @@ QWidget* TSettingsPage::BuildSecurity() {
     grid->addWidget(TlsFingerprintFrame, 2, 0, 1, 3);
     Presented = NewPresentedLabel("lbPresentedFingerprint", group);
     grid->addWidget(Presented, 3, 0, 1, 3);
-    TrustPresented = NewTrustButton(
-        tr("Trust this certificate"),
-        tr("Puts the fingerprint the server presented into the field; Apply stores it"),
-        "btnTrustPresented", group);
-    connect(TrustPresented, &QPushButton::clicked, this, [this] {
+    TrustPresented = NewTrustButton(tr("Trust this certificate: its fingerprint goes into the "
+                                       "field, and Apply stores it"),
+                                    "btnTrustPresented", group);
+    connect(TrustPresented, &TImageButton::clicked, this, [this] {
         Fingerprint->setText(PresentedFingerprint);
         MarkDirty();
         RefreshPresentedCertificate(Engine.Table().SelectedConnection);

@@ -10,7 +10,6 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QPlainTextEdit;
 class QFrame;
 class QScrollArea;
@@ -53,9 +52,9 @@ public:
     // with a button that puts it into the trusted-fingerprint field; hidden otherwise.
     void RefreshPresentedCertificate(std::int32_t index);
     QLabel& PresentedCertificate() const { return *Presented; }
-    QPushButton& TrustPresentedButton() const { return *TrustPresented; }
+    TImageButton& TrustPresentedButton() const { return *TrustPresented; }
     QLineEdit& PresentedHostKey() const { return *PresentedKeyText; }
-    QPushButton& TrustHostKeyButton() const { return *TrustKey; }
+    TImageButton& TrustHostKeyButton() const { return *TrustKey; }
 
     enum TBox {
         bxDeletion,
@@ -146,11 +145,11 @@ private:
 
     QLabel* Title = nullptr;
     QLabel* Presented = nullptr;
-    QPushButton* TrustPresented = nullptr;
+    TImageButton* TrustPresented = nullptr;
     QString PresentedFingerprint;
     QLabel* PresentedKey = nullptr;
     QLineEdit* PresentedKeyText = nullptr;
-    QPushButton* TrustKey = nullptr;
+    TImageButton* TrustKey = nullptr;
     QString PresentedKeyFingerprint;
     // The stored host, which the page shows with the port of the chosen protocol.
     std::string ShownHost;

@@ -3,8 +3,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
+#include "ui/controls/ImageButton.h"
+#include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
 
 namespace orlith {
@@ -34,11 +35,11 @@ QLabel* NewPresentedLabel(const char* objectName, QWidget* parent) {
     return label;
 }
 
-QPushButton* NewTrustButton(const QString& caption, const QString& hint, const char* objectName,
-                            QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
+TImageButton* NewTrustButton(const QString& hint, const char* objectName, QWidget* parent) {
+    // The "Trust" faces of the wide buttons' list.
+    auto* button = new TImageButton(WideButtonFaces(), {24, 25, 26, 25, 26}, {hint}, parent);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setStatusTip(hint);
+    button->setEnabled(true);
     button->hide();
     return button;
 }

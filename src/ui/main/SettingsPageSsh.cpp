@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 
 #include "core/FieldRules.h"
@@ -99,9 +98,7 @@ QWidget* TSettingsPage::BuildSsh() {
     PresentedKeyText->setAccessibleName(tr("Refused host key"));
     PresentedKeyText->hide();
     TrustKey = NewTrustButton(
-        tr("Trust this key"),
-        tr("Puts the fingerprint of the host key the server presented into the field; Apply "
-           "stores it"),
+        tr("Trust this key: its fingerprint goes into the field, and Apply stores it"),
         "btnTrustHostKey", group);
     // The button beside the key, not under it: the column's last group has no row to spare.
     auto* refused = new QHBoxLayout;
@@ -116,7 +113,7 @@ QWidget* TSettingsPage::BuildSsh() {
         MarkDirty();
         RefreshPresentedCertificate(Engine.Table().SelectedConnection);
     });
-    connect(TrustKey, &QPushButton::clicked, this,
+    connect(TrustKey, &TImageButton::clicked, this,
             [this] { HostKey->setText(PresentedKeyFingerprint); });
     return group;
 }
@@ -165,6 +162,8 @@ void TSettingsPage::RefreshPresentedHostKey(const TDb* db) {
         !PresentedKeyFingerprint.isEmpty() && PresentedKeyFingerprint != HostKey->text();
     PresentedKeyText->setText(PresentedKeyFingerprint);
     PresentedKeyText->setCursorPosition(0);
+    // The column rarely fits the whole fingerprint.
+    PresentedKeyText->setToolTip(PresentedKeyFingerprint);
     PresentedKey->setVisible(shown);
     PresentedKeyText->setVisible(shown);
     TrustKey->setVisible(shown);
