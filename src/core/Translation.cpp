@@ -10,9 +10,18 @@ std::atomic<TTranslator>& InstalledTranslator() {
     return translator;
 }
 
-std::string Compose(const char* context, const char* pattern,
-                    std::initializer_list<std::string_view> values) {
-    return FillPattern(Translated(context, pattern), values);
+std::string Translated(const char* context, const char* source) {
+    const TTranslator translator = InstalledTranslator().load(std::memory_order_acquire);
+    if (translator == nullptr) return source;
+    std::string text = translator(context, source);
+    return text.empty() ? std::string(source) : text;
+}
+
+// The number of the %1 to %9 marker that starts at pattern[at], or 0.
+std::size_t MarkerAt(std::string_view pattern, std::size_t at) {
+    if (pattern[at] != '%' || at + 1 >= pattern.size()) return 0;
+    const char digit = pattern[at + 1];
+    return digit >= '1' && digit <= '9' ? static_cast<std::size_t>(digit - '0') : 0;
 }
 
 }  // namespace
@@ -21,38 +30,27 @@ void InstallTranslator(TTranslator translator) {
     InstalledTranslator().store(translator, std::memory_order_release);
 }
 
-std::string Translated(const char* context, const char* source) {
-    const TTranslator translator = InstalledTranslator().load(std::memory_order_acquire);
-    if (translator == nullptr) return source;
-    std::string text = translator(context, source);
-    return text.empty() ? std::string(source) : text;
-}
-
 std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> values) {
     std::string text;
     text.reserve(pattern.size());
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const std::size_t number =
-            pattern[at] == '%' && at + 1 < pattern.size() && pattern[at + 1] >= '1' &&
-                    pattern[at + 1] <= '9'
-                ? static_cast<std::size_t>(pattern[at + 1] - '0')
-                : 0;
-        if (number == 0 || number > values.size()) {
+        const std::size_t marker = MarkerAt(pattern, at);
+        if (marker == 0 || marker > values.size()) {
             text += pattern[at];
             continue;
         }
-        text += *(values.begin() + (number - 1));
+        text += *(values.begin() + (marker - 1));
         ++at;
     }
     return text;
 }
 
 std::string ComposeMessage(const char* pattern, std::initializer_list<std::string_view> values) {
-    return Compose(kMessageTexts, pattern, values);
+    return FillPattern(Translated("orlith::TMessageDialog", pattern), values);
 }
 
 std::string ComposeStatus(const char* pattern, std::initializer_list<std::string_view> values) {
-    return Compose(kStatusTexts, pattern, values);
+    return FillPattern(Translated("orlith::TStatusTexts", pattern), values);
 }
 
 }  // namespace orlith
