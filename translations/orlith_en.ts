@@ -191,6 +191,10 @@
         <source>Trust</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>SHA-256 fingerprint of the one host key trusted beyond ~/.ssh/known_hosts, as ssh-keygen -l prints it (SHA256:...); empty trusts none</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TAboutDialog</name>
@@ -1027,6 +1031,10 @@
     </message>
     <message>
         <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSH Host Key:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -51,6 +51,7 @@ enum class TTextField {
     ProxyServer,
     TLSFingerprint,
     SSHKeyFile,
+    SSHFingerprint,
 };
 
 struct TFieldRule {
@@ -119,6 +120,9 @@ inline constexpr std::array kFieldRules = {
                kFingerprintMaxLength, false},
     TFieldRule{TTextField::SSHKeyFile, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Key file"), "",
                TKeyMode::Forbidden, "", kPathMaxLength, false},
+    TFieldRule{TTextField::SSHFingerprint,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Trusted host key"), "",
+               TKeyMode::Forbidden, "", kFieldMaxLength, false},
 };
 
 constexpr const TFieldRule& FieldRule(TTextField field) {

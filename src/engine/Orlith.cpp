@@ -193,6 +193,7 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
         {TTextField::TLSFingerprint, &fields.TLSFingerprint},
         {TTextField::SSHKeyFile, &fields.SSHKeyFile},
+        {TTextField::SSHFingerprint, &fields.SSHFingerprint},
     };
     for (const auto& [field, text] : typed)
         if (!ValidateFieldText(field, *text, false, dialog).empty()) return refuse(field);
@@ -209,9 +210,9 @@ bool TOrlith::AcceptNewConnectionFields(TNewConnectionFields& fields, TTextField
     if (!ValidateTlsMode(fields.TLSMode, false, dialog).empty() ||
         !ValidateTlsFingerprint(fields.TLSFingerprint, false, dialog).empty())
         return refuse(TTextField::TLSFingerprint);
-    if (fields.Protocol > kLastProtocol ||
-        !ValidateSshFingerprint(fields.SSHFingerprint, false, dialog).empty())
-        return refuse(TTextField::FTPHost);
+    if (fields.Protocol > kLastProtocol) return refuse(TTextField::FTPHost);
+    if (!ValidateSshFingerprint(fields.SSHFingerprint, false, dialog).empty())
+        return refuse(TTextField::SSHFingerprint);
     fields.RemoteDirectory = NormalizeRemoteDirectory(fields.RemoteDirectory);
     return true;
 }

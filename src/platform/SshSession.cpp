@@ -40,6 +40,24 @@ char KindOf(const sftp_attributes_struct& attributes) {
     return 'w';
 }
 
+// The import asks only for an encrypted key; without a passphrase it refuses, so that
+// nothing ever prompts on a terminal.
+struct TPassphraseAsk {
+    const std::string* Passphrase;
+    bool Asked;
+};
+
+int GivePassphrase(const char* /*prompt*/, char* buffer, std::size_t length, int /*echo*/,
+                   int /*verify*/, void* userdata) {
+    auto* ask = static_cast<TPassphraseAsk*>(userdata);
+    ask->Asked = true;
+    const std::string& passphrase = *ask->Passphrase;
+    if (passphrase.empty() || passphrase.size() >= length) return -1;
+    passphrase.copy(buffer, passphrase.size());
+    buffer[passphrase.size()] = '\0';
+    return 0;
+}
+
 }  // namespace
 
 TSshSession::TSshSession() : State(std::make_unique<TState>()) {}
@@ -126,18 +144,23 @@ bool TSshSession::LoginWithPassword(const std::string& user, const std::string& 
     return done;
 }
 
-bool TSshSession::LoginWithKeyFile(const std::string& user, const std::string& keyFile) {
+TKeyLogin TSshSession::LoginWithKeyFile(const std::string& user, const std::string& keyFile,
+                                        const std::string& passphrase) {
+    TPassphraseAsk ask{&passphrase, false};
     ssh_key key = nullptr;
-    if (ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, nullptr, nullptr, &key) != SSH_OK) {
+    const int imported =
+        ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, GivePassphrase, &ask, &key);
+    if (imported != SSH_OK) {
+        if (ask.Asked && !passphrase.empty()) return TKeyLogin::Locked;
         State->Failure =
             "the key file " + keyFile + " cannot be read as a private key without a passphrase";
-        return false;
+        return TKeyLogin::Unreadable;
     }
     ssh_options_set(State->Session, SSH_OPTIONS_USER, user.c_str());
     const bool done = ssh_userauth_publickey(State->Session, nullptr, key) == SSH_AUTH_SUCCESS;
     ssh_key_free(key);
     if (!done) State->Failure = ssh_get_error(State->Session);
-    return done;
+    return done ? TKeyLogin::Done : TKeyLogin::Refused;
 }
 
 bool TSshSession::LoginWithAgent(const std::string& user) {

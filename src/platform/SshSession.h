@@ -16,6 +16,10 @@ struct TSshHostKey {
 
 enum class TKnownHost { Known, Unknown, Changed, Unreadable };
 
+// How a login with a private key file ended. Locked: the file is encrypted (or no key at
+// all) and the passphrase given does not open it.
+enum class TKeyLogin { Done, Refused, Unreadable, Locked };
+
 // What an SFTP request on one path came to.
 // Stopped: the caller stopped a listing before its end.
 enum class TSftpStatus { Done, Stopped, Denied, Missing, Failed };
@@ -46,8 +50,9 @@ public:
     TKnownHost CheckKnownHosts(const std::string& knownHostsFile);
 
     bool LoginWithPassword(const std::string& user, const std::string& password);
-    // False, with Error() saying so, when the file cannot be read as a private key.
-    bool LoginWithKeyFile(const std::string& user, const std::string& keyFile);
+    // An encrypted key file is opened with passphrase; nothing of it reaches the server.
+    TKeyLogin LoginWithKeyFile(const std::string& user, const std::string& keyFile,
+                               const std::string& passphrase);
     // The keys of the agent SSH_AUTH_SOCK names.
     bool LoginWithAgent(const std::string& user);
 

@@ -149,7 +149,16 @@ bool TSftpClient::VerifyHostKey() {
 bool TSftpClient::LogIn() {
     bool done = false;
     if (!Login.KeyFile.empty()) {
-        done = Ssh->LoginWithKeyFile(Login.Username, Login.KeyFile);
+        // The password opens an encrypted key; it is never offered to the server beside it.
+        const TKeyLogin keyLogin =
+            Ssh->LoginWithKeyFile(Login.Username, Login.KeyFile, Login.Password);
+        if (keyLogin == TKeyLogin::Locked) {
+            Fail(TSftpFailure::LoginRefused,
+                 "The key file " + Login.KeyFile +
+                     " could not be opened with the connection's password as its passphrase.");
+            return false;
+        }
+        done = keyLogin == TKeyLogin::Done;
     } else if (!Login.Password.empty()) {
         done = Ssh->LoginWithPassword(Login.Username, Login.Password);
     } else if (std::getenv("SSH_AUTH_SOCK")) {

@@ -18,8 +18,9 @@ struct TSftpLogin {
     std::string Host;
     int Port = kSftpDefaultPort;
     std::string Username;
-    // Tried in this order: the key file, the password, the agent (when SSH_AUTH_SOCK is set).
+    // The first given of: the key file, the password, the agent (when SSH_AUTH_SOCK is set).
     std::string KeyFile;
+    // With a key file, the passphrase of an encrypted one.
     std::string Password;
     // "SHA256:..." of the one host key trusted beyond the known_hosts file.
     std::string TrustedFingerprint;

@@ -9,6 +9,7 @@
 #include "cli/CliHarness.h"
 #include "scan/SftpClient.h"
 #include "sftp/TestSshServer.h"
+#include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
@@ -19,9 +20,11 @@ namespace fs = std::filesystem;
 // Checks of SFTP connections against a real sshd, through orlithctl as a user runs them.
 class SftpCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartServer(TSshAccounts::RunningUser); }
+
+    void StartServer(TSshAccounts accounts) {
         std::string error;
-        Server = TTestSshServer::Start(error);
+        Server = TTestSshServer::Start(error, accounts);
         ASSERT_NE(Server, nullptr) << error;
         fs::create_directories(Home.Root() / ".ssh");
     }
@@ -33,22 +36,23 @@ protected:
     // A connection over the user key, trusting the server's key by its fingerprint unless
     // that is empty; every item is reported.
     void Add(const std::vector<std::string>& extra = {}, const std::string& fingerprint = "*") {
-        std::vector<std::string> args = {"add",
-                                         "site",
-                                         Server->HostPort(),
-                                         "--protocol",
-                                         "sftp",
-                                         "--user",
-                                         CurrentUserName(),
-                                         "--key",
-                                         Server->UserKey().PrivateKey.string(),
-                                         "--dir",
-                                         Tree.Path().string()};
+        std::vector<std::string> login = {"--user", CurrentUserName(), "--key",
+                                          Server->UserKey().PrivateKey.string()};
+        login.insert(login.end(), extra.begin(), extra.end());
+        AddLoggingIn(login, "", fingerprint);
+    }
+
+    // The same logging in as login says; password goes to --password-stdin.
+    void AddLoggingIn(std::vector<std::string> login, const std::string& password = "",
+                      const std::string& fingerprint = "*") {
+        std::vector<std::string> args = {"add",  "site",  Server->HostPort(),  "--protocol",
+                                         "sftp", "--dir", Tree.Path().string()};
+        args.insert(args.end(), login.begin(), login.end());
         const std::string trusted =
             fingerprint == "*" ? Server->HostKey().Fingerprint : fingerprint;
         if (!trusted.empty()) args.insert(args.end(), {"--ssh-fingerprint", trusted});
-        args.insert(args.end(), extra.begin(), extra.end());
-        const TRun added = Ctl(args);
+        if (!password.empty()) args.emplace_back("--password-stdin");
+        const TRun added = Ctl(args, password.empty() ? "" : password + "\n");
         ASSERT_EQ(added.Exit, kExitOk) << added.Err;
         // Directories and links count as events too, so that every kind of line is seen.
         ASSERT_EQ(Ctl({"set", "site", "FilterDirItems=0", "FilterLinkItems=0"}).Exit, kExitOk);
@@ -240,6 +244,100 @@ TEST_F(SftpCheckTest, LoginAndConnectionFailuresHaveTheirClasses) {
     const TRun unanswered = CtlProcess(Home, {"check", "nobody home", "--json"});
     EXPECT_TRUE(Holds(unanswered.Out, "No answer from the SFTP server")) << unanswered.Out;
     EXPECT_TRUE(Holds(unanswered.Out, "\"errorCode\": 1")) << unanswered.Out;
+}
+
+// An account with a password exists only in the sshd's own mount namespace.
+class SftpPasswordLoginTest : public SftpCheckTest {
+protected:
+    void SetUp() override {
+        ORLITH_REQUIRE_SSH_PASSWORD_USER();
+        StartServer(TSshAccounts::PasswordUser);
+    }
+};
+
+TEST_F(SftpPasswordLoginTest, APasswordLogsInAndChangesAreReported) {
+    WriteFile(Tree.Path() / "first.txt", "1");
+    AddLoggingIn({"--user", TTestSshServer::kPasswordUser}, TTestSshServer::kPassword);
+    const TRun first = Check();
+    ASSERT_EQ(first.Out, "OK.\t0\t0\t0\n") << first.Err << Server->Output();
+    WriteFile(Tree.Path() / "second.txt", "2");
+    fs::remove(Tree.Path() / "first.txt");
+    EXPECT_EQ(Check().Out, "OK.\t1\t0\t1\n");
+}
+
+TEST_F(SftpPasswordLoginTest, AWrongPasswordIsARefusedLogin) {
+    AddLoggingIn({"--user", TTestSshServer::kPasswordUser}, "not the password");
+    const TRun refused = CtlProcess(Home, {"check", "site", "--json"});
+    EXPECT_EQ(refused.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(refused.Out, "\"errorCode\": 2")) << refused.Out;
+    EXPECT_TRUE(Holds(refused.Out, "The SFTP server at " + Server->HostPort() +
+                                       " refused the login of " + TTestSshServer::kPasswordUser))
+        << refused.Out;
+}
+
+// Were the password offered to the server beside the key, the account would let it in.
+TEST_F(SftpPasswordLoginTest, AKeysPassphraseIsNeverOfferedAsThePassword) {
+    const TSshKeyPair locked = MakeSshKeyPair(Home.Root(), "locked_key", "key passphrase");
+    ASSERT_FALSE(locked.Fingerprint.empty());
+    AddLoggingIn({"--user", TTestSshServer::kPasswordUser}, TTestSshServer::kPassword);
+    ASSERT_EQ(Ctl({"set", "site", "SSHKeyFile=" + locked.PrivateKey.string()}).Exit, kExitOk);
+    const TRun refused = Check();
+    EXPECT_EQ(refused.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(refused.Out, "could not be opened with the connection's password"))
+        << refused.Out;
+}
+
+TEST_F(SftpCheckTest, TheAgentsKeysLogIn) {
+    ORLITH_REQUIRE_SSH_SERVER();
+    std::string error;
+    const std::unique_ptr<TTestSshAgent> agent = TTestSshAgent::Start(error);
+    ASSERT_NE(agent, nullptr) << error;
+    AddLoggingIn({"--user", CurrentUserName()});
+    const auto checkWithAgent = [&] {
+        const TEnvironmentVariable socket("SSH_AUTH_SOCK", agent->Socket());
+        return Check();
+    };
+    const TRun empty = checkWithAgent();
+    EXPECT_EQ(empty.Exit, kExitRefused);
+    EXPECT_TRUE(Holds(empty.Out, "refused the login of " + CurrentUserName())) << empty.Out;
+
+    ASSERT_TRUE(agent->Add(Server->UserKey(), error)) << error;
+    const TRun loaded = checkWithAgent();
+    EXPECT_EQ(loaded.Out, "No longer in error.\t0\t0\t0\n") << loaded.Err << Server->Output();
+}
+
+// An encrypted key file is opened with the connection's password, which the server never
+// sees as a password.
+TEST_F(SftpCheckTest, TheConnectionsPasswordOpensAnEncryptedKey) {
+    ORLITH_REQUIRE_SSH_SERVER();
+    const TSshKeyPair locked = MakeSshKeyPair(Home.Root(), "locked_key", "key passphrase");
+    ASSERT_FALSE(locked.Fingerprint.empty());
+    Server->Authorize(locked);
+    struct TCase {
+        const char* Name;
+        std::string KeyFile;
+        std::string Password;
+        std::string Expected;  // a part of the status text
+    };
+    const std::string lockedFile = locked.PrivateKey.string();
+    const TCase cases[] = {
+        {"its passphrase", lockedFile, "key passphrase", "OK."},
+        {"a plain key ignores the password", Server->UserKey().PrivateKey.string(),
+         "key passphrase", "OK."},
+        {"another password", lockedFile, "other words",
+         "The key file " + lockedFile +
+             " could not be opened with the connection's password as its passphrase."},
+        {"no password", lockedFile, "", "cannot be read as a private key without a passphrase"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AddLoggingIn({"--user", CurrentUserName()}, c.Password);
+        ASSERT_EQ(Ctl({"set", "site", "SSHKeyFile=" + c.KeyFile}).Exit, kExitOk);
+        const TRun run = Check();
+        EXPECT_TRUE(Holds(run.Out, c.Expected)) << run.Out << run.Err;
+        EXPECT_EQ(run.Exit, c.Expected == "OK." ? kExitOk : kExitRefused);
+        ASSERT_EQ(Ctl({"remove", "site"}).Exit, kExitOk);
+    }
 }
 
 }  // namespace

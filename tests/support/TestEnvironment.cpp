@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "store/SettingsStore.h"
 
@@ -176,18 +177,23 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TTemporaryFolder::TTemporaryFolder(const std::filesystem::path& folder) : Folder(folder) {
-    if (const char* old = std::getenv("TMPDIR")) Saved = old;
-    std::filesystem::create_directories(folder);
-    ::setenv("TMPDIR", folder.c_str(), 1);
+TEnvironmentVariable::TEnvironmentVariable(std::string name, const std::string& value)
+    : Name(std::move(name)) {
+    if (const char* old = std::getenv(Name.c_str())) Saved = old;
+    ::setenv(Name.c_str(), value.c_str(), 1);
 }
 
-TTemporaryFolder::~TTemporaryFolder() {
+TEnvironmentVariable::~TEnvironmentVariable() {
     if (Saved) {
-        ::setenv("TMPDIR", Saved->c_str(), 1);
+        ::setenv(Name.c_str(), Saved->c_str(), 1);
     } else {
-        ::unsetenv("TMPDIR");
+        ::unsetenv(Name.c_str());
     }
+}
+
+TTemporaryFolder::TTemporaryFolder(const std::filesystem::path& folder)
+    : Folder(folder), Variable("TMPDIR", folder.string()) {
+    std::filesystem::create_directories(folder);
 }
 
 }  // namespace orlith::test

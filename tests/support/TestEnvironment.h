@@ -38,18 +38,28 @@ private:
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
+// An environment variable set to value while this lives; the old value comes back after.
+class TEnvironmentVariable {
+public:
+    TEnvironmentVariable(std::string name, const std::string& value);
+    ~TEnvironmentVariable();
+    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+private:
+    std::string Name;
+    std::optional<std::string> Saved;
+};
+
 // The system's temporary folder ($TMPDIR), pointed into the test's home while it lives.
 class TTemporaryFolder {
 public:
     explicit TTemporaryFolder(const std::filesystem::path& folder);
-    ~TTemporaryFolder();
-    TTemporaryFolder(const TTemporaryFolder&) = delete;
-    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
 
     std::filesystem::path Folder;
 
 private:
-    std::optional<std::string> Saved;
+    TEnvironmentVariable Variable;
 };
 
 struct TShownMessage {

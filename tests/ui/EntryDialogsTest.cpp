@@ -226,7 +226,7 @@ private slots:
         auto& protocol = *d.NewConnection.findChild<QComboBox*>("cbProtocol");
         auto& listing = *d.NewConnection.findChild<QComboBox*>("cbListingMethod");
         QCOMPARE(protocol.currentIndex(), int(prFtp));
-        QVERIFY(!d.Field("edSSHKeyFile").isEnabled());
+        QVERIFY(!d.Field("edSSHKeyFile").isEnabled() && !d.Field("edSSHFingerprint").isEnabled());
         QTest::keyClicks(&d.Edit("edConnectionName"), "backup");
         QTest::keyClicks(&d.Edit("edFTPServer"), "backup.example.org:21");
         QTest::mouseClick(&d.Box("ckbFTPAnonymous"), Qt::LeftButton);
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(d.Field("edFTPUsername").isEnabled());
         QVERIFY(!d.Box("ckbTlsExplicit").isEnabled() && !d.Field("edTLSFingerprint").isEnabled());
         QVERIFY(!listing.isEnabled());
-        QVERIFY(d.Field("edSSHKeyFile").isEnabled());
+        QVERIFY(d.Field("edSSHKeyFile").isEnabled() && d.Field("edSSHFingerprint").isEnabled());
         choose(prFtp);
         QCOMPARE(d.Edit("edFTPServer").text(), QString("backup.example.org:21"));
         QVERIFY(listing.isEnabled() && !d.Field("edSSHKeyFile").isEnabled());
@@ -262,22 +262,35 @@ private slots:
         QCOMPARE(d.Edit("edSSHKeyFile").text(), QString("/home/me/.ssh/id_ed25519"));
         QCOMPARE(protocol.currentIndex(), int(prSftp));
         QTest::keyClicks(&d.Edit("edFTPUsername"), "walter");
+
+        // A host key that is no fingerprint is refused at its own field; a good one is kept
+        // in the form ssh-keygen prints.
+        const QString hostKey = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+        QTest::keyClicks(&d.Edit("edSSHFingerprint"), "SHA256:uNiVztks");
+        QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
+        QVERIFY(d.NewConnection.isVisible());
+        QVERIFY(d.LastMessage().starts_with("Trusted host key is not a SHA-256 fingerprint."));
+        QVERIFY(QTest::qWaitFor([&] { return d.Edit("edSSHFingerprint").hasFocus(); }, 2000));
+        d.Edit("edSSHFingerprint").setText(" sha256:" + hostKey.mid(7) + " ");
         QTest::mouseClick(&d.NewConnection.OkButton(), Qt::LeftButton);
         QVERIFY(!d.NewConnection.isVisible());
         const TNewConnectionFields fields = d.NewConnection.Accepted().value();
         QCOMPARE(fields.Protocol, std::uint8_t{prSftp});
         QCOMPARE(fields.FTPHost, std::string("backup.example.org:2222"));
         QCOMPARE(fields.SSHKeyFile, std::string("/home/me/.ssh/id_ed25519"));
+        QCOMPARE(fields.SSHFingerprint, hostKey.toStdString());
         QVERIFY(!fields.Anonymous);
         QCOMPARE(fields.TLSMode, std::uint8_t{tmOff});
         d.Engine().NewConnection(fields);
         d.F.Restart();
         QCOMPARE(d.F.Engine->Table().Dbs.at(0).Protocol, std::uint8_t{prSftp});
         QCOMPARE(d.F.Engine->Table().Dbs.at(0).SSHKeyFile, fields.SSHKeyFile);
+        QCOMPARE(d.F.Engine->Table().Dbs.at(0).SSHFingerprint, fields.SSHFingerprint);
 
         QVERIFY(ShowActive(d.NewConnection));
         QCOMPARE(protocol.currentIndex(), int(prFtp));
         QCOMPARE(d.Edit("edSSHKeyFile").text(), QString());
+        QCOMPARE(d.Edit("edSSHFingerprint").text(), QString());
         QVERIFY(d.Box("ckbFTPAnonymous").isEnabled());
         QTest::mouseClick(&d.NewConnection.CancelButton(), Qt::LeftButton);
     }
@@ -500,7 +513,7 @@ private slots:
         QVERIFY(d.NewConnection.height() >= 223);
         auto* form = d.NewConnection.findChild<QFormLayout*>();
         QVERIFY(form != nullptr);
-        QCOMPARE(form->rowCount(), 13);
+        QCOMPARE(form->rowCount(), 14);
         std::optional<int> column;
         for (int row = 0; row < form->rowCount(); ++row) {
             const QRect field = form->itemAt(row, QFormLayout::FieldRole)->geometry();

@@ -23,6 +23,10 @@ QString HintOf(TTextField field) {
             return QObject::tr(
                 "SHA-256 fingerprint of the one server certificate trusted beyond the system's "
                 "authorities; empty trusts none");
+        case TTextField::SSHFingerprint:
+            return QObject::tr(
+                "SHA-256 fingerprint of the one host key trusted beyond ~/.ssh/known_hosts, as "
+                "ssh-keygen -l prints it (SHA256:...); empty trusts none");
         default:
             return {};
     }

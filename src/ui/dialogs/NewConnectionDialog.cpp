@@ -144,6 +144,8 @@ TNewConnectionDialog::TNewConnectionDialog(TOrlith& engine, TMessageDialog& mess
     form->addRow(tr("FTP over TLS:"), NewTlsModes());
     Fingerprint = AddEditRow(*form, "edTLSFingerprint", tr("Fingerprint:"));
     ApplyConnectionFieldSettings(Fingerprint->Edit(), TTextField::TLSFingerprint);
+    HostKey = AddEditRow(*form, "edSSHFingerprint", tr("SSH Host Key:"));
+    ApplyConnectionFieldSettings(HostKey->Edit(), TTextField::SSHFingerprint);
     setFixedSize(QSize(std::max(kClientWidth, TitleWidth()), kLeastClientHeight)
                      .expandedTo(minimumSizeHint()));
 }
@@ -199,6 +201,7 @@ void TNewConnectionDialog::SetTlsMode(std::uint8_t mode) {
 TFramedEdit& TNewConnectionDialog::FieldOf(TTextField field) const {
     if (field == TTextField::TLSFingerprint) return *Fingerprint;
     if (field == TTextField::SSHKeyFile) return *KeyFile;
+    if (field == TTextField::SSHFingerprint) return *HostKey;
     return *Edits[static_cast<std::size_t>(field)];
 }
 
@@ -241,6 +244,7 @@ void TNewConnectionDialog::Reset() {
     Fingerprint->Edit().clear();
     Protocol->setCurrentIndex(prFtp);
     KeyFile->Edit().clear();
+    HostKey->Edit().clear();
     UpdateProtocolEnabling();
     FieldOf(TTextField::ConnectionName).Edit().setFocus();
 }
@@ -284,6 +288,7 @@ void TNewConnectionDialog::TypeIn(const TNewConnectionFields& fields) {
     Fingerprint->Edit().setText(QString::fromStdString(fields.TLSFingerprint));
     Protocol->setCurrentIndex(std::min<int>(fields.Protocol, kLastProtocol));
     KeyFile->Edit().setText(QString::fromStdString(fields.SSHKeyFile));
+    HostKey->Edit().setText(QString::fromStdString(fields.SSHFingerprint));
     UpdateProtocolEnabling();
 }
 
@@ -305,6 +310,7 @@ TNewConnectionFields TNewConnectionDialog::Typed() const {
     fields.TLSFingerprint = Text(*Fingerprint).toStdString();
     fields.Protocol = static_cast<std::uint8_t>(Protocol->currentIndex());
     fields.SSHKeyFile = Text(*KeyFile).toStdString();
+    fields.SSHFingerprint = Text(*HostKey).toStdString();
     // The greyed controls keep what was typed in them, but speak for the other protocol.
     if (Sftp()) {
         fields.Anonymous = false;
@@ -312,6 +318,7 @@ TNewConnectionFields TNewConnectionDialog::Typed() const {
         fields.TLSFingerprint.clear();
     } else {
         fields.SSHKeyFile.clear();
+        fields.SSHFingerprint.clear();
     }
     return fields;
 }
@@ -328,6 +335,7 @@ void TNewConnectionDialog::Confirm() {
         {TTextField::RemoteDirectory, &fields.RemoteDirectory},
         {TTextField::TLSFingerprint, &fields.TLSFingerprint},
         {TTextField::SSHKeyFile, &fields.SSHKeyFile},
+        {TTextField::SSHFingerprint, &fields.SSHFingerprint},
     };
     for (const auto& [field, text] : shown)
         FieldOf(field).Edit().setText(QString::fromStdString(*text));
@@ -377,8 +385,8 @@ void TNewConnectionDialog::UpdateProtocolEnabling() {
         ApplyAnonymousRule(true);
     }
     for (TBitCheckBox* box : TlsModes) box->setEnabled(!sftp);
-    for (TFramedEdit* edit : {Fingerprint, KeyFile}) {
-        const bool enabled = (edit == KeyFile) == sftp;
+    for (TFramedEdit* edit : {Fingerprint, KeyFile, HostKey}) {
+        const bool enabled = (edit != Fingerprint) == sftp;
         edit->setEnabled(enabled);
         edit->SetFrameColour(enabled ? Colours().Frame : Colours().DisabledFrame);
     }

@@ -74,6 +74,7 @@ private:
     // Items in TProtocol's order.
     QComboBox* Protocol = nullptr;
     TFramedEdit* KeyFile = nullptr;
+    TFramedEdit* HostKey = nullptr;
     TImageButton* BrowseKey = nullptr;
     std::optional<TNewConnectionFields> Answer;
     std::deque<std::optional<TNewConnectionFields>> Scripted;

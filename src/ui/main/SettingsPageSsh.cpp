@@ -73,7 +73,7 @@ QWidget* TSettingsPage::BuildSsh() {
     auto* hostKeyLabel = new QLabel(tr("Trusted host key:"), group);
     grid->addWidget(hostKeyLabel, 1, 0);
     HostKey = new TValidatorEdit(group);
-    HostKey->setMaxLength(static_cast<int>(kFieldMaxLength));
+    ApplyFieldRule(*HostKey, TTextField::SSHFingerprint);
     HostKey->setObjectName(QStringLiteral("edSSHFingerprint"));
     NameByLabel(*hostKeyLabel, *HostKey);
     HostKey->setToolTip(tr(
