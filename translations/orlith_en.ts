@@ -871,6 +871,10 @@
         <source>Install Orlith and turn this on in the installed program.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Trusted host key</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TMessageDialogWindow</name>
