@@ -514,6 +514,367 @@
         <source>The checking for this connection is currently in progress and you cannot delete it at this moment.<byte value="xd"/>Please wait until checking finish and try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connection Name is blank.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a Connection Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Name already in use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter an unique Connection Name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Host is missing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a FTP Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An invalid port is specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a valid port or leave it as default.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username is missing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS mode must be off, explicit or implicit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted fingerprint is not a SHA-256 fingerprint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter its 64 hexadecimal digits, in pairs separated by colons or not at all, or clear the field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may not contain control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may hold only UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may not contain any of * ? &quot; &lt; &gt; |.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may hold only letters, digits and the characters - _ . :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Notification Sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may hold only letters, digits and the characters - _ . @</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted fingerprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 may hold only hexadecimal digits and colons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted host key is not a SHA-256 fingerprint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter it as ssh-keygen -l prints it (SHA256:...), or clear the field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read the list of connections from the settings store.<byte value="xd"/>Reason: %1<byte value="xd"/><byte value="xd"/>Nothing has been changed in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stored passwords of %1 connection(s) cannot be read: the scrambling key is missing or damaged.<byte value="xd"/>Those connections are not checked until their passwords are entered again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of connection %1 cannot be read; they are kept as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create directory<byte value="xd"/>%1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith cannot continue and will be shut down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown directory server structure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, the server directory structure for connection %1 is unknown.<byte value="xd"/>Please contact support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I/O Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An I/O error occurred while checking connection %1!<byte value="xd"/>Please check the free space on drive %2 and make sure that you have read/write access to folder <byte value="xd"/>%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of events reached!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of events (%1) for connection %2 is reached!<byte value="xd"/>Connection will be disabled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid signature file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The signature file for connection %1 is corrupted!<byte value="xd"/>Please contact support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create file<byte value="xd"/>%1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write to file<byte value="xd"/>%1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open file<byte value="xd"/>%1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read from file<byte value="xd"/>%1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot;</source>
+        <extracomment>Names a list file at the start of a refusal, as a field&apos;s label does.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; lies outside the import file&apos;s folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; must be named relative to the import file&apos;s folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more lines were rejected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 connection has been imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 connections have been imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import successful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import successful.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import unsuccessful</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors occurred during the import.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For more information please see file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t create file %1<byte value="xd"/>Reason: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol must be ftp or sftp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The line is longer than %1 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1:<byte value="xd"/>%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a valid file or clear the field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed file types.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select correct File Type Filter Mode or enter file types.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reset connection %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete connection %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a value from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The monitoring interval is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check time limit is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Notification Sound file is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proxy server is blank.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please disable Proxy settings or enter a valid proxy server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An invalid port is specified for the proxy server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlith cannot start when you log in: %1 is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install Orlith and turn this on in the installed program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trusted host key</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TMessageDialogWindow</name>
@@ -1390,6 +1751,241 @@
     </message>
     <message>
         <source>Version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orlith::TStatusTexts</name>
+    <message>
+        <source>Error on server %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert on server %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listing too large: a path over %1 bytes or a snapshot over %2 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check took longer than its limit of %1 minute and was ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check took longer than its limit of %1 minutes and was ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stored snapshot is larger than %1 MiB; it was not read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No longer in error.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No response from the FTP server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error receiving data or connection timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown directory server structure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I/O Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of events reached!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Signature File!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was longer than %1 KiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server stopped answering: nothing came for %1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server closed the connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The login holds a line break and was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 port %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not get to the listing within %1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The remote directory holds a line break and was not sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s passive mode reply named no port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data connection could not be opened: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The listing arrived at less than %1 bytes in %2 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not finish its reply after the listing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The listing of %1 failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server does not offer TLS: it answered AUTH TLS with %1. Nothing else was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server refused to protect the data connections: it answered %1 with %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server sent more after agreeing to TLS; nothing else was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS cannot be set up on this computer: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TLS handshake on the data connection did not finish within %1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TLS handshake did not finish within %1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server closed the connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no reason given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TLS handshake on the data connection failed: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The TLS handshake failed: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server refused one recursive listing, so each directory was listed on its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server ignored the recursive listing, so each directory was listed on its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server cut the recursive listing short, so each directory was listed on its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not give the whole recursive listing earlier today, so each directory was listed on its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 directory could not be read; what it held was kept from the last check.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 directories could not be read; what they held was kept from the last check.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tree is more than %1 directories deep; it was not compared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tree holds more than %1 directories; it was not compared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The listings of the tree came to more than %1 MiB; the tree was not compared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The listings of the tree came to more than %1 bytes; the tree was not compared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A directory&apos;s name holds a line break and cannot be listed on its own; the tree was not compared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 - %2%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file was added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files were added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file was modified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files were modified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file was deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files were deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert for connection: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORLITH: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idle</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

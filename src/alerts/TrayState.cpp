@@ -1,5 +1,7 @@
 #include "alerts/TrayState.h"
 
+#include "core/Translation.h"
+
 namespace orlith {
 namespace {
 
@@ -22,9 +24,23 @@ std::string AsciiLower(const std::string& text) {
     return lower;
 }
 
-std::string CountLine(std::int32_t count, const char* verb) {
-    if (count == 1) return std::string("1 file was ") + verb + ".";
-    return std::to_string(count) + " files were " + verb + ".";
+// What became of count files, one whole sentence for one file and one for more.
+struct TCountSentences {
+    const char* One;
+    const char* More;
+};
+constexpr TCountSentences kAdded = {
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "1 file was added."),
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "%1 files were added.")};
+constexpr TCountSentences kModified = {
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "1 file was modified."),
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "%1 files were modified.")};
+constexpr TCountSentences kDeleted = {
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "1 file was deleted."),
+    QT_TRANSLATE_NOOP("orlith::TStatusTexts", "%1 files were deleted.")};
+
+std::string CountLine(std::int32_t count, const TCountSentences& sentences) {
+    return ComposeStatus(count == 1 ? sentences.One : sentences.More, {std::to_string(count)});
 }
 
 }  // namespace
@@ -57,18 +73,20 @@ TBalloon MakeBalloon(const std::string& title, const std::string& text, const st
 TBalloon AlertBalloon(const std::string& connectionName, const std::string& errorText,
                       const TAlert& alert) {
     std::string counts;
-    const auto add = [&counts](std::int32_t count, const char* verb) {
+    const auto add = [&counts](std::int32_t count, const TCountSentences& sentences) {
         if (count <= 0) return;
         if (!counts.empty()) counts += '\r';
-        counts += CountLine(count, verb);
+        counts += CountLine(count, sentences);
     };
-    add(alert.Counts.Added, "added");
-    add(alert.Counts.Modified, "modified");
-    add(alert.Counts.Deleted, "deleted");
+    add(alert.Counts.Added, kAdded);
+    add(alert.Counts.Modified, kModified);
+    add(alert.Counts.Deleted, kDeleted);
     std::string error;
     if (alert.ErrorAlert != eaNone) error = errorText + (counts.empty() ? "" : "\r\r");
-    return MakeBalloon("Alert for connection: " + connectionName, "\r" + error + counts,
-                       alert.ErrorAlert == eaRaised ? "error" : "warning");
+    return MakeBalloon(
+        ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Alert for connection: %1"),
+                      {connectionName}),
+        "\r" + error + counts, alert.ErrorAlert == eaRaised ? "error" : "warning");
 }
 
 TBlinkStep StepBlink(const TBlink& blink, bool checkRunning, bool messageShown) {
@@ -88,7 +106,12 @@ TTrayImage TrayImage(bool scanEnabled, bool checkRunning, bool messageShown, boo
 }
 
 std::string TrayTip(const std::string& statusText) {
-    return CutToCharacters("ORLITH: " + (statusText.empty() ? "Idle" : statusText), kTrayTipLength);
+    return CutToCharacters(
+        ComposeStatus(
+            QT_TRANSLATE_NOOP("orlith::TStatusTexts", "ORLITH: %1"),
+            {statusText.empty() ? ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Idle"))
+                                : statusText}),
+        kTrayTipLength);
 }
 
 }  // namespace orlith

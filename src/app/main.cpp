@@ -11,6 +11,7 @@
 #include "core/ProgramVersion.h"
 #include "platform/LockHolder.h"
 #include "platform/StopSignals.h"
+#include "ui/controls/EngineTranslation.h"
 #include "ui/controls/WindowFading.h"
 #include "ui/dialogs/Help.h"
 #include "ui/dialogs/MessageDialogWindow.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
     // Takes Qt's own arguments out of argv, so only ours are judged below.
     QApplication application(argc, argv);
+    TranslateEngineTexts();
     const TAppSwitches switches = ParseAppSwitches(Arguments(argc, argv));
     if (switches.Start == TAppStart::Wrong) {
         std::cerr << "orlith: unknown argument '" << switches.Wrong << "'\n" << AppUsage();

@@ -4,6 +4,7 @@
 
 #include "core/NamedValues.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -16,8 +17,10 @@ static_assert(std::size(kTlsModeNames) == kLastTlsMode + 1);
 std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
                               TMessageDialog& dialog) {
     if (!quiet)
-        dialog.ShowMessageDialog(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Invalid Data"),
-                                 std::string(error) + std::string(secondLine), mkWarning);
+        dialog.ShowMessageDialog(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Invalid Data"),
+            std::string(error) + (secondLine.empty() ? "" : "\r") + std::string(secondLine),
+            mkWarning);
     return std::string(error);
 }
 
@@ -33,37 +36,51 @@ bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
 std::string ValidateConnectionName(const TConnectionTable& table, std::int32_t skipped,
                                    std::string_view name, bool quiet, TMessageDialog& dialog) {
     if (name.empty())
-        return RefuseInvalidData("Connection Name is blank.", "\rPlease enter a Connection Name",
+        return RefuseInvalidData(ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                                  "Connection Name is blank.")),
+                                 ComposeMessage(QT_TRANSLATE_NOOP(
+                                     "orlith::TMessageDialog", "Please enter a Connection Name")),
                                  quiet, dialog);
     if (!IsConnectionNameFree(table, name, skipped))
-        return RefuseInvalidData("Connection Name already in use.",
-                                 "\rPlease enter an unique Connection Name.", quiet, dialog);
+        return RefuseInvalidData(
+            ComposeMessage(
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Connection Name already in use.")),
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Please enter an unique Connection Name.")),
+            quiet, dialog);
     return {};
 }
 
 std::string ValidateFTPHost(std::string_view host, bool quiet, TMessageDialog& dialog) {
     // A port alone names no host.
     if (Trim(host.substr(0, host.find(':'))).empty())
-        return RefuseInvalidData("FTP Host is missing.", "\rPlease enter a FTP Host", quiet,
-                                 dialog);
+        return RefuseInvalidData(
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "FTP Host is missing.")),
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Please enter a FTP Host")),
+            quiet, dialog);
     if (!HasValidPort(host))
-        return RefuseInvalidData("An invalid port is specified.",
-                                 "\rPlease select a valid port or leave it as default.", quiet,
-                                 dialog);
+        return RefuseInvalidData(
+            ComposeMessage(
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "An invalid port is specified.")),
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Please select a valid port or leave it as default.")),
+            quiet, dialog);
     return {};
 }
 
 std::string ValidateUsername(std::string_view username, bool quiet, TMessageDialog& dialog) {
     if (username.empty())
-        return RefuseInvalidData("Username is missing.", "\rPlease enter a Username", quiet,
-                                 dialog);
+        return RefuseInvalidData(
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Username is missing.")),
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Please enter a Username")),
+            quiet, dialog);
     return {};
 }
 
 std::string ValidateFieldText(TTextField field, std::string_view text, bool quiet,
                               TMessageDialog& dialog) {
     const std::string refusal = RefuseFieldText(field, text);
-    return refusal.empty() ? refusal : RefuseInvalidData(refusal, "", quiet, dialog);
+    return refusal.empty() ? refusal : RefuseInvalidData(refusal, {}, quiet, dialog);
 }
 
 std::optional<std::uint8_t> ParseTlsMode(std::string_view text) {
@@ -76,7 +93,10 @@ const char* TlsModeName(std::uint8_t mode) {
 
 std::string ValidateTlsMode(std::uint8_t mode, bool quiet, TMessageDialog& dialog) {
     if (mode <= kLastTlsMode) return {};
-    return RefuseInvalidData("TLS mode must be off, explicit or implicit.", "", quiet, dialog);
+    return RefuseInvalidData(
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                         "TLS mode must be off, explicit or implicit.")),
+        {}, quiet, dialog);
 }
 
 std::optional<std::string> NormalizeTlsFingerprint(std::string_view text) {
@@ -104,9 +124,12 @@ std::string ValidateTlsFingerprint(std::string& fingerprint, bool quiet, TMessag
     const auto canonical = NormalizeTlsFingerprint(fingerprint);
     if (!canonical)
         return RefuseInvalidData(
-            "Trusted fingerprint is not a SHA-256 fingerprint.",
-            "\rPlease enter its 64 hexadecimal digits, in pairs separated by colons or not at "
-            "all, or clear the field.",
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Trusted fingerprint is not a SHA-256 fingerprint.")),
+            ComposeMessage(QT_TRANSLATE_NOOP(
+                "orlith::TMessageDialog",
+                "Please enter its 64 hexadecimal digits, in pairs separated by colons or not at "
+                "all, or clear the field.")),
             quiet, dialog);
     fingerprint = *canonical;
     return {};

@@ -16,8 +16,9 @@ namespace orlith {
 bool IsConnectionNameFree(const TConnectionTable& table, std::string_view name,
                           std::int32_t skipped);
 
-// Returns error; unless quiet, also shows it with its second line as an "Invalid Data"
-// warning. Every field check of the program reports this way.
+// Returns error; unless quiet, also shows it with its second line, if any, on a line below as
+// an "Invalid Data" warning. Both come in the user's language already (ComposeMessage). Every
+// field check of the program reports this way.
 std::string RefuseInvalidData(std::string_view error, std::string_view secondLine, bool quiet,
                               TMessageDialog& dialog);
 

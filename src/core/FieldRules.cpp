@@ -1,6 +1,7 @@
 #include "core/FieldRules.h"
 
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -26,13 +27,20 @@ std::string FilterKeys(std::string_view text, std::string_view keys, TKeyMode mo
 
 std::string RefuseFieldText(TTextField field, std::string_view text, std::string_view label) {
     const TFieldRule& rule = FieldRule(field);
-    const std::string name(label.empty() ? rule.Label : label);
+    const std::string name = label.empty() ? ComposeMessage(rule.Label) : std::string(label);
     if (!rule.MultiLine && HasControlCharacter(text))
-        return name + " may not contain control characters.";
-    if (!IsValidUtf8(text)) return name + " may hold only UTF-8 text.";
-    if (FilterKeys(text, rule.Keys, rule.Mode) != text) return name + std::string(rule.KeysRefusal);
+        return ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 may not contain control characters."),
+            {name});
+    if (!IsValidUtf8(text))
+        return ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 may hold only UTF-8 text."), {name});
+    if (FilterKeys(text, rule.Keys, rule.Mode) != text)
+        return ComposeMessage(rule.KeysRefusal, {name});
     if (CharacterCount(text) > rule.MaxLength)
-        return name + " is longer than " + std::to_string(rule.MaxLength) + " characters.";
+        return ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 is longer than %2 characters."),
+            {name, std::to_string(rule.MaxLength)});
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Translation.h"
+
 namespace orlith {
 
 // What the typed text fields take. The window's validating edits read the rules as plain
@@ -55,57 +57,72 @@ enum class TTextField {
 struct TFieldRule {
     TTextField Field;
     // Names the field at the start of each refusal.
-    std::string_view Label;
+    const char* Label;
     // The keys Mode allows or forbids; an empty forbidden set forbids none.
     std::string_view Keys;
     TKeyMode Mode;
-    // Follows the label when the text holds a refused key.
-    std::string_view KeysRefusal;
+    // The refusal of a text that holds a refused key, %1 standing for the label.
+    const char* KeysRefusal;
     // In characters of UTF-8 text.
     std::size_t MaxLength;
     // A memo takes line breaks, so control characters are not refused.
     bool MultiLine;
 };
 
-inline constexpr std::string_view kForbiddenKeysRefusal = " may not contain any of * ? \" < > |.";
-inline constexpr std::string_view kHostKeysRefusal =
-    " may hold only letters, digits and the characters - _ . :";
+inline constexpr const char* kForbiddenKeysRefusal =
+    QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 may not contain any of * ? \" < > |.");
+inline constexpr const char* kHostKeysRefusal = QT_TRANSLATE_NOOP(
+    "orlith::TMessageDialog", "%1 may hold only letters, digits and the characters - _ . :");
 
 // One entry per TTextField, in its order.
 inline constexpr std::array kFieldRules = {
-    TFieldRule{TTextField::ConnectionName, "Connection Name", kConnectionNameForbiddenKeys,
-               TKeyMode::Forbidden, kForbiddenKeysRefusal, kConnectionNameMaxLength, false},
-    TFieldRule{TTextField::FTPHost, "FTP Host", kHostAllowedKeys, TKeyMode::Allowed,
-               kHostKeysRefusal, kFieldMaxLength, false},
-    TFieldRule{TTextField::FTPUsername, "Username", "", TKeyMode::Forbidden, "", kFieldMaxLength,
-               false},
-    TFieldRule{TTextField::FTPPassword, "Password", "", TKeyMode::Forbidden, "", kFieldMaxLength,
-               false},
-    TFieldRule{TTextField::RemoteDirectory, "Remote Directory", "", TKeyMode::Forbidden, "",
-               kFieldMaxLength, false},
-    TFieldRule{TTextField::NotifySound, "Sound file", kConnectionNameForbiddenKeys,
-               TKeyMode::Forbidden, kForbiddenKeysRefusal, kFieldMaxLength, false},
-    TFieldRule{TTextField::NotifyLaunchApp, "Program", kConnectionNameForbiddenKeys,
-               TKeyMode::Forbidden, kForbiddenKeysRefusal, kFieldMaxLength, false},
-    TFieldRule{TTextField::FileFilter, "File types", "", TKeyMode::Forbidden, "",
-               kFilterTextMaxLength, true},
-    TFieldRule{TTextField::DirectoryFilter, "Directories", "", TKeyMode::Forbidden, "",
-               kFilterTextMaxLength, true},
-    TFieldRule{TTextField::DefaultSoundFile, "Default Notification Sound file",
+    TFieldRule{TTextField::ConnectionName,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Connection Name"),
+               kConnectionNameForbiddenKeys, TKeyMode::Forbidden, kForbiddenKeysRefusal,
+               kConnectionNameMaxLength, false},
+    TFieldRule{TTextField::FTPHost, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "FTP Host"),
+               kHostAllowedKeys, TKeyMode::Allowed, kHostKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::FTPUsername, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Username"), "",
+               TKeyMode::Forbidden, "", kFieldMaxLength, false},
+    TFieldRule{TTextField::FTPPassword, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Password"), "",
+               TKeyMode::Forbidden, "", kFieldMaxLength, false},
+    TFieldRule{TTextField::RemoteDirectory,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Remote Directory"), "",
+               TKeyMode::Forbidden, "", kFieldMaxLength, false},
+    TFieldRule{TTextField::NotifySound, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Sound file"),
                kConnectionNameForbiddenKeys, TKeyMode::Forbidden, kForbiddenKeysRefusal,
                kFieldMaxLength, false},
-    TFieldRule{TTextField::FTPAnonymousEmail, "E-mail address", kAnonymousEmailAllowedKeys,
-               TKeyMode::Allowed, " may hold only letters, digits and the characters - _ . @",
+    TFieldRule{TTextField::NotifyLaunchApp, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Program"),
+               kConnectionNameForbiddenKeys, TKeyMode::Forbidden, kForbiddenKeysRefusal,
                kFieldMaxLength, false},
-    TFieldRule{TTextField::ProxyServer, "Proxy server", kHostAllowedKeys, TKeyMode::Allowed,
-               kHostKeysRefusal, kFieldMaxLength, false},
-    TFieldRule{TTextField::TLSFingerprint, "Trusted fingerprint", kFingerprintAllowedKeys,
-               TKeyMode::Allowed, " may hold only hexadecimal digits and colons",
+    TFieldRule{TTextField::FileFilter, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "File types"),
+               "", TKeyMode::Forbidden, "", kFilterTextMaxLength, true},
+    TFieldRule{TTextField::DirectoryFilter,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Directories"), "", TKeyMode::Forbidden,
+               "", kFilterTextMaxLength, true},
+    TFieldRule{TTextField::DefaultSoundFile,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Default Notification Sound file"),
+               kConnectionNameForbiddenKeys, TKeyMode::Forbidden, kForbiddenKeysRefusal,
+               kFieldMaxLength, false},
+    TFieldRule{TTextField::FTPAnonymousEmail,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "E-mail address"),
+               kAnonymousEmailAllowedKeys, TKeyMode::Allowed,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                 "%1 may hold only letters, digits and the characters - _ . @"),
+               kFieldMaxLength, false},
+    TFieldRule{TTextField::ProxyServer, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Proxy server"),
+               kHostAllowedKeys, TKeyMode::Allowed, kHostKeysRefusal, kFieldMaxLength, false},
+    TFieldRule{TTextField::TLSFingerprint,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Trusted fingerprint"),
+               kFingerprintAllowedKeys, TKeyMode::Allowed,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                 "%1 may hold only hexadecimal digits and colons"),
                kFingerprintMaxLength, false},
-    TFieldRule{TTextField::SSHKeyFile, "Key file", "", TKeyMode::Forbidden, "", kPathMaxLength,
-               false},
-    TFieldRule{TTextField::SSHFingerprint, "Trusted host key", "", TKeyMode::Forbidden, "",
-               kFieldMaxLength, false},
+    TFieldRule{TTextField::SSHKeyFile, QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Key file"), "",
+               TKeyMode::Forbidden, "", kPathMaxLength, false},
+    TFieldRule{TTextField::SSHFingerprint,
+               QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Trusted host key"), "",
+               TKeyMode::Forbidden, "", kFieldMaxLength, false},
 };
 
 constexpr const TFieldRule& FieldRule(TTextField field) {

@@ -3,15 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace orlith {
+#include "core/Translation.h"
 
-// The engine's fixed message texts are marked as the window's are, without Qt: lupdate gathers
-// them under the context "orlith::TMessageDialog", and the message window translates them
-// there as it shows them; a text composed with values is shown as it is. Qt defines the
-// macro the same way.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(scope, x) x
-#endif
+namespace orlith {
 
 enum TMessageKind : std::uint8_t {
     mkWarning = 0,
@@ -30,7 +24,10 @@ enum TModalResult : std::int32_t {
 };
 
 // Every message the program shows to its user goes through here. Lines in text are
-// separated by a carriage return.
+// separated by a carriage return. The engine's fixed texts are marked
+// QT_TRANSLATE_NOOP("orlith::TMessageDialog", ...) and translated by the message window as it
+// shows them; a text composed with values comes translated already (ComposeMessage) and finds
+// nothing more there.
 class TMessageDialog {
 public:
     virtual ~TMessageDialog() = default;

@@ -6,6 +6,7 @@
 #include "core/ConnectionFields.h"
 #include "core/NamedValues.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -66,10 +67,14 @@ std::optional<std::string> NormalizeSshFingerprint(std::string_view text) {
 std::string ValidateSshFingerprint(std::string& fingerprint, bool quiet, TMessageDialog& dialog) {
     const auto canonical = NormalizeSshFingerprint(fingerprint);
     if (!canonical)
-        return RefuseInvalidData("Trusted host key is not a SHA-256 fingerprint.",
-                                 "\rPlease enter it as ssh-keygen -l prints it (SHA256:...), or "
-                                 "clear the field.",
-                                 quiet, dialog);
+        return RefuseInvalidData(
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Trusted host key is not a SHA-256 fingerprint.")),
+            ComposeMessage(
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                  "Please enter it as ssh-keygen -l prints it (SHA256:...), or "
+                                  "clear the field.")),
+            quiet, dialog);
     fingerprint = *canonical;
     return {};
 }

@@ -14,6 +14,7 @@
 #include "core/MessagePump.h"
 #include "core/ProtocolFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "engine/ConnectionSettings.h"
 #include "engine/Orlith.h"
 #include "exchange/ImportFile.h"
@@ -180,7 +181,10 @@ std::string CheckCandidate(TConnectionTable& table, TMessageDialog& dialog,
     AddError(errors, ValidateTlsMode(candidate.TLSMode, true, dialog));
     AddError(errors, ValidateTlsFingerprint(candidate.TLSFingerprint, true, dialog));
     if (candidate.Protocol > kLastProtocol)
-        AddError(errors, RefuseInvalidData("Protocol must be ftp or sftp.", "", true, dialog));
+        AddError(errors,
+                 RefuseInvalidData(ComposeMessage(QT_TRANSLATE_NOOP(
+                                       "orlith::TMessageDialog", "Protocol must be ftp or sftp.")),
+                                   {}, true, dialog));
     AddError(errors, ValidateSshFingerprint(candidate.SSHFingerprint, true, dialog));
     return errors;
 }
@@ -256,12 +260,16 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
             : reader.OpenRegular(file, std::numeric_limits<std::size_t>::max(), errorNumber);
     if (!opened) {
         result.Outcome = TImportOutcome::OpenFailed;
-        Show(result,
-             {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
-              "Cannot open file\r" + file + "\rReason: " +
-                  (errorNumber == EINVAL ? "Not a regular file" : SystemErrorText(errorNumber)),
-              mkError},
-             services.Dialog);
+        Show(
+            result,
+            {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
+             ComposeMessage(
+                 QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot open file\r%1\rReason: %2"),
+                 {file, errorNumber == EINVAL ? ComposeMessage(QT_TRANSLATE_NOOP(
+                                                    "orlith::TMessageDialog", "Not a regular file"))
+                                              : SystemErrorText(errorNumber)}),
+             mkError},
+            services.Dialog);
         return result;
     }
     if (options.OnBegin) options.OnBegin();
@@ -294,11 +302,15 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
         if (read == TImportFileReader::TRead::Line && line.empty()) continue;
         const std::string errors =
             read == TImportFileReader::TRead::TooLong
-                ? "The line is longer than " + std::to_string(kImportLineMaxBytes) + " bytes."
+                ? ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                   "The line is longer than %1 bytes."),
+                                 {std::to_string(kImportLineMaxBytes)})
                 : ImportLine(engine, table, line, listFolder, &names, &ids);
         if (!errors.empty()) {
             if (errorList.size() < kMaxListedRejections) {
-                errorList.push_back("Line " + std::to_string(counts.LineNumber) + ":\r" + errors);
+                errorList.push_back(
+                    ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Line %1:\r%2"),
+                                   {std::to_string(counts.LineNumber), errors}));
             } else {
                 ++unlistedRejections;
             }
@@ -319,7 +331,9 @@ TImportResult ImportConnections(TOrlith& engine, const std::string& file,
         result.Outcome = TImportOutcome::ReadFailed;
         Show(result,
              {QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File read failed"),
-              "Cannot read from file\r" + file + "\rReason: " + SystemErrorText(errorNumber),
+              ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                               "Cannot read from file\r%1\rReason: %2"),
+                             {file, SystemErrorText(errorNumber)}),
               mkError},
              services.Dialog);
     }

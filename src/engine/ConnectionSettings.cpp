@@ -6,6 +6,7 @@
 #include "core/ConnectionFields.h"
 #include "core/ProtocolFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "engine/Orlith.h"
 
 namespace orlith {
@@ -159,15 +160,21 @@ std::string ValidateSoundFile(std::string_view text, bool quiet, TMessageDialog&
     if (text.empty() || text == kUseDefaultSound ||
         (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
         return {};
-    return RefuseInvalidData("Sound file is invalid.",
-                             "\rPlease select a valid file or clear the field.", quiet, dialog);
+    return RefuseInvalidData(
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Sound file is invalid.")),
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                         "Please select a valid file or clear the field.")),
+        quiet, dialog);
 }
 
 std::string ValidateFileTypes(std::string_view text, bool quiet, TMessageDialog& dialog) {
     if (!text.empty()) return {};
-    return RefuseInvalidData("Missed file types.",
-                             "\rPlease select correct File Type Filter Mode or enter file types.",
-                             quiet, dialog);
+    return RefuseInvalidData(
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Missed file types.")),
+        ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                              "Please select correct File Type Filter Mode or enter file types.")),
+        quiet, dialog);
 }
 
 TApplyOutcome ApplyConnectionChanges(TOrlith& engine, TConnectionSettings& settings) {

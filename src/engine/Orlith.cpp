@@ -6,6 +6,7 @@
 #include "core/ConnectionFields.h"
 #include "core/ProtocolFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "engine/ConnectionSettings.h"
 #include "exchange/ExportEvents.h"
 #include "platform/Autostart.h"
@@ -328,8 +329,9 @@ bool TOrlith::ResetSelectedConnection() {
     const std::int32_t index = ConnectionTable.SelectedConnection;
     if (!ConnectionTable.IsValidIndex(index)) return false;
     if (CurrentPreferences.ConfirmationOnReset && IsStartupComplete &&
-        !Confirm("Are you sure you want to reset connection " + Connection(index).ConnectionName +
-                 "?"))
+        !Confirm(ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                  "Are you sure you want to reset connection %1?"),
+                                {Connection(index).ConnectionName})))
         return false;
     ResetConnectionCounters(index);
     return true;
@@ -339,8 +341,9 @@ bool TOrlith::DeleteSelectedConnection() {
     const std::int32_t index = ConnectionTable.SelectedConnection;
     if (!ConnectionTable.IsValidIndex(index)) return false;
     if (CurrentPreferences.ConfirmationOnDelete && IsStartupComplete &&
-        !Confirm("Are you sure you want to delete connection " + Connection(index).ConnectionName +
-                 "?"))
+        !Confirm(ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                  "Are you sure you want to delete connection %1?"),
+                                {Connection(index).ConnectionName})))
         return false;
     WaitWhileBusy(Services.Pump, [this] { return BusyFlags.SelectingNext; });
     if (ConnectionTable.SelectedConnection == ConnectionTable.ScannedConnection && IsCheckRunning) {

@@ -7,6 +7,7 @@
 
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "engine/Orlith.h"
 #include "scan/CheckOutcome.h"
 
@@ -48,12 +49,15 @@ const TNamedField kFields[] = {
     {"ProxyServer", TTextOption{&TProgramOptions::ProxyServer, TTextField::ProxyServer}},
 };
 
-std::string ValidateMinutes(std::string_view text, std::int32_t longest, const std::string& what,
+// invalid is the whole sentence that names the field.
+std::string ValidateMinutes(std::string_view text, std::int32_t longest, const char* invalid,
                             bool quiet, TMessageDialog& dialog) {
     const auto minutes = ParseInt32(text);
     if (minutes && *minutes >= 1 && *minutes <= longest) return {};
-    return RefuseInvalidData("The " + what + " is invalid.",
-                             "\rPlease enter a value from 1 to " + std::to_string(longest) + ".",
+    return RefuseInvalidData(ComposeMessage(invalid),
+                             ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                              "Please enter a value from 1 to %1."),
+                                            {std::to_string(longest)}),
                              quiet, dialog);
 }
 
@@ -76,11 +80,17 @@ TProgramOptions LoadProgramOptions(const TPreferences& preferences) {
 }
 
 std::string ValidateScanInterval(std::string_view text, bool quiet, TMessageDialog& dialog) {
-    return ValidateMinutes(text, kLongestInterval, "monitoring interval", quiet, dialog);
+    return ValidateMinutes(
+        text, kLongestInterval,
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "The monitoring interval is invalid."), quiet,
+        dialog);
 }
 
 std::string ValidateCheckTimeLimit(std::string_view text, bool quiet, TMessageDialog& dialog) {
-    return ValidateMinutes(text, kLongestCheckMinutes, "check time limit", quiet, dialog);
+    return ValidateMinutes(
+        text, kLongestCheckMinutes,
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "The check time limit is invalid."), quiet,
+        dialog);
 }
 
 std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessageDialog& dialog) {
@@ -88,19 +98,29 @@ std::string ValidateDefaultSoundFile(std::string_view text, bool quiet, TMessage
     const auto status = std::filesystem::status(std::string(text), ec);
     if (text.empty() || (std::filesystem::exists(status) && !std::filesystem::is_directory(status)))
         return {};
-    return RefuseInvalidData("Default Notification Sound file is invalid.",
-                             "\rPlease select a valid file or clear the field.", quiet, dialog);
+    return RefuseInvalidData(
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                         "Default Notification Sound file is invalid.")),
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                         "Please select a valid file or clear the field.")),
+        quiet, dialog);
 }
 
 std::string ValidateProxyServer(std::string_view text, bool quiet, TMessageDialog& dialog) {
     if (text.empty())
-        return RefuseInvalidData("Proxy server is blank.",
-                                 "\rPlease disable Proxy settings or enter a valid proxy server.",
-                                 quiet, dialog);
+        return RefuseInvalidData(
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Proxy server is blank.")),
+            ComposeMessage(
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                  "Please disable Proxy settings or enter a valid proxy server.")),
+            quiet, dialog);
     if (!HasValidPort(text))
-        return RefuseInvalidData("An invalid port is specified for the proxy server.",
-                                 "\rPlease select a valid port or leave it as default.", quiet,
-                                 dialog);
+        return RefuseInvalidData(
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "An invalid port is specified for the proxy server.")),
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Please select a valid port or leave it as default.")),
+            quiet, dialog);
     return {};
 }
 
@@ -109,9 +129,13 @@ std::string ValidateRunOnStartup(const TOrlith& engine, bool turnOn, bool quiet,
     if (!turnOn || engine.Preferences().RunOnWindowsStartup || engine.IsProgramInstalled())
         return {};
     return RefuseInvalidData(
-        "Orlith cannot start when you log in: " + engine.WindowProgram().string() +
-            " is not installed.",
-        "\rInstall Orlith and turn this on in the installed program.", quiet, dialog);
+        ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                              "Orlith cannot start when you log in: %1 is not installed."),
+            {engine.WindowProgram().string()}),
+        ComposeMessage(QT_TRANSLATE_NOOP(
+            "orlith::TMessageDialog", "Install Orlith and turn this on in the installed program.")),
+        quiet, dialog);
 }
 
 TOptionsOutcome AcceptProgramOptions(TProgramOptions& options, const TProgramOptions& stored,

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Translation.h"
+
 namespace orlith {
 
 // What an export is asked for and how it went, without what it reads the store with: a
@@ -41,7 +43,8 @@ struct TExportControl {
 
 // The progress label: caption, " - ", percent, "%".
 inline std::string ExportProgressText(const std::string& caption, int percent) {
-    return caption + " - " + std::to_string(percent) + "%";
+    return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "%1 - %2%"),
+                         {caption, std::to_string(percent)});
 }
 
 enum class TExportOutcome {

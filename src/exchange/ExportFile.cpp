@@ -1,5 +1,6 @@
 #include "exchange/ExportFile.h"
 
+#include "core/Translation.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 
@@ -11,7 +12,10 @@ bool WriteExportFile(const std::string& path, std::string_view text, TMessageDia
     if (WriteWholeFile(path, text, TFileAccess::Shared, TFlush::None, error)) return true;
     dialog.ShowMessageDialog(
         QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File creation failed"),
-        "Cannot create file\r" + path + "\rReason: " + SystemErrorText(error), mkError);
+        ComposeMessage(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot create file\r%1\rReason: %2"),
+            {path, SystemErrorText(error)}),
+        mkError);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/FormatSettings.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -42,7 +43,10 @@ bool ConfirmReplaceFile(const std::string& path, TMessageDialog& dialog) {
     if (!std::filesystem::exists(path, ec)) return true;
     return dialog.ShowMessageDialog(
                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Overwrite Confirmation Required"),
-               path + " already exists.\rDo you want to replace it?", mkConfirm) == mrYes;
+               ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                "%1 already exists.\rDo you want to replace it?"),
+                              {path}),
+               mkConfirm) == mrYes;
 }
 
 }  // namespace orlith

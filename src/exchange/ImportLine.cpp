@@ -6,6 +6,7 @@
 #include "core/ConnectionFields.h"
 #include "core/ProtocolFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "exchange/ConnectionLineFields.h"
 #include "exchange/ImportFile.h"
 
@@ -112,28 +113,40 @@ TListFileLoad LoadImportListField(std::string& field, TTextField rule,
                                   const std::filesystem::path& listFolder, std::string& errors) {
     if (field.empty()) return TListFileLoad::NoFile;
     const std::string name = field;
-    const std::string named = "File \"" + name + "\"";
+    //: Names a list file at the start of a refusal, as a field's label does.
+    const std::string named =
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "File \"%1\""), {name});
     const auto fail = [&](TListFileLoad outcome, const std::string& error) {
         field.clear();
         errors += error + '\r';
         return outcome;
     };
-    const std::string outside = named + " lies outside the import file's folder.";
+    const std::string outside =
+        ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                         "File \"%1\" lies outside the import file's folder."),
+                       {name});
     // An import file from elsewhere must not copy the user's other files into a filter.
     const std::filesystem::path relative(name);
     if (relative.is_absolute())
         return fail(TListFileLoad::Refused,
-                    named + " must be named relative to the import file's folder.");
+                    ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                     "File \"%1\" must be named relative to "
+                                                     "the import file's folder."),
+                                   {name}));
     if (LeavesFolder(relative.lexically_normal())) return fail(TListFileLoad::Refused, outside);
 
     const std::filesystem::path folder = listFolder.empty() ? "." : listFolder;
     std::error_code ec;
     const bool exists = std::filesystem::exists(folder / relative, ec);
     if (!exists && !ec) {
-        errors += named + " not found!\r";
+        errors +=
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "File \"%1\" not found!"),
+                           {name}) +
+            '\r';
         return TListFileLoad::NotFound;
     }
-    const std::string unreadable = "Cannot read file \"" + name + "\"";
+    const std::string unreadable = ComposeMessage(
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot read file \"%1\""), {name});
     // A name that cannot even be looked up (a folder without access) cannot be read.
     if (!exists) return fail(TListFileLoad::Unreadable, unreadable);
     const std::filesystem::path path = std::filesystem::canonical(folder / relative, ec);

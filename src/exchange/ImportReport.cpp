@@ -1,5 +1,6 @@
 #include "exchange/ImportReport.h"
 
+#include "core/Translation.h"
 #include "platform/DurableFile.h"
 #include "platform/SystemError.h"
 
@@ -21,7 +22,11 @@ std::string ImportErrorFileContent(const std::vector<std::string>& entries, std:
         }
         content += "\r\n";
     }
-    if (unlisted > 0) content += std::to_string(unlisted) + " more lines were rejected.\r\n";
+    if (unlisted > 0)
+        content += ComposeMessage(
+                       QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 more lines were rejected."),
+                       {std::to_string(unlisted)}) +
+                   "\r\n";
     return content;
 }
 
@@ -34,20 +39,37 @@ bool WriteImportErrorFile(const std::string& path, const std::vector<std::string
 
 TImportMessage ImportSummary(std::int32_t imported, bool cancelled, bool rejected,
                              const std::string& errorFile, int errorNumber) {
-    const std::string count =
-        std::to_string(imported) +
-        (imported == 1 ? " connection has been imported." : " connections have been imported.");
+    const std::string count = ComposeMessage(
+        imported == 1
+            ? QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 connection has been imported.")
+            : QT_TRANSLATE_NOOP("orlith::TMessageDialog", "%1 connections have been imported."),
+        {std::to_string(imported)});
+    const char* cancelledCaption = QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Import cancelled");
     if (!rejected) {
-        return {cancelled ? "Import cancelled" : "Import successful",
-                (cancelled ? "Import cancelled.\r" : "Import successful.\r") + count,
+        return {cancelled ? cancelledCaption
+                          : QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Import successful"),
+                ComposeMessage(
+                    cancelled ? QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Import cancelled.")
+                              : QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Import successful.")) +
+                    "\r" + count,
                 mkInformation};
     }
-    const std::string caption = cancelled ? "Import cancelled" : "Import unsuccessful";
-    const std::string text = "Errors occurred during the import.\r" + count + "\r\r";
+    const std::string caption =
+        cancelled ? cancelledCaption
+                  : QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Import unsuccessful");
+    const std::string text = ComposeMessage(QT_TRANSLATE_NOOP(
+                                 "orlith::TMessageDialog", "Errors occurred during the import.")) +
+                             "\r" + count + "\r\r";
     if (errorNumber == 0)
-        return {caption, text + "For more information please see file " + errorFile, mkWarning};
+        return {caption,
+                text + ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                        "For more information please see file %1"),
+                                      {errorFile}),
+                mkWarning};
     return {caption,
-            text + "Can't create file " + errorFile + "\rReason: " + SystemErrorText(errorNumber),
+            text + ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                    "Can't create file %1\rReason: %2"),
+                                  {errorFile, SystemErrorText(errorNumber)}),
             mkError};
 }
 

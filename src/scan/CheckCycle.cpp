@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Translation.h"
 #include "platform/MountPoint.h"
 #include "scan/FTPThread.h"
 
@@ -168,7 +169,9 @@ void TCheckCycle::RecordOutcome() {
     db.IconID = OutcomeIconID(CheckResult);
     ErrorAlert = DecideErrorAlert(CheckContext, CheckResult, db.ErrorCode, db.ErrorText, text);
     if (CheckResult != crOK)
-        ShowStatusMessage("Error on server " + CheckContext.ConnectionName + "...");
+        ShowStatusMessage(
+            ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Error on server %1..."),
+                          {CheckContext.ConnectionName}));
     db.ErrorText = text;
     db.ErrorCode = CheckResult;
     db.RecursiveListingFailedDay = RecursiveListingFailedDayAfter(
@@ -185,7 +188,9 @@ void TCheckCycle::ShowStatusMessage(const std::string& text) {
 
 void TCheckCycle::RaiseAlert() {
     if (!IsMessageShown)
-        ShowStatusMessage("Alert on server " + CheckContext.ConnectionName + "...");
+        ShowStatusMessage(
+            ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Alert on server %1..."),
+                          {CheckContext.ConnectionName}));
     const TDb& db = Checked();
     const TAlert alert{Env.Table.ScannedConnection, Counts, CompareOutcome, ErrorAlert};
     if (db.NotifySoundChecked) Env.Alerts.PlayAlertSound(alert);

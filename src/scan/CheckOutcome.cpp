@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "core/Text.h"
+#include "core/Translation.h"
 #include "scan/ListingParser.h"
 
 namespace orlith {
 
 std::string ListingTooLargeText() {
-    return "Listing too large: a path over " + std::to_string(kMaxSnapshotPathBytes) +
-           " bytes or a snapshot over " + std::to_string(kMaxSnapshotBytes >> 20) + " MiB.";
+    return ComposeStatus(
+        QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                          "Listing too large: a path over %1 bytes or a "
+                          "snapshot over %2 MiB."),
+        {std::to_string(kMaxSnapshotPathBytes), std::to_string(kMaxSnapshotBytes >> 20)});
 }
 
 std::int32_t CheckTimeLimitMinutes(const TPreferences& preferences) {
@@ -17,8 +21,14 @@ std::int32_t CheckTimeLimitMinutes(const TPreferences& preferences) {
 }
 
 std::string CheckTimeLimitText(std::int32_t minutes) {
-    return "The check took longer than its limit of " + std::to_string(minutes) +
-           (minutes == 1 ? " minute" : " minutes") + " and was ended.";
+    return ComposeStatus(
+        minutes == 1
+            ? QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                "The check took longer than its limit of %1 minute and was ended.")
+            : QT_TRANSLATE_NOOP(
+                  "orlith::TStatusTexts",
+                  "The check took longer than its limit of %1 minutes and was ended."),
+        {std::to_string(minutes)});
 }
 
 TCheckResult ResultOfComparison(TCompareOutcome outcome) {
@@ -45,30 +55,40 @@ std::string OutcomeStatusText(TCheckResult result, std::uint8_t storedErrorCode,
                               const std::string& replyText, TCompareOutcome compared) {
     if (compared == coListingTooLarge) return ListingTooLargeText();
     if (compared == coStoredSnapshotTooLarge)
-        return "The stored snapshot is larger than " +
-               std::to_string(kMaxSignatureFileBytes >> 20) + " MiB; it was not read.";
+        return ComposeStatus(
+            QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                              "The stored snapshot is larger than %1 MiB; it was not read."),
+            {std::to_string(kMaxSignatureFileBytes >> 20)});
     switch (result) {
         case crOK:
-            return storedErrorCode != crOK ? "No longer in error." : "OK.";
+            return ComposeStatus(
+                storedErrorCode != crOK
+                    ? QT_TRANSLATE_NOOP("orlith::TStatusTexts", "No longer in error.")
+                    : QT_TRANSLATE_NOOP("orlith::TStatusTexts", "OK."));
         case crNoResponse:
-            return "No response from the FTP server.";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts", "No response from the FTP server."));
         case crConnectFailed:
         case crDirectoryFailed:
             return CutAtCharacter(CollapseReplyText(replyText), kMaxReplyStatusBytes);
         case crListFailed: {
             std::string text = CutAtCharacter(CollapseReplyText(replyText), kMaxReplyStatusBytes);
             if (text.starts_with("Opening ASCII mode data"))
-                return "Error receiving data or connection timeout";
+                return ComposeStatus(QT_TRANSLATE_NOOP(
+                    "orlith::TStatusTexts", "Error receiving data or connection timeout"));
             return text;
         }
         case crUnknownStructure:
-            return "Unknown directory server structure!";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Unknown directory server structure!"));
         case crIOError:
-            return "I/O Error!";
+            return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "I/O Error!"));
         case crMaxEvents:
-            return "Maximum number of events reached!";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Maximum number of events reached!"));
         case crInvalidSignature:
-            return "Invalid Signature File!";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Invalid Signature File!"));
     }
     return {};
 }
@@ -106,27 +126,39 @@ std::optional<TSeriousOutcomeMessage> SeriousOutcomeMessage(std::uint8_t errorCo
                                                             const std::string& dataVolume) {
     switch (errorCode) {
         case crUnknownStructure:
-            return TSeriousOutcomeMessage{"Unknown directory server structure!",
-                                          "Sorry, the server directory structure for connection " +
-                                              name + " is unknown.\rPlease contact support."};
+            return TSeriousOutcomeMessage{
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Unknown directory server structure!"),
+                ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                 "Sorry, the server directory structure for "
+                                                 "connection %1 is unknown.\rPlease contact "
+                                                 "support."),
+                               {name})};
         case crIOError: {
             std::string folder = dataFolder;
             if (!folder.empty() && folder.back() == '/') folder.pop_back();
             return TSeriousOutcomeMessage{
-                "I/O Error!", "An I/O error occurred while checking connection " + name +
-                                  "!\rPlease check the free space on drive " + dataVolume +
-                                  " and make sure that you have read/write access to folder \r" +
-                                  folder};
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "I/O Error!"),
+                ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                 "An I/O error occurred while checking connection "
+                                                 "%1!\rPlease check the free space on drive %2 "
+                                                 "and make sure that you have read/write access "
+                                                 "to folder \r%3"),
+                               {name, dataVolume, folder})};
         }
         case crMaxEvents:
             return TSeriousOutcomeMessage{
-                "Maximum number of events reached!",
-                "The maximum number of events (" + std::to_string(kMaxEventsPerDay) +
-                    ") for connection " + name + " is reached!\rConnection will be disabled."};
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Maximum number of events reached!"),
+                ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                 "The maximum number of events (%1) for connection "
+                                                 "%2 is reached!\rConnection will be disabled."),
+                               {std::to_string(kMaxEventsPerDay), name})};
         case crInvalidSignature:
-            return TSeriousOutcomeMessage{"Invalid signature file!",
-                                          "The signature file for connection " + name +
-                                              " is corrupted!\rPlease contact support."};
+            return TSeriousOutcomeMessage{
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Invalid signature file!"),
+                ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                                 "The signature file for connection %1 is "
+                                                 "corrupted!\rPlease contact support."),
+                               {name})};
         default:
             return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <chrono>
 
+#include "core/Translation.h"
 #include "scan/CheckCycle.h"
 #include "scan/ListingFetch.h"
 #include "scan/SftpWalk.h"
@@ -72,7 +73,8 @@ void TFTPThread::RunSession() {
         c.CheckResult = result;
         c.ResultAssigned = true;
     };
-    c.StatusText = "Checking " + c.CheckContext.ConnectionName + "...";
+    c.StatusText = ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "Checking %1..."),
+                                 {c.CheckContext.ConnectionName});
     RunOnMain([this] { Cycle.ShowStatusText(); });
 
     if (!c.RefusedText.empty()) {
@@ -131,7 +133,9 @@ void TFTPThread::RunSftpSession() {
         c.Listing.BoundText = WalkBoundText(end, limits);
         if (end == TWalkEnd::Failed)
             client.Fail(TSftpFailure::ListFailed,
-                        "The listing of " + c.CheckContext.RemoteDirectory + " failed.");
+                        ComposeStatus(
+                            QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The listing of %1 failed."),
+                            {c.CheckContext.RemoteDirectory}));
         if (c.Listing.Listed) {
             RunOnMain([this] { Cycle.ParseAndCompare(); });
             assign(ResultOfComparison(c.CompareOutcome));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/Translation.h"
 #include "platform/MemoryPages.h"
 #include "scan/FtpTls.h"
 
@@ -44,7 +45,9 @@ int ExtendedPassivePort(const std::string& text) {
 }
 
 std::string TooLongReplyText(std::size_t limit) {
-    return "The server's reply was longer than " + std::to_string(limit >> 10) + " KiB.";
+    return ComposeStatus(
+        QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The server's reply was longer than %1 KiB."),
+        {std::to_string(limit >> 10)});
 }
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point when) {
@@ -136,10 +139,13 @@ void TFtpClient::LoseControlConnection(TIoResult result) {
     // In a session, the reply before would read as the outcome; before it, the caller
     // tells a server that never answered from one that refused.
     if (IsConnected && result == TIoResult::TimedOut) {
-        Refuse("The server stopped answering: nothing came for " +
-               std::to_string(Limits.ReadTimeoutMs / 1000) + " seconds.");
+        Refuse(ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The server stopped answering: nothing came for %1 "
+                                               "seconds."),
+                             {std::to_string(Limits.ReadTimeoutMs / 1000)}));
     } else if (IsConnected && result != TIoResult::Aborted) {
-        Refuse("The server closed the connection.");
+        Refuse(ComposeStatus(
+            QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The server closed the connection.")));
     }
     Drop();
 }
@@ -210,7 +216,8 @@ bool TFtpClient::Connect() {
     // A line break would smuggle a command of its own onto the control connection.
     if (HoldsLineBreak(Login.Username) || HoldsLineBreak(Login.Password) ||
         HoldsLineBreak(Login.Host)) {
-        Refuse("The login holds a line break and was not sent.");
+        Refuse(ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The login holds a line break and was not sent.")));
         return false;
     }
     RefusedFingerprint.clear();
@@ -230,7 +237,8 @@ bool TFtpClient::Connect() {
     std::string error;
     if (TTcpSocket::Connect(host, port, Limits.ConnectTimeoutMs, AbortSignal, socket, error) !=
         TIoResult::Ok) {
-        ConnectFailure = host + " port " + std::to_string(port) + ": " + error;
+        ConnectFailure = ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "%1 port %2: %3"),
+                                       {host, std::to_string(port), error});
         Tls.reset();
         return false;
     }
@@ -265,15 +273,18 @@ bool TFtpClient::Connect() {
 }
 
 void TFtpClient::RenewListingDeadline() {
-    SetReplyDeadline(Limits.SessionDeadlineMs, "The server did not get to the listing within " +
-                                                   std::to_string(Limits.SessionDeadlineMs / 1000) +
-                                                   " seconds.");
+    SetReplyDeadline(Limits.SessionDeadlineMs,
+                     ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                     "The server did not get to the listing within "
+                                                     "%1 seconds."),
+                                   {std::to_string(Limits.SessionDeadlineMs / 1000)}));
 }
 
 bool TFtpClient::ChangeDir(const std::string& directory) {
     if (!IsConnected) return false;
     if (HoldsLineBreak(directory)) {
-        Refuse("The remote directory holds a line break and was not sent.");
+        Refuse(ComposeStatus(QT_TRANSLATE_NOOP(
+            "orlith::TStatusTexts", "The remote directory holds a line break and was not sent.")));
         return false;
     }
     return Command("CWD " + directory) && Last.Code == 250;
@@ -307,14 +318,17 @@ bool TFtpClient::OpenDataConnection(TTlsChannel& data) {
     const int port = extended ? ExtendedPassivePort(Last.Text()) : PassivePort(Last.Text());
     // Left as the last reply, the passive mode's own text would read as the outcome.
     if (port <= 0) {
-        Refuse("The server's passive mode reply named no port.");
+        Refuse(ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The server's passive mode reply named no port.")));
         return false;
     }
     std::string error;
     TTcpSocket socket;
     if (TTcpSocket::Connect(peer.WithPort(port), Limits.ConnectTimeoutMs, AbortSignal, socket,
                             error) != TIoResult::Ok) {
-        Refuse("The data connection could not be opened: " + error + ".");
+        Refuse(ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The data connection could not be opened: %1."),
+                             {error}));
         return false;
     }
     data = TTlsChannel(std::move(socket));
@@ -332,9 +346,11 @@ bool TFtpClient::ReadListing(TTlsChannel& data, std::string& text, std::size_t m
         int left = MillisecondsUntil(windowEnd);
         if (left <= 0) {
             if (inWindow < Limits.MinListingBytes) {
-                Refuse("The listing arrived at less than " +
-                       std::to_string(Limits.MinListingBytes) + " bytes in " +
-                       std::to_string(Limits.ListingRateWindowMs / 1000) + " seconds.");
+                Refuse(ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                       "The listing arrived at less than %1 bytes "
+                                                       "in %2 seconds."),
+                                     {std::to_string(Limits.MinListingBytes),
+                                      std::to_string(Limits.ListingRateWindowMs / 1000)}));
                 return false;
             }
             windowEnd = Clock::now() + window;
@@ -381,8 +397,10 @@ bool TFtpClient::List(const std::string& option, TTextLines& lines, std::size_t 
     }
     data.CloseNotify();
     data.Close();
-    SetReplyDeadline(Limits.ReadTimeoutMs,
-                     "The server did not finish its reply after the listing.");
+    SetReplyDeadline(Limits.ReadTimeoutMs, ComposeStatus(QT_TRANSLATE_NOOP(
+                                               "orlith::TStatusTexts",
+                                               "The server did not finish its reply after the "
+                                               "listing.")));
     if (!ReadReply()) return false;
     // At CR LF when the text has any: a bare LF then belongs to a name.
     lines = TTextLines::Split(std::move(text));

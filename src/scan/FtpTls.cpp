@@ -4,6 +4,7 @@
 
 #include "core/ConnectionFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -24,35 +25,55 @@ std::string Quoted(const TFtpReply& reply) {
 }  // namespace
 
 std::string TlsRefusedText(const TFtpReply& reply) {
-    return "The server does not offer TLS: it answered AUTH TLS with " + Quoted(reply) +
-           ". Nothing else was sent.";
+    return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                           "The server does not offer TLS: it answered AUTH TLS "
+                                           "with %1. Nothing else was sent."),
+                         {Quoted(reply)});
 }
 
 std::string DataProtectionRefusedText(const std::string& command, const TFtpReply& reply) {
-    return "The server refused to protect the data connections: it answered " + command + " with " +
-           Quoted(reply) + ".";
+    return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                           "The server refused to protect the data connections: it "
+                                           "answered %1 with %2."),
+                         {command, Quoted(reply)});
 }
 
 std::string TlsInjectionText() {
-    return "The server sent more after agreeing to TLS; nothing else was sent.";
+    return ComposeStatus(
+        QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                          "The server sent more after agreeing to TLS; nothing else was sent."));
 }
 
 std::string TlsUnavailableText(const std::string& error) {
-    return "TLS cannot be set up on this computer: " + error + ".";
+    return ComposeStatus(
+        QT_TRANSLATE_NOOP("orlith::TStatusTexts", "TLS cannot be set up on this computer: %1."),
+        {error});
 }
 
 std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool dataConnection) {
-    const std::string where = dataConnection ? " on the data connection" : "";
     if (handshake.CertificateRefused)
         return "The server's certificate is not trusted (" + handshake.Error + "). " +
                kRefusedFingerprintLead + handshake.Fingerprint + ".";
     if (handshake.Result == TIoResult::TimedOut)
-        return "The TLS handshake" + where + " did not finish within " +
-               std::to_string((timeoutMs + 999) / 1000) + " seconds.";
+        return ComposeStatus(
+            dataConnection
+                ? QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                    "The TLS handshake on the data connection did not "
+                                    "finish within %1 seconds.")
+                : QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                    "The TLS handshake did not finish within %1 seconds."),
+            {std::to_string((timeoutMs + 999) / 1000)});
     std::string reason = handshake.Error;
-    if (reason == "unexpected eof while reading") reason = "the server closed the connection";
-    return "The TLS handshake" + where +
-           " failed: " + (reason.empty() ? "no reason given" : reason) + ".";
+    if (reason == "unexpected eof while reading")
+        reason = ComposeStatus(
+            QT_TRANSLATE_NOOP("orlith::TStatusTexts", "the server closed the connection"));
+    if (reason.empty())
+        reason = ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "no reason given"));
+    return ComposeStatus(
+        dataConnection ? QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                           "The TLS handshake on the data connection failed: %1.")
+                       : QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The TLS handshake failed: %1."),
+        {reason});
 }
 
 std::string RefusedCertificateFingerprint(const std::string& statusText) {

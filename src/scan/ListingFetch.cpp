@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -77,34 +78,47 @@ std::string FallbackStatusText(const std::string& okText, const TListingReport& 
     std::string text = okText;
     switch (report.Fallback) {
         case TListingFallback::Refused:
-            text +=
-                " The server refused one recursive listing, so each directory was listed on "
-                "its own.";
+            text += " " +
+                    ComposeStatus(QT_TRANSLATE_NOOP(
+                        "orlith::TStatusTexts",
+                        "The server refused one recursive listing, so each directory was listed on "
+                        "its own."));
             break;
         case TListingFallback::Ignored:
-            text +=
-                " The server ignored the recursive listing, so each directory was listed on "
-                "its own.";
+            text += " " +
+                    ComposeStatus(QT_TRANSLATE_NOOP(
+                        "orlith::TStatusTexts",
+                        "The server ignored the recursive listing, so each directory was listed on "
+                        "its own."));
             break;
         case TListingFallback::Truncated:
-            text +=
-                " The server cut the recursive listing short, so each directory was listed "
-                "on its own.";
+            text += " " +
+                    ComposeStatus(QT_TRANSLATE_NOOP(
+                        "orlith::TStatusTexts",
+                        "The server cut the recursive listing short, so each directory was listed "
+                        "on its own."));
             break;
         case TListingFallback::Remembered:
             text +=
-                " The server did not give the whole recursive listing earlier today, so each "
-                "directory was listed on its own.";
+                " " +
+                ComposeStatus(QT_TRANSLATE_NOOP(
+                    "orlith::TStatusTexts",
+                    "The server did not give the whole recursive listing earlier today, so each "
+                    "directory was listed on its own."));
             break;
         case TListingFallback::None:
             break;
     }
     const std::size_t unread = report.Unread.size();
     if (unread == 1) {
-        text += " 1 directory could not be read; what it held was kept from the last check.";
+        text += " " + ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                      "1 directory could not be read; what it held "
+                                                      "was kept from the last check."));
     } else if (unread > 1) {
-        text += " " + std::to_string(unread) +
-                " directories could not be read; what they held was kept from the last check.";
+        text += " " + ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                      "%1 directories could not be read; what they "
+                                                      "held was kept from the last check."),
+                                    {std::to_string(unread)});
     }
     return text;
 }

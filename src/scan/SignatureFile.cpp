@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/Crypt32.h"
+#include "core/Translation.h"
 #include "platform/DurableFile.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
@@ -35,9 +36,8 @@ bool WriteScrambledLines(TFileHandle& file, const TTextLines& lines, std::string
 
 void TSignatureFile::ShowFailure(const char* caption, const char* what, const std::string& path,
                                  int errorNumber) {
-    Dialog.ShowMessageDialog(
-        caption, std::string(what) + "\r" + path + "\rReason: " + SystemErrorText(errorNumber),
-        mkError);
+    Dialog.ShowMessageDialog(caption, ComposeMessage(what, {path, SystemErrorText(errorNumber)}),
+                             mkError);
 }
 
 bool TSignatureFile::WriteSignature(const std::string& id, const TTextLines& lines) {
@@ -64,11 +64,15 @@ bool TSignatureFile::WriteScrambled(const std::string& path, const TTextLines& l
     int errorNumber = 0;
     if (WriteFileAtomically(path, writeLines, beside, stage, errorNumber)) return true;
     if (stage == TWriteStage::Create) {
-        ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File creation failed"),
-                    "Cannot create file", path, errorNumber);
+        ShowFailure(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File creation failed"),
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot create file\r%1\rReason: %2"), path,
+            errorNumber);
     } else {
-        ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File write failed"),
-                    "Cannot write to file", path, errorNumber);
+        ShowFailure(
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File write failed"),
+            QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot write to file\r%1\rReason: %2"),
+            path, errorNumber);
     }
     return false;
 }
@@ -87,11 +91,15 @@ TSignatureFile::TRead TSignatureFile::ReadSignatureFile(const std::string& id, s
     if (!ReadWholeFile(path, kMaxSignatureFileBytes, text, openFailed, errorNumber)) {
         if (errorNumber == EFBIG) return TRead::TooLarge;
         if (openFailed) {
-            ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
-                        "Cannot open file", path, errorNumber);
+            ShowFailure(
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File open failed"),
+                QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot open file\r%1\rReason: %2"),
+                path, errorNumber);
         } else {
             ShowFailure(QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: File read failed"),
-                        "Cannot read from file", path, errorNumber);
+                        QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                          "Cannot read from file\r%1\rReason: %2"),
+                        path, errorNumber);
         }
         return TRead::Failed;
     }

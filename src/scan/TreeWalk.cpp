@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Translation.h"
 #include "scan/CheckOutcome.h"
 #include "scan/ListingParser.h"
 
@@ -118,22 +119,34 @@ TWalkEnd WalkTree(TFtpClient& client, const std::string& root, const TWalkLimits
 std::string WalkBoundText(TWalkEnd end, const TWalkLimits& limits) {
     switch (end) {
         case TWalkEnd::TooDeep:
-            return "The tree is more than " + std::to_string(limits.MaxDepth) +
-                   " directories deep; it was not compared.";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP(
+                    "orlith::TStatusTexts",
+                    "The tree is more than %1 directories deep; it was not compared."),
+                {std::to_string(limits.MaxDepth)});
         case TWalkEnd::TooManyDirectories:
-            return "The tree holds more than " + std::to_string(limits.MaxDirectories) +
-                   " directories; it was not compared.";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                  "The tree holds more than %1 directories; it was not compared."),
+                {std::to_string(limits.MaxDirectories)});
         case TWalkEnd::TooLarge:
-            return "The listings of the tree came to more than " +
-                   (limits.MaxBytes >= (std::size_t{1} << 20)
-                        ? std::to_string(limits.MaxBytes >> 20) + " MiB"
-                        : std::to_string(limits.MaxBytes) + " bytes") +
-                   "; the tree was not compared.";
+            if (limits.MaxBytes >= (std::size_t{1} << 20))
+                return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                       "The listings of the tree came to more than "
+                                                       "%1 MiB; the tree was not compared."),
+                                     {std::to_string(limits.MaxBytes >> 20)});
+            return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                   "The listings of the tree came to more than %1 "
+                                                   "bytes; the tree was not compared."),
+                                 {std::to_string(limits.MaxBytes)});
         case TWalkEnd::PathTooLong:
             return ListingTooLargeText();
         case TWalkEnd::UnsendableName:
-            return "A directory's name holds a line break and cannot be listed on its own; the "
-                   "tree was not compared.";
+            return ComposeStatus(
+                QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                  "A directory's name holds a line break and cannot "
+                                  "be listed on its own; the tree was not "
+                                  "compared."));
         case TWalkEnd::Listed:
         case TWalkEnd::Failed:
             break;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Translation.h"
 #include "store/ConnectionFiles.h"
 #include "store/ConnectionRecord.h"
 #include "store/DataFolders.h"
@@ -113,9 +114,12 @@ bool TConnectionStore::LoadConnections() {
         Ctx.View.ConnectionsReset();
         Ctx.Dialog.ShowMessageDialog(
             QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Settings unreadable"),
-            "Cannot read the list of connections from the settings "
-            "store.\rReason: " +
-                failure + "\r\rNothing has been changed in it.\r" + kCannotContinueMessage,
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "Cannot read the list of connections from the "
+                                             "settings store.\rReason: %1\r\rNothing has been "
+                                             "changed in it."),
+                           {failure}) +
+                "\r" + ComposeMessage(kCannotContinueMessage),
             mkError);
         return false;
     }
@@ -169,16 +173,22 @@ bool TConnectionStore::LoadConnections() {
     if (lostPasswords > 0)
         Ctx.Dialog.ShowMessageDialog(
             QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Passwords unreadable"),
-            "The stored passwords of " + std::to_string(lostPasswords) +
-                " connection(s) cannot be read: the scrambling key is missing or damaged.\r"
-                "Those connections are not checked until their passwords are entered again.",
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "The stored passwords of %1 connection(s) cannot be "
+                                             "read: the scrambling key is missing or damaged.\r"
+                                             "Those connections are not checked until their "
+                                             "passwords are entered again."),
+                           {std::to_string(lostPasswords)}),
             mkError);
     for (const auto& id : unreadable) {
         if (loadedIDs.contains(id)) continue;
         table.UnreadableIDs += id + ' ';
         Ctx.Dialog.ShowMessageDialog(
             QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Connection unreadable"),
-            "The settings of connection " + id + " cannot be read; they are kept as they are.",
+            ComposeMessage(QT_TRANSLATE_NOOP("orlith::TMessageDialog",
+                                             "The settings of connection %1 cannot be read; they "
+                                             "are kept as they are."),
+                           {id}),
             mkError);
     }
     Ctx.View.ConnectionsReset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Translation.h"
 #include "platform/SystemError.h"
 #include "store/RegistryKeys.h"
 
@@ -40,9 +41,10 @@ TDataFolders ResolveDataFolders(TRegistry& registry) {
 bool ForceFolder(const std::string& path, const std::string& extraMessage, TMessageDialog& dialog) {
     std::error_code ec;
     if (CreateFolder(path, ec)) return true;
-    std::string text =
-        "Cannot create directory\r" + path + "\rReason: " + SystemErrorText(ec.value());
-    if (!extraMessage.empty()) text += "\r\r" + extraMessage;
+    std::string text = ComposeMessage(
+        QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Cannot create directory\r%1\rReason: %2"),
+        {path, SystemErrorText(ec.value())});
+    if (!extraMessage.empty()) text += "\r\r" + ComposeMessage(extraMessage.c_str());
     dialog.ShowMessageDialog(
         QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Error: Directory creation failed"), text,
         mkError);

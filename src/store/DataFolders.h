@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MessageDialog.h"
+#include "core/Translation.h"
 #include "store/Registry.h"
 
 namespace orlith {
@@ -22,7 +23,7 @@ struct TDataFolders {
 TDataFolders ResolveDataFolders(TRegistry& registry);
 
 inline constexpr const char* kCannotContinueMessage =
-    "Orlith cannot continue and will be shut down.";
+    QT_TRANSLATE_NOOP("orlith::TMessageDialog", "Orlith cannot continue and will be shut down.");
 
 // Makes sure the folder and its parents exist. On failure shows the reason (and the
 // extra message when there is one) and returns false.

@@ -5,6 +5,10 @@
 #include <map>
 #include <utility>
 
+#include "exchange/ImportReport.h"
+#include "scan/CheckOutcome.h"
+#include "support/TestEnvironment.h"
+#include "ui/controls/EngineTranslation.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
@@ -26,7 +30,28 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
 
+    // The question the engine asks before it deletes the one connection it holds.
+    static std::string DeleteQuestion(const std::string& name) {
+        test::TEngineFixture f;
+        TNewConnectionFields fields;
+        fields.ConnectionName = name;
+        fields.FTPHost = "ftp.example.org";
+        f.Engine->NewConnection(fields);
+        TOrlithTestAccess::StartupComplete(*f.Engine) = true;
+        f.Dialog.Answers = {mrNo};
+        f.Engine->DeleteSelectedConnection();
+        return f.Dialog.Shown.empty() ? std::string() : f.Dialog.Shown.back().Text;
+    }
+
+    static QStringList LabelTexts(const TMessageDialogWindow& dialog) {
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        return labels;
+    }
+
 private slots:
+    void initTestCase() { TranslateEngineTexts(); }
+
     void SizeFollowsTheTextWithinItsBounds_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("screen");
@@ -212,14 +237,40 @@ private slots:
         dialog.Prepare(caption.toStdString(), text.toStdString(), mkConfirm, kScreen);
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(dialog.windowTitle(), shownCaption);
-        QStringList labels;
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        const QStringList labels = LabelTexts(dialog);
         QVERIFY2(labels.contains(shownText), qPrintable(labels.join(u'|')));
         QStringList buttons;
         for (const TImageButton* button : dialog.findChildren<TImageButton*>())
             if (button->isVisibleTo(&dialog)) buttons << button->text();
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    }
+
+    // The engine's texts built with values come in the user's language with the values in
+    // their places, a "%" in a value staying as it is; the message window shows them as they
+    // come.
+    void EngineTextsWithValuesShowInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("import") << QString::fromUtf8(
+            "Beim Import traten Fehler auf.\n2 Verbindungen wurden importiert.\n\nMehr dazu in "
+            "der Datei /tmp/%1.txt");
+        QTest::newRow("check") << "Die Pr\u00fcfung wurde nach 5 Minuten beendet.";
+        QTest::newRow("question") << "Die Verbindung %2 & %1 wirklich l\u00f6schen?";
+    }
+    void EngineTextsWithValuesShowInTheUsersLanguage() {
+        QFETCH(QString, shown);
+        const std::string tag = QTest::currentDataTag();
+        TFewGermanTexts german;
+        QCoreApplication::installTranslator(&german);
+        const std::string text = tag == "import"
+                                     ? ImportSummary(2, false, true, "/tmp/%1.txt", 0).Text
+                                 : tag == "check" ? CheckTimeLimitText(5)
+                                                  : DeleteQuestion("%2 & %1");
+        TMessageDialogWindow dialog;
+        dialog.Prepare("Caption", text, mkConfirm, kScreen);
+        QCoreApplication::removeTranslator(&german);
+        const QStringList labels = LabelTexts(dialog);
+        QVERIFY2(labels.contains(shown), qPrintable(labels.join(u'|')));
     }
 
 private:
@@ -237,6 +288,17 @@ private:
                  QString::fromUtf8("Es l\u00e4uft schon ein Import.\rBitte warten.")},
                 {{"orlith::TMessageDialog", "Error: File open failed"},
                  QString::fromUtf8("Fehler: Datei nicht ge\u00f6ffnet")},
+                {{"orlith::TMessageDialog", "Errors occurred during the import."},
+                 QStringLiteral("Beim Import traten Fehler auf.")},
+                {{"orlith::TMessageDialog", "%1 connections have been imported."},
+                 QStringLiteral("%1 Verbindungen wurden importiert.")},
+                {{"orlith::TMessageDialog", "For more information please see file %1"},
+                 QStringLiteral("Mehr dazu in der Datei %1")},
+                {{"orlith::TStatusTexts",
+                  "The check took longer than its limit of %1 minutes and was ended."},
+                 QString::fromUtf8("Die Pr\u00fcfung wurde nach %1 Minuten beendet.")},
+                {{"orlith::TMessageDialog", "Are you sure you want to delete connection %1?"},
+                 QString::fromUtf8("Die Verbindung %1 wirklich l\u00f6schen?")},
                 {{"orlith::TMessageDialogWindow", "Yes"}, QStringLiteral("Ja")},
                 {{"orlith::TMessageDialogWindow", "No"}, QStringLiteral("Nein")},
             };
