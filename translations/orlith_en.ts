@@ -1988,6 +1988,74 @@
         <source>Idle</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted (%1). Its SHA-256 fingerprint is %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check was aborted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SFTP server at %1 sent fewer than %2 bytes of listing in %3 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SFTP server at %1 did not answer within %2 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer from the SFTP server at %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SSH handshake with %1 failed: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server at %1 does not offer SFTP: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server at %1 showed no host key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s %1 host key %2 is not trusted: it is neither in %3 nor the connection&apos;s fingerprint. Nothing was sent. If it is the server&apos;s key, trust it with SSHFingerprint=%2 or add it to ~/.ssh/known_hosts (ssh-keyscan).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s host key has CHANGED: it showed the %1 host key %2, which %3 does not hold for it. Someone may be listening in; nothing was sent. If it is the server&apos;s key, trust it with SSHFingerprint=%2 or add it to ~/.ssh/known_hosts (ssh-keyscan).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server&apos;s %1 host key %2 could not be checked: %3. If it is the server&apos;s key, trust it with SSHFingerprint=%2 or add it to ~/.ssh/known_hosts (ssh-keyscan).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be opened with the connection&apos;s password as its passphrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no key file, password or ssh-agent to log in to %1 with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SFTP server at %1 refused the login of %2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The directory %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TSummaryPanel</name>

@@ -1,5 +1,6 @@
 #include "scan/FtpTls.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "core/ConnectionFields.h"
@@ -9,7 +10,6 @@
 namespace orlith {
 namespace {
 
-constexpr const char* kRefusedFingerprintLead = "Its SHA-256 fingerprint is ";
 // 32 pairs of hexadecimal digits with a colon between each two.
 constexpr std::size_t kFingerprintLength = 32 * 3 - 1;
 
@@ -52,8 +52,10 @@ std::string TlsUnavailableText(const std::string& error) {
 
 std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool dataConnection) {
     if (handshake.CertificateRefused)
-        return "The server's certificate is not trusted (" + handshake.Error + "). " +
-               kRefusedFingerprintLead + handshake.Fingerprint + ".";
+        return ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The server's certificate is not trusted (%1). Its "
+                                               "SHA-256 fingerprint is %2."),
+                             {handshake.Error, handshake.Fingerprint});
     if (handshake.Result == TIoResult::TimedOut)
         return ComposeStatus(
             dataConnection
@@ -76,11 +78,20 @@ std::string TlsHandshakeText(const TTlsHandshake& handshake, int timeoutMs, bool
         {reason});
 }
 
+// Found by its own form, so that the status text may be in any language.
 std::string RefusedCertificateFingerprint(const std::string& statusText) {
-    const std::size_t lead = statusText.find(kRefusedFingerprintLead);
-    if (lead == std::string::npos) return {};
-    const std::size_t start = lead + std::string_view(kRefusedFingerprintLead).size();
-    return NormalizeTlsFingerprint(statusText.substr(start, kFingerprintLength)).value_or("");
+    const auto fingerprintAt = [&statusText](std::size_t start) {
+        for (std::size_t i = 0; i < kFingerprintLength; ++i) {
+            const char c = statusText[start + i];
+            if (i % 3 == 2 ? c != ':' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+        }
+        return true;
+    };
+    for (std::size_t start = 0; start + kFingerprintLength <= statusText.size(); ++start)
+        if (fingerprintAt(start))
+            return NormalizeTlsFingerprint(statusText.substr(start, kFingerprintLength))
+                .value_or("");
+    return {};
 }
 
 }  // namespace orlith

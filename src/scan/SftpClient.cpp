@@ -5,6 +5,7 @@
 
 #include "core/ProtocolFields.h"
 #include "core/Text.h"
+#include "core/Translation.h"
 
 namespace orlith {
 namespace {
@@ -16,23 +17,21 @@ std::string Seconds(int milliseconds) {
     return std::to_string((milliseconds + 999) / 1000);
 }
 
-constexpr std::string_view kTrustLead = " If it is the server's key, trust it with SSHFingerprint=";
+constexpr std::string_view kSha256Mark = "SHA256:";
 // "SHA256:" and 43 characters of base64.
 constexpr std::size_t kSshFingerprintLength = 50;
 
-std::string HowToTrust(const TSshHostKey& key) {
-    return std::string(kTrustLead) + key.Fingerprint +
-           " or add it to ~/.ssh/known_hosts (ssh-keyscan).";
-}
-
 }  // namespace
 
+// Found by its own form, so that the status text may be in any language.
 std::string RefusedHostKeyFingerprint(const std::string& statusText) {
-    const std::size_t lead = statusText.find(kTrustLead);
-    if (lead == std::string::npos) return {};
-    return NormalizeSshFingerprint(
-               statusText.substr(lead + kTrustLead.size(), kSshFingerprintLength))
-        .value_or("");
+    for (std::size_t at = statusText.find(kSha256Mark); at != std::string::npos;
+         at = statusText.find(kSha256Mark, at + 1)) {
+        if (auto fingerprint =
+                NormalizeSshFingerprint(statusText.substr(at, kSshFingerprintLength)))
+            return *fingerprint;
+    }
+    return {};
 }
 
 std::string UserKnownHostsFile() {
@@ -47,14 +46,18 @@ std::string TSftpClient::Where() const {
 void TSftpClient::Fail(TSftpFailure failure, const std::string& text) {
     Failed = failure;
     if (AbortSignal.Raised()) {
-        Text = "The check was aborted.";
+        Text = ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The check was aborted."));
     } else if (Watchdog && Watchdog->Expired() && SlowListing) {
-        Text = "The SFTP server at " + Where() + " sent fewer than " +
-               std::to_string(Limits.MinListingBytes) + " bytes of listing in " +
-               Seconds(Limits.ListingRateWindowMs) + " seconds.";
+        Text = ComposeStatus(
+            QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                              "The SFTP server at %1 sent fewer than %2 bytes of "
+                              "listing in %3 seconds."),
+            {Where(), std::to_string(Limits.MinListingBytes), Seconds(Limits.ListingRateWindowMs)});
     } else if (Watchdog && Watchdog->Expired()) {
-        Text = "The SFTP server at " + Where() + " did not answer within " +
-               Seconds(Limits.ReadTimeoutMs) + " seconds.";
+        Text = ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                               "The SFTP server at %1 did not answer within %2 "
+                                               "seconds."),
+                             {Where(), Seconds(Limits.ReadTimeoutMs)});
     } else {
         Text = CutAtCharacter(CollapseReplyText(text), kMaxFailureTextBytes);
     }
@@ -80,7 +83,10 @@ bool TSftpClient::Connect() {
     std::string error;
     if (TTcpSocket::Connect(Login.Host, Login.Port, Limits.ConnectTimeoutMs, AbortSignal, socket,
                             error) != TIoResult::Ok) {
-        Fail(TSftpFailure::NoAnswer, "No answer from the SFTP server at " + Where() + ": " + error);
+        Fail(TSftpFailure::NoAnswer,
+             ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                             "No answer from the SFTP server at %1: %2"),
+                           {Where(), error}));
         return false;
     }
     {
@@ -98,12 +104,16 @@ bool TSftpClient::Connect() {
     bool ready = false;
     if (!Ssh->Start(socket.Release(), Login.Host, Login.Port, Limits.ReadTimeoutMs)) {
         Fail(TSftpFailure::NoAnswer,
-             "The SSH handshake with " + Where() + " failed: " + Ssh->Error() + ".");
+             ComposeStatus(
+                 QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The SSH handshake with %1 failed: %2."),
+                 {Where(), Ssh->Error()}));
     } else if (VerifyHostKey() && LogIn()) {
         ready = Ssh->OpenSftp();
         if (!ready)
             Fail(TSftpFailure::LoginRefused,
-                 "The server at " + Where() + " does not offer SFTP: " + Ssh->Error() + ".");
+                 ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                 "The server at %1 does not offer SFTP: %2."),
+                               {Where(), Ssh->Error()}));
     }
     Watchdog->Disarm();
     if (!ready) Disconnect();
@@ -113,36 +123,48 @@ bool TSftpClient::Connect() {
 bool TSftpClient::VerifyHostKey() {
     const TSshHostKey key = Ssh->HostKey();
     if (key.Fingerprint.empty()) {
-        Fail(TSftpFailure::NoAnswer, "The server at " + Where() + " showed no host key.");
+        Fail(TSftpFailure::NoAnswer,
+             ComposeStatus(
+                 QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The server at %1 showed no host key."),
+                 {Where()}));
         return false;
     }
     // A fingerprint chosen for this connection speaks louder than the file.
     if (!Login.TrustedFingerprint.empty() && key.Fingerprint == Login.TrustedFingerprint)
         return true;
-    const std::string named = key.Type + " host key " + key.Fingerprint;
     switch (Ssh->CheckKnownHosts(Login.KnownHostsFile)) {
         case TKnownHost::Known:
             return true;
         case TKnownHost::Unknown:
-            Fail(TSftpFailure::LoginRefused, "The server's " + named +
-                                                 " is not trusted: it is neither in " +
-                                                 Login.KnownHostsFile +
-                                                 " nor the connection's fingerprint. Nothing was "
-                                                 "sent." +
-                                                 HowToTrust(key));
+            Fail(TSftpFailure::LoginRefused,
+                 ComposeStatus(QT_TRANSLATE_NOOP(
+                                   "orlith::TStatusTexts",
+                                   "The server's %1 host key %2 is not trusted: it is neither in "
+                                   "%3 nor the connection's fingerprint. Nothing was sent. If it "
+                                   "is the server's key, trust it with SSHFingerprint=%2 or add "
+                                   "it to ~/.ssh/known_hosts (ssh-keyscan)."),
+                               {key.Type, key.Fingerprint, Login.KnownHostsFile}));
             return false;
         case TKnownHost::Changed:
             Fail(TSftpFailure::LoginRefused,
-                 "The server's host key has CHANGED: it showed the " + named + ", which " +
-                     Login.KnownHostsFile +
-                     " does not hold for it. Someone may be listening in; nothing was sent." +
-                     HowToTrust(key));
+                 ComposeStatus(QT_TRANSLATE_NOOP(
+                                   "orlith::TStatusTexts",
+                                   "The server's host key has CHANGED: it showed the %1 host key "
+                                   "%2, which %3 does not hold for it. Someone may be listening "
+                                   "in; nothing was sent. If it is the server's key, trust it "
+                                   "with SSHFingerprint=%2 or add it to ~/.ssh/known_hosts "
+                                   "(ssh-keyscan)."),
+                               {key.Type, key.Fingerprint, Login.KnownHostsFile}));
             return false;
         case TKnownHost::Unreadable:
             break;
     }
-    Fail(TSftpFailure::LoginRefused, "The server's " + named + " could not be checked: " +
-                                         Ssh->Error() + "." + HowToTrust(key));
+    Fail(TSftpFailure::LoginRefused,
+         ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                         "The server's %1 host key %2 could not be checked: %3. If "
+                                         "it is the server's key, trust it with SSHFingerprint=%2 "
+                                         "or add it to ~/.ssh/known_hosts (ssh-keyscan)."),
+                       {key.Type, key.Fingerprint, Ssh->Error()}));
     return false;
 }
 
@@ -154,8 +176,10 @@ bool TSftpClient::LogIn() {
             Ssh->LoginWithKeyFile(Login.Username, Login.KeyFile, Login.Password);
         if (keyLogin == TKeyLogin::Locked) {
             Fail(TSftpFailure::LoginRefused,
-                 "The key file " + Login.KeyFile +
-                     " could not be opened with the connection's password as its passphrase.");
+                 ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                 "The key file %1 could not be opened with the "
+                                                 "connection's password as its passphrase."),
+                               {Login.KeyFile}));
             return false;
         }
         done = keyLogin == TKeyLogin::Done;
@@ -165,13 +189,17 @@ bool TSftpClient::LogIn() {
         done = Ssh->LoginWithAgent(Login.Username);
     } else {
         Fail(TSftpFailure::LoginRefused,
-             "There is no key file, password or ssh-agent to log in to " + Where() + " with.");
+             ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                             "There is no key file, password or ssh-agent to log "
+                                             "in to %1 with."),
+                           {Where()}));
         return false;
     }
     if (!done)
-        Fail(TSftpFailure::LoginRefused, "The SFTP server at " + Where() +
-                                             " refused the login of " + Login.Username + ": " +
-                                             Ssh->Error() + ".");
+        Fail(TSftpFailure::LoginRefused,
+             ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                             "The SFTP server at %1 refused the login of %2: %3."),
+                           {Where(), Login.Username, Ssh->Error()}));
     return done;
 }
 
@@ -184,12 +212,17 @@ bool TSftpClient::EnterDirectory(const std::string& directory, std::string& abso
         });
     // A listing stopped at its first entry is an open directory.
     if (opened == TSftpStatus::Done || opened == TSftpStatus::Stopped) return true;
-    const std::string why = opened == TSftpStatus::Denied    ? "permission denied"
-                            : opened == TSftpStatus::Missing ? "no such directory"
-                                                             : Ssh->Error();
+    const std::string why =
+        opened == TSftpStatus::Denied
+            ? ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "permission denied"))
+        : opened == TSftpStatus::Missing
+            ? ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts", "no such directory"))
+            : Ssh->Error();
     Fail(opened == TSftpStatus::Failed ? TSftpFailure::ListFailed
                                        : TSftpFailure::DirectoryUnreadable,
-         "The directory " + directory + " cannot be read: " + why + ".");
+         ComposeStatus(
+             QT_TRANSLATE_NOOP("orlith::TStatusTexts", "The directory %1 cannot be read: %2."),
+             {directory, why}));
     return false;
 }
 

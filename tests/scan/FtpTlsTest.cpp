@@ -14,6 +14,7 @@
 #include "ftp/TestFtpServers.h"
 #include "scan/FtpClient.h"
 #include "scan/FtpTls.h"
+#include "scan/SftpClient.h"
 
 namespace orlith::test {
 namespace {
@@ -480,6 +481,35 @@ TEST(FtpTlsTextTest, StayWithinTheStatusTextBound) {
     refused.Error = "unable to get local issuer certificate";
     refused.Fingerprint = std::string(95, 'A');
     EXPECT_LE(TlsHandshakeText(refused, 30'000, false).size(), 300u);
+}
+
+// The settings page offers to trust the key a refusal names, in whatever language the status
+// text was written; a text naming no key offers nothing.
+TEST(RefusedFingerprints, AreFoundByTheirFormInAnyLanguage) {
+    const std::string certificate =
+        "9F:86:D0:81:88:4C:7D:65:9A:2F:EA:A0:C5:5A:D0:15:A3:BF:4F:1B:2B:0B:82:2C:D1:5D:6C:15:B0:"
+        "F0:0A:08";
+    const std::string hostKey = "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s";
+    const struct {
+        std::string Text;
+        std::string Certificate;
+        std::string HostKey;
+    } cases[] = {
+        {"The server's certificate is not trusted (self-signed certificate). Its SHA-256 "
+         "fingerprint is " +
+             certificate + ".",
+         certificate, ""},
+        {"Zertifikat " + certificate + " abgelehnt.", certificate, ""},
+        {"Der ssh-ed25519-Schluessel " + hostKey + " ist unbekannt (SHA256:kurz).", "", hostKey},
+        {"SHA256:kurz, dann " + hostKey, "", hostKey},
+        {"The SFTP server at h:22 refused the login of u: Access denied.", "", ""},
+        {"A:B:" + certificate.substr(0, 40), "", ""},
+    };
+    for (const auto& [text, expectedCertificate, expectedHostKey] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RefusedCertificateFingerprint(text), expectedCertificate);
+        EXPECT_EQ(RefusedHostKeyFingerprint(text), expectedHostKey);
+    }
 }
 
 }  // namespace
