@@ -2056,6 +2056,10 @@
         <source>The directory %1 cannot be read: %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The key file %1 cannot be read as a private key without a passphrase.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orlith::TSummaryPanel</name>

@@ -151,10 +151,7 @@ TKeyLogin TSshSession::LoginWithKeyFile(const std::string& user, const std::stri
     const int imported =
         ssh_pki_import_privkey_file(keyFile.c_str(), nullptr, GivePassphrase, &ask, &key);
     if (imported != SSH_OK) {
-        if (ask.Asked && !passphrase.empty()) return TKeyLogin::Locked;
-        State->Failure =
-            "the key file " + keyFile + " cannot be read as a private key without a passphrase";
-        return TKeyLogin::Unreadable;
+        return ask.Asked && !passphrase.empty() ? TKeyLogin::Locked : TKeyLogin::Unreadable;
     }
     ssh_options_set(State->Session, SSH_OPTIONS_USER, user.c_str());
     const bool done = ssh_userauth_publickey(State->Session, nullptr, key) == SSH_AUTH_SUCCESS;

@@ -182,6 +182,14 @@ bool TSftpClient::LogIn() {
                                {Login.KeyFile}));
             return false;
         }
+        if (keyLogin == TKeyLogin::Unreadable) {
+            Fail(TSftpFailure::LoginRefused,
+                 ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                 "The key file %1 cannot be read as a private key "
+                                                 "without a passphrase."),
+                               {Login.KeyFile}));
+            return false;
+        }
         done = keyLogin == TKeyLogin::Done;
     } else if (!Login.Password.empty()) {
         done = Ssh->LoginWithPassword(Login.Username, Login.Password);
