@@ -174,20 +174,16 @@ bool TSftpClient::LogIn() {
         // The password opens an encrypted key; it is never offered to the server beside it.
         const TKeyLogin keyLogin =
             Ssh->LoginWithKeyFile(Login.Username, Login.KeyFile, Login.Password);
-        if (keyLogin == TKeyLogin::Locked) {
-            Fail(TSftpFailure::LoginRefused,
-                 ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
-                                                 "The key file %1 could not be opened with the "
-                                                 "connection's password as its passphrase."),
-                               {Login.KeyFile}));
-            return false;
-        }
-        if (keyLogin == TKeyLogin::Unreadable) {
-            Fail(TSftpFailure::LoginRefused,
-                 ComposeStatus(QT_TRANSLATE_NOOP("orlith::TStatusTexts",
-                                                 "The key file %1 cannot be read as a private key "
-                                                 "without a passphrase."),
-                               {Login.KeyFile}));
+        if (keyLogin == TKeyLogin::Locked || keyLogin == TKeyLogin::Unreadable) {
+            const char* why = keyLogin == TKeyLogin::Locked
+                                  ? QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                      "The key file %1 could not be opened with "
+                                                      "the connection's password as its "
+                                                      "passphrase.")
+                                  : QT_TRANSLATE_NOOP("orlith::TStatusTexts",
+                                                      "The key file %1 cannot be read as a "
+                                                      "private key without a passphrase.");
+            Fail(TSftpFailure::LoginRefused, ComposeStatus(why, {Login.KeyFile}));
             return false;
         }
         done = keyLogin == TKeyLogin::Done;
