@@ -56,7 +56,9 @@ private slots:
         // The page colour, not a default grey, right of the text.
         QCOMPARE(image.pixelColor(dialog.width() - 8, 8), Colours().Page);
 
-        const QString folder = QStringLiteral(ORLITH_SCREENSHOTS_DIR);
+        // scripts/screenshots names the folder of its light or dark run.
+        const QString folder =
+            qEnvironmentVariable("ORLITH_SCREENSHOTS", QStringLiteral(ORLITH_SCREENSHOTS_DIR));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(image.save(folder + QLatin1Char('/') + picture + QStringLiteral(".png")));
     }
