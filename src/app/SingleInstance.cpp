@@ -28,18 +28,27 @@ std::unique_ptr<TSingleInstance> TSingleInstance::Claim(const std::filesystem::p
 TSingleInstance::TSingleInstance(TInstanceLock lock, QLocalServer* server)
     : Lock(std::move(lock)), Server(server) {
     Server->setParent(this);
-    connect(Server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = Server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine() && socket->bytesAvailable() < kLongestMessage) return;
-                const QByteArray message = socket->readLine(kLongestMessage).trimmed();
-                socket->disconnectFromServer();
-                if (message == kUninstallerMessage) emit StopRequested();
-                if (message == kShowMessage) emit ShowRequested();
-            });
-        }
-    });
+}
+
+void TSingleInstance::StartAnswering() {
+    connect(Server, &QLocalServer::newConnection, this, &TSingleInstance::AnswerPendingConnections);
+    AnswerPendingConnections();
+}
+
+void TSingleInstance::AnswerPendingConnections() {
+    while (QLocalSocket* socket = Server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const auto answer = [this, socket] {
+            if (!socket->canReadLine() && socket->bytesAvailable() < kLongestMessage) return;
+            const QByteArray message = socket->readLine(kLongestMessage).trimmed();
+            socket->disconnectFromServer();
+            if (message == kUninstallerMessage) emit StopRequested();
+            if (message == kShowMessage) emit ShowRequested();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, answer);
+        // A waiting message may already be read in, and no readyRead comes for it again.
+        answer();
+    }
 }
 
 TSingleInstance::~TSingleInstance() {

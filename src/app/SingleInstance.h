@@ -28,12 +28,17 @@ public:
 
     ~TSingleInstance() override;
 
+    // Until this call messages wait in the socket: a request that came while nothing was
+    // connected to the signals would be lost.
+    void StartAnswering();
+
 signals:
     void ShowRequested();
     void StopRequested();
 
 private:
     TSingleInstance(TInstanceLock lock, QLocalServer* server);
+    void AnswerPendingConnections();
 
     TInstanceLock Lock;
     QLocalServer* Server;

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     TOrlithApp app;
     QObject::connect(instance.get(), &TSingleInstance::ShowRequested, [&app] { app.Open(); });
     QObject::connect(instance.get(), &TSingleInstance::StopRequested, [&app] { app.Stop(); });
+    instance->StartAnswering();
     const TStopSignals endOfSession([&app](int) { app.EndSession(); });
     // The session manager may end the program after this without another word.
     QObject::connect(&application, &QGuiApplication::commitDataRequest,
