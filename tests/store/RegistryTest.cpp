@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -12,69 +11,11 @@
 #include "core/Bytes.h"
 #include "store/Registry.h"
 #include "store/SettingsStore.h"
+#include "support/RawStore.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
 namespace {
-
-// Another program's plain connection to the store file.
-class TRawStore {
-public:
-    explicit TRawStore(const std::filesystem::path& file) {
-        std::filesystem::create_directories(file.parent_path());
-        sqlite3_open(file.c_str(), &Db);
-        sqlite3_busy_timeout(Db, 5000);
-    }
-    ~TRawStore() { sqlite3_close(Db); }
-    TRawStore(const TRawStore&) = delete;
-    TRawStore& operator=(const TRawStore&) = delete;
-
-    void Run(const std::string& sql) {
-        EXPECT_EQ(sqlite3_exec(Db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(Db) << " in " << sql;
-    }
-
-    // The rows' columns as text, joined by '|'.
-    std::vector<std::string> Rows(const std::string& query) {
-        std::vector<std::string> rows;
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(Db, query.c_str(), -1, &stmt, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(Db);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                row += (column > 0 ? "|" : "") + std::string(text ? text : "");
-            }
-            rows.push_back(row);
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-private:
-    sqlite3* Db = nullptr;
-};
-
-// A store as earlier versions wrote it: values keyed by their key's path. A value may name
-// its key in other letter case (written through a key opened so); "Gone" is a value left
-// after another program deleted its key.
-constexpr const char* kEarlierStore =
-    "PRAGMA journal_mode=WAL;"
-    "CREATE TABLE reg_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-    "CREATE TABLE reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE,"
-    " type INTEGER, data BLOB, PRIMARY KEY(key, name));"
-    "INSERT INTO reg_keys VALUES('Software'), ('Software\\Orlith'),"
-    " ('Software\\Orlith\\Connections'), ('Software\\Orlith\\Connections\\A1B2C3'),"
-    " ('Software\\Orlith\\Connections\\A1B2C3\\Sub'), ('Other');"
-    "INSERT INTO reg_values VALUES"
-    " ('Software\\Orlith', 'ConnectionIDs', 1, X'4131423243330A'),"
-    " ('software\\orlith\\connections\\a1b2c3', 'Host', 1, X'66747000'),"
-    " ('Software\\Orlith\\Connections\\A1B2C3', 'Port', 4, X'15000000'),"
-    " ('Software\\Orlith\\Connections\\A1B2C3', 'Password', 3, X'00FF10'),"
-    " ('Software\\Orlith\\Connections\\A1B2C3\\Sub', 'Empty', 1, X''),"
-    " ('Other', 'Text', 1, X'61'),"
-    " ('Gone', 'Left', 4, X'01000000');";
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -302,39 +243,15 @@ TEST_F(RegistryTest, AnUnopenableStoreReportsWhy) {
     EXPECT_FALSE(error.empty());
 }
 
-// Each value as "name|type|data".
-std::vector<std::string> Described(const std::vector<TRegistryValue>& values) {
-    std::vector<std::string> described;
-    for (const auto& value : values)
-        described.push_back(value.Name + "|" + std::to_string(static_cast<int>(value.Type)) + "|" +
-                            value.Data);
-    return described;
-}
-
 TEST_F(RegistryTest, AStoreOfTheEarlierLayoutOpensWithEveryValueKept) {
-    using namespace std::string_literals;
-    TRawStore(Home.StoreFile()).Run(kEarlierStore);
+    test::WriteEarlierStore(Home.StoreFile());
     auto registry = Open();
     ASSERT_TRUE(registry);
-    const std::pair<const char*, std::vector<std::string>> keys[] = {
-        {"Software", {}},
-        {"software\\ORLITH", {"ConnectionIDs|1|A1B2C3\n"}},
-        {"Software\\Orlith\\Connections", {}},
-        {"Software\\Orlith\\Connections\\A1B2C3",
-         {"Host|1|ftp\0"s, "Password|3|\x00\xff\x10"s, "Port|4|\x15\0\0\0"s}},
-        {"Software\\Orlith\\Connections\\A1B2C3\\Sub", {"Empty|1|"}},
-        {"Other", {"Text|1|a"}},
-    };
-    for (const auto& [path, values] : keys) {
-        SCOPED_TRACE(path);
-        auto key = registry->OpenKey(path, false);
-        ASSERT_TRUE(key);
-        EXPECT_EQ(Described(key->ReadAllValues()), values);
-    }
+    test::ExpectEarlierStoreValues(*registry);
     EXPECT_EQ(
         registry->OpenKey("Software\\Orlith\\Connections\\A1B2C3", false)->ReadInteger("port"), 21);
 
-    TRawStore raw(Home.StoreFile());
+    test::TRawStore raw(Home.StoreFile());
     EXPECT_EQ(raw.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
               (std::vector<std::string>{"reg_keys", "reg_values"}));
     EXPECT_EQ(raw.Rows("SELECT path FROM reg_keys ORDER BY path"),
@@ -348,8 +265,7 @@ TEST_F(RegistryTest, AStoreOfTheEarlierLayoutOpensWithEveryValueKept) {
     EXPECT_TRUE(registry->DeleteKey("software\\orlith\\CONNECTIONS\\a1b2c3"));
     EXPECT_FALSE(registry->KeyExists("Software\\Orlith\\Connections\\A1B2C3\\Sub"));
     EXPECT_TRUE(registry->KeyExists("Software\\Orlith\\Connections"));
-    EXPECT_EQ(registry->OpenKey("Software\\Orlith", false)->ReadString("ConnectionIDs"),
-              "A1B2C3\n");
+    EXPECT_EQ(registry->OpenKey("Software\\Orlith", false)->ReadString("Notes"), "A1B2C3\n");
     EXPECT_TRUE(
         registry->OpenKey("Software\\Orlith\\Connections\\A1B2C3", true)->ReadAllValues().empty());
 }
@@ -368,12 +284,12 @@ TEST_F(RegistryTest, AStoreOfAnUnknownLayoutIsAnOpenErrorAndKeepsItsData) {
     for (const auto& [what, schema] : layouts) {
         SCOPED_TRACE(what);
         test::TTempHome home;
-        TRawStore(home.StoreFile())
+        test::TRawStore(home.StoreFile())
             .Run(std::string(schema) + "INSERT INTO reg_keys(path) VALUES('K');");
         std::string error;
         EXPECT_EQ(TRegistry::Open(home.StoreFile(), error), nullptr);
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(TRawStore(home.StoreFile()).Rows("SELECT path FROM reg_keys"),
+        EXPECT_EQ(test::TRawStore(home.StoreFile()).Rows("SELECT path FROM reg_keys"),
                   std::vector<std::string>{"K"});
     }
 }
@@ -394,8 +310,8 @@ TEST_F(RegistryTest, AStoreAnotherProgramIsWritingIsConvertedAfterItsWrite) {
     for (const auto& [what, write] : writes) {
         SCOPED_TRACE(what);
         test::TTempHome home;
-        TRawStore other(home.StoreFile());
-        other.Run(kEarlierStore);
+        test::WriteEarlierStore(home.StoreFile());
+        test::TRawStore other(home.StoreFile());
         other.Run(std::string("BEGIN IMMEDIATE;") + write);
         std::thread commit([&other] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
