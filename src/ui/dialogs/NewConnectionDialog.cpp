@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "core/ProtocolFields.h"
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldName.h"
+#include "ui/controls/FileDialog.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
@@ -399,8 +399,8 @@ void TNewConnectionDialog::BrowseForKey() {
     if (!BrowseKey->isEnabled()) return;
     const QString current = Text(*KeyFile);
     const QString start = current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : current;
-    const QString picked = QFileDialog::getOpenFileName(this, tr("Select Private Key File"), start,
-                                                        tr("All files (*)"));
+    const QString picked =
+        AskOpenFile(this, tr("Select Private Key File"), start, tr("All files (*)"));
     if (!picked.isEmpty()) KeyFile->Edit().setText(picked);
 }
 

@@ -1,7 +1,6 @@
 #include "ui/dialogs/ProgramOptionsDialog.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldName.h"
 #include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/FileDialog.h"
 #include "ui/controls/FramedEdit.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
@@ -364,10 +364,9 @@ void TProgramOptionsDialog::SoundFieldChanged() {
 void TProgramOptionsDialog::BrowseForSound() {
     StopTestSound();
     QCoreApplication::processEvents();
-    const QString picked =
-        QFileDialog::getOpenFileName(this, tr("Select Audio File for Default Notification Sound"),
-                                     Field(fdDefaultSoundFile).text(),
-                                     tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
+    const QString picked = AskOpenFile(this, tr("Select Audio File for Default Notification Sound"),
+                                       Field(fdDefaultSoundFile).text(),
+                                       tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif)"));
     if (!picked.isEmpty()) Field(fdDefaultSoundFile).setText(picked);
 }
 

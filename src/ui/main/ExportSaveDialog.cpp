@@ -6,6 +6,7 @@
 #include <array>
 
 #include "exchange/ExportFileChoice.h"
+#include "ui/controls/FileDialog.h"
 
 namespace orlith {
 namespace {
@@ -33,6 +34,7 @@ QString AskExportFile(QWidget* parent, const QString& folder, const QString& pro
     save.setAcceptMode(QFileDialog::AcceptSave);
     save.setOption(QFileDialog::DontConfirmOverwrite);
     save.selectFile(proposedName);
+    GiveFileDialogRoom(save);
     if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) return {};
     // The type the user left chosen decides a name typed without an extension.
     const auto chosen = std::max<qsizetype>(0, filters.indexOf(save.selectedNameFilter()));

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include "ui/controls/BitCheckBox.h"
 #include "ui/controls/FieldName.h"
 #include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/FileDialog.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/Palette.h"
@@ -596,9 +596,9 @@ void TSettingsPage::BrowseForSound() {
     QCoreApplication::processEvents();
     const QString current = SoundFile->text();
     const QString start = current.isEmpty() || current == kPlaceholder ? LastSoundFolder : current;
-    const QString picked = QFileDialog::getOpenFileName(
-        this, tr("Select Audio File for Notification Sound"), start,
-        tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif *.ogg *.oga *.flac)"));
+    const QString picked =
+        AskOpenFile(this, tr("Select Audio File for Notification Sound"), start,
+                    tr("Audio File (*.mid *.rmi *.mp3 *.wav *.snd *.au *.aif *.ogg *.oga *.flac)"));
     if (picked.isEmpty()) return;
     SoundFile->setText(picked);
     LastSoundFolder = QFileInfo(picked).absolutePath();
@@ -608,8 +608,7 @@ void TSettingsPage::BrowseForProgram() {
     if (!BrowseProgram->isEnabled()) return;
     const QString current = LaunchApp->text();
     const QString start = current.isEmpty() ? QStringLiteral("/") : current;
-    const QString picked =
-        QFileDialog::getOpenFileName(this, tr("Select Program File"), start, tr("Programs (*)"));
+    const QString picked = AskOpenFile(this, tr("Select Program File"), start, tr("Programs (*)"));
     if (!picked.isEmpty()) LaunchApp->setText(picked);
 }
 

@@ -2,7 +2,6 @@
 // trusted host key.
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include "scan/SftpClient.h"
 #include "ui/controls/FieldName.h"
 #include "ui/controls/FieldRuleEdit.h"
+#include "ui/controls/FileDialog.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/ImageList.h"
 #include "ui/controls/TextEditMenu.h"
@@ -151,8 +151,8 @@ void TSettingsPage::BrowseForKey() {
     if (!BrowseKey->isEnabled()) return;
     const QString current = KeyFile->text();
     const QString start = current.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : current;
-    const QString picked = QFileDialog::getOpenFileName(this, tr("Select Private Key File"), start,
-                                                        tr("All files (*)"));
+    const QString picked =
+        AskOpenFile(this, tr("Select Private Key File"), start, tr("All files (*)"));
     if (!picked.isEmpty()) KeyFile->setText(picked);
 }
 

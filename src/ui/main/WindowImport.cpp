@@ -1,11 +1,11 @@
 #include "ui/main/WindowImport.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 #include <atomic>
 
 #include "engine/Orlith.h"
+#include "ui/controls/FileDialog.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace orlith {
@@ -17,7 +17,7 @@ TWindowImport::TWindowImport(TOrlith& engine, QWidget& panel, TMessageDialogWind
       Notice(notice) {}
 
 QString TWindowImport::AskFileInDialog(const QString& startFolder) {
-    return QFileDialog::getOpenFileName(
+    return AskOpenFile(
         Panel.window(), QObject::tr("Select Orlith Connection Configuration File"), startFolder,
         QObject::tr("Connection Configuration File (*.txt);;Tab-Separated Values (*.tsv);;"
                     "All Files (*)"));
