@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -13,21 +12,36 @@
 namespace orlith {
 namespace {
 
+// Each key is one small row wherever its path sorts; its values are keyed by the key's
+// number, given in creation order, so a new key's values go in at the end of their index
+// instead of at a random place of a large one.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS reg_keys(path TEXT PRIMARY KEY COLLATE NOCASE);"
-    "CREATE TABLE IF NOT EXISTS reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE,"
-    " type INTEGER, data BLOB, PRIMARY KEY(key, name));";
+    "CREATE TABLE reg_keys(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+    "CREATE TABLE reg_values(key_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+    " type INTEGER, data BLOB, PRIMARY KEY(key_id, name)) WITHOUT ROWID;";
+
+// Earlier versions keyed every value by its key's path. The copy goes in index order, so
+// both new tables are filled from their ends.
+constexpr const char* kConvertFromPaths =
+    "ALTER TABLE reg_values RENAME TO reg_values_by_path;"
+    "ALTER TABLE reg_keys RENAME TO reg_keys_by_path;";
+constexpr const char* kCopyFromPaths =
+    "INSERT INTO reg_keys(path) SELECT path FROM reg_keys_by_path ORDER BY path;"
+    // A value whose key was deleted could not be read and goes with its key.
+    "INSERT INTO reg_values(key_id, name, type, data)"
+    " SELECT k.id, v.name, v.type, v.data FROM reg_values_by_path v"
+    " JOIN reg_keys k ON k.path = v.key ORDER BY v.key, v.name;"
+    "DROP TABLE reg_values_by_path;"
+    "DROP TABLE reg_keys_by_path;";
+
+// The key's number, looked up within each statement: a key another program deletes or
+// makes anew between two operations is never written under a stale number.
+constexpr const char* kKeyId = "(SELECT id FROM reg_keys WHERE path = ?1)";
 
 // A key and everything below it; the prefix test leaves LIKE's wildcards out of play.
 constexpr const char* kSubtree =
-    "(%1$s = ?1 OR (length(%1$s) > length(?1) AND"
-    " substr(%1$s, 1, length(?1) + 1) = ?1 || '\\' COLLATE NOCASE))";
-
-std::string SubtreeCondition(const char* column) {
-    char text[256];
-    std::snprintf(text, sizeof text, kSubtree, column);
-    return text;
-}
+    "(path = ?1 OR (length(path) > length(?1) AND"
+    " substr(path, 1, length(?1) + 1) = ?1 || '\\' COLLATE NOCASE))";
 
 class TStatement {
 public:
@@ -78,9 +92,10 @@ public:
     sqlite3_stmt* Handle = nullptr;
 
 private:
+    // An empty view may point nowhere, which would bind NULL rather than an empty text.
     void BindText(int index, std::string_view text) {
-        sqlite3_bind_text(Handle, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(Handle, index, text.empty() ? "" : text.data(),
+                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
 };
 
@@ -110,22 +125,85 @@ void BindValue(sqlite3_stmt* stmt, int index, TRegType type, std::string_view da
     sqlite3_bind_blob(stmt, index + 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
 }
 
-constexpr const char* kOnConflict =
-    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data";
-
 // One statement writes up to this many values of a key; a record of 34 takes one.
 constexpr std::size_t kValuesPerStatement = 64;
 
-// Rows of (key, name, type, data), the key bound once as ?1.
+// Rows of (name, type, data) for the key whose path is bound as ?1. Later rows win over
+// earlier ones of the same name, as separate writes would.
 std::string WriteValuesSql(std::size_t count) {
-    std::string sql = "INSERT INTO reg_values(key, name, type, data) VALUES";
+    std::string sql = std::string("INSERT INTO reg_values(key_id, name, type, data) SELECT ") +
+                      kKeyId + ", column1, column2, column3 FROM (VALUES";
     for (std::size_t row = 0; row < count; ++row) {
         const std::size_t first = 2 + 3 * row;
-        sql += row > 0 ? ",(?1, ?" : "(?1, ?";
+        sql += row > 0 ? ",(?" : "(?";
         sql += std::to_string(first) + ", ?" + std::to_string(first + 1) + ", ?" +
                std::to_string(first + 2) + ")";
     }
-    return sql + kOnConflict;
+    return sql +
+           ") WHERE true ON CONFLICT(key_id, name)"
+           " DO UPDATE SET type = excluded.type, data = excluded.data";
+}
+
+enum class TLayout { Missing, ById, ByPath, Unknown };
+
+// The names of a table's columns in order, empty when there is no such table.
+std::optional<std::string> ColumnNames(sqlite3* db, const char* table, std::string& error) {
+    TStatement columns;
+    if (!columns.Prepare(db, "SELECT group_concat(name) FROM pragma_table_info(?1)", error))
+        return std::nullopt;
+    const auto stmt = columns.Bind(table);
+    if (sqlite3_step(stmt) != SQLITE_ROW) {
+        error = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    const auto* names = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    return names ? names : "";
+}
+
+std::optional<TLayout> ReadLayout(sqlite3* db, std::string& error) {
+    const auto keys = ColumnNames(db, "reg_keys", error);
+    const auto values = keys ? ColumnNames(db, "reg_values", error) : std::nullopt;
+    if (!values) return std::nullopt;
+    if (*keys == "id,path" && *values == "key_id,name,type,data") return TLayout::ById;
+    if (*keys == "path" && *values == "key,name,type,data") return TLayout::ByPath;
+    if (keys->empty() && values->empty()) return TLayout::Missing;
+    return TLayout::Unknown;
+}
+
+bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    return false;
+}
+
+bool MakeLayout(sqlite3* db, TLayout found, std::string& error) {
+    switch (found) {
+        case TLayout::ById:
+            return true;
+        case TLayout::Missing:
+            return Exec(db, kSchema, error);
+        case TLayout::ByPath:
+            return Exec(db, std::string(kConvertFromPaths) + kSchema + kCopyFromPaths, error);
+        case TLayout::Unknown:
+            break;
+    }
+    error = "the settings store's tables are not of a known layout";
+    return false;
+}
+
+// Makes the tables of a new store, or converts those of an earlier version in one
+// transaction, so a kill leaves them as they were. The layout is read again under the
+// write lock: another program may have done it meanwhile.
+bool EnsureLayout(sqlite3* db, std::string& error) {
+    const auto found = ReadLayout(db, error);
+    if (!found) return false;
+    if (*found == TLayout::ById) return true;
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    const auto locked = ReadLayout(db, error);
+    if (locked && MakeLayout(db, *locked, error) && Exec(db, "COMMIT", error)) return true;
+    std::string ignored;
+    Exec(db, "ROLLBACK", ignored);
+    return false;
 }
 
 }  // namespace
@@ -178,14 +256,14 @@ std::unique_ptr<TRegistry> TRegistry::Open(const std::filesystem::path& file, st
     // A page cache of 32 MB: a group of lines dirties pages all over the key indexes, and
     // once the store outgrew the default 2 MB cache, every group spilled pages to the WAL
     // and read them back, so an import's time grew faster than its lines.
-    if (!registry->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                        " PRAGMA mmap_size=268435456; PRAGMA secure_delete=FAST;"
-                        " PRAGMA wal_autocheckpoint=8192; PRAGMA temp_store=MEMORY;"
-                        " PRAGMA cache_size=-32768;") ||
-        !registry->Exec(kSchema) || !registry->Prepare(error)) {
-        if (error.empty()) error = sqlite3_errmsg(db);
+    if (!Exec(db,
+              "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+              " PRAGMA mmap_size=268435456; PRAGMA secure_delete=FAST;"
+              " PRAGMA wal_autocheckpoint=8192; PRAGMA temp_store=MEMORY;"
+              " PRAGMA cache_size=-32768;",
+              error) ||
+        !EnsureLayout(db, error) || !registry->Prepare(error))
         return nullptr;
-    }
     return registry;
 }
 
@@ -197,25 +275,19 @@ TRegistry::~TRegistry() {
     sqlite3_close(Db);
 }
 
-bool TRegistry::Exec(const char* sql) {
-    return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 bool TRegistry::Prepare(std::string& error) {
     auto& s = *Statements;
+    const std::string subtree = std::string("(SELECT id FROM reg_keys WHERE ") + kSubtree + ")";
+    const std::string ofKey = std::string(" FROM reg_values WHERE key_id = ") + kKeyId;
     return s.KeyExists.Prepare(Db, "SELECT 1 FROM reg_keys WHERE path = ?1", error) &&
            s.InsertKey.Prepare(Db, "INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)", error) &&
-           s.DeleteKeys.Prepare(Db, "DELETE FROM reg_keys WHERE " + SubtreeCondition("path"),
-                                error) &&
-           s.DeleteKeyValues.Prepare(Db, "DELETE FROM reg_values WHERE " + SubtreeCondition("key"),
+           s.DeleteKeys.Prepare(Db, std::string("DELETE FROM reg_keys WHERE ") + kSubtree, error) &&
+           s.DeleteKeyValues.Prepare(Db, "DELETE FROM reg_values WHERE key_id IN " + subtree,
                                      error) &&
-           s.ReadValue.Prepare(Db, "SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2",
-                               error) &&
+           s.ReadValue.Prepare(Db, "SELECT type, data" + ofKey + " AND name = ?2", error) &&
            s.WriteValue.Prepare(Db, WriteValuesSql(1), error) &&
-           s.DeleteValue.Prepare(Db, "DELETE FROM reg_values WHERE key = ?1 AND name = ?2",
-                                 error) &&
-           s.ReadValues.Prepare(Db, "SELECT name, type, data FROM reg_values WHERE key = ?1",
-                                error) &&
+           s.DeleteValue.Prepare(Db, "DELETE" + ofKey + " AND name = ?2", error) &&
+           s.ReadValues.Prepare(Db, "SELECT name, type, data" + ofKey, error) &&
            s.DataVersion.Prepare(Db, "PRAGMA data_version", error) &&
            s.Begin.Prepare(Db, "BEGIN IMMEDIATE", error) &&
            s.BeginRead.Prepare(Db, "BEGIN", error) && s.Commit.Prepare(Db, "COMMIT", error) &&

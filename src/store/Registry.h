@@ -93,7 +93,6 @@ private:
 
     TRegistry(sqlite3* db, bool created);
     bool Prepare(std::string& error);
-    bool Exec(const char* sql);
     std::optional<TRegistryValue> ReadValue(const std::string& key, std::string_view name);
     bool WriteValue(const std::string& key, std::string_view name, TRegType type,
                     std::string_view data);

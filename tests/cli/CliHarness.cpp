@@ -112,8 +112,10 @@ std::map<std::string, std::string> StoreDump(const TTempHome& home) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_open_v2(home.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
             SQLITE_OK ||
-        sqlite3_prepare_v2(db, "SELECT key || '|' || name, hex(data) FROM reg_values", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(
+            db,
+            "SELECT path || '|' || name, hex(data) FROM reg_values JOIN reg_keys ON id = key_id",
+            -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string error = sqlite3_errmsg(db);
         sqlite3_close(db);
         throw std::runtime_error(error);

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/Bytes.h"
 #include "store/Registry.h"
 #include "store/SettingsStore.h"
+#include "support/RawStore.h"
 #include "support/TestEnvironment.h"
 
 namespace orlith {
@@ -117,6 +120,9 @@ TEST_F(RegistryTest, NamesHoldingSqlAndWildcardsAreJustNames) {
     EXPECT_TRUE(key->WriteString(odd, odd));
     EXPECT_EQ(registry->OpenKey("K\\" + odd, false)->ReadString(odd), odd);
     EXPECT_TRUE(registry->DeleteKey("K\\x'); DROP TABLE reg_values; --%_"));
+    // An empty view may point nowhere; it still names the empty name.
+    EXPECT_TRUE(registry->OpenKey("K", true)->WriteString(std::string_view(), "unnamed"));
+    EXPECT_EQ(registry->OpenKey("K", false)->ReadString(""), "unnamed");
 }
 
 TEST_F(RegistryTest, TransactionRollsBackUnlessCommitted) {
@@ -235,6 +241,88 @@ TEST_F(RegistryTest, AnUnopenableStoreReportsWhy) {
     // A directory where the database file should be.
     EXPECT_EQ(TRegistry::Open(Home.Root() / "blocked", error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RegistryTest, AStoreOfTheEarlierLayoutOpensWithEveryValueKept) {
+    test::WriteEarlierStore(Home.StoreFile());
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    test::ExpectEarlierStoreValues(*registry);
+    EXPECT_EQ(
+        registry->OpenKey("Software\\Orlith\\Connections\\A1B2C3", false)->ReadInteger("port"), 21);
+
+    test::TRawStore raw(Home.StoreFile());
+    EXPECT_EQ(raw.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (std::vector<std::string>{"reg_keys", "reg_values"}));
+    EXPECT_EQ(raw.Rows("SELECT path FROM reg_keys ORDER BY path"),
+              (std::vector<std::string>{"Other", "Software", "Software\\Orlith",
+                                        "Software\\Orlith\\Connections",
+                                        "Software\\Orlith\\Connections\\A1B2C3",
+                                        "Software\\Orlith\\Connections\\A1B2C3\\Sub"}));
+    // What was left of a deleted key does not come back with a new key of its name.
+    EXPECT_TRUE(registry->OpenKey("Gone", true)->ReadAllValues().empty());
+
+    EXPECT_TRUE(registry->DeleteKey("software\\orlith\\CONNECTIONS\\a1b2c3"));
+    EXPECT_FALSE(registry->KeyExists("Software\\Orlith\\Connections\\A1B2C3\\Sub"));
+    EXPECT_TRUE(registry->KeyExists("Software\\Orlith\\Connections"));
+    EXPECT_EQ(registry->OpenKey("Software\\Orlith", false)->ReadString("Notes"), "A1B2C3\n");
+    EXPECT_TRUE(
+        registry->OpenKey("Software\\Orlith\\Connections\\A1B2C3", true)->ReadAllValues().empty());
+}
+
+TEST_F(RegistryTest, AStoreOfAnUnknownLayoutIsAnOpenErrorAndKeepsItsData) {
+    const std::pair<const char*, const char*> layouts[] = {
+        {"values of other columns",
+         "CREATE TABLE reg_keys(path TEXT PRIMARY KEY); CREATE TABLE reg_values(key, value);"},
+        {"numbered keys beside values by path",
+         "CREATE TABLE reg_keys(id INTEGER PRIMARY KEY, path TEXT);"
+         " CREATE TABLE reg_values(key TEXT, name TEXT, type INTEGER, data BLOB);"},
+        {"values with a column more",
+         "CREATE TABLE reg_keys(id INTEGER PRIMARY KEY, path TEXT);"
+         " CREATE TABLE reg_values(key_id, name, type, data, stamp);"},
+    };
+    for (const auto& [what, schema] : layouts) {
+        SCOPED_TRACE(what);
+        test::TTempHome home;
+        test::TRawStore(home.StoreFile())
+            .Run(std::string(schema) + "INSERT INTO reg_keys(path) VALUES('K');");
+        std::string error;
+        EXPECT_EQ(TRegistry::Open(home.StoreFile(), error), nullptr);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(test::TRawStore(home.StoreFile()).Rows("SELECT path FROM reg_keys"),
+                  std::vector<std::string>{"K"});
+    }
+}
+
+// A program opening the store while another writes it waits for that write, then looks at
+// the tables again: the other may have added to them, or converted them itself.
+TEST_F(RegistryTest, AStoreAnotherProgramIsWritingIsConvertedAfterItsWrite) {
+    const std::pair<const char*, const char*> writes[] = {
+        {"a value added", "INSERT INTO reg_values VALUES('Other', 'Later', 1, X'6E6577');"},
+        {"the tables converted",
+         "DROP TABLE reg_values; DROP TABLE reg_keys;"
+         " CREATE TABLE reg_keys(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+         " CREATE TABLE reg_values(key_id INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+         " type INTEGER, data BLOB, PRIMARY KEY(key_id, name)) WITHOUT ROWID;"
+         " INSERT INTO reg_keys VALUES(7, 'Other');"
+         " INSERT INTO reg_values VALUES(7, 'Later', 1, X'6E6577');"},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        test::TTempHome home;
+        test::WriteEarlierStore(home.StoreFile());
+        test::TRawStore other(home.StoreFile());
+        other.Run(std::string("BEGIN IMMEDIATE;") + write);
+        std::thread commit([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.Run("COMMIT");
+        });
+        std::string error;
+        auto registry = TRegistry::Open(home.StoreFile(), error);
+        commit.join();
+        ASSERT_TRUE(registry) << error;
+        EXPECT_EQ(registry->OpenKey("Other", false)->ReadString("Later"), "new");
+    }
 }
 
 }  // namespace
