@@ -15,6 +15,7 @@
 #include "platform/PhysicalMemory.h"
 #include "ui/OpenedPages.h"
 #include "ui/controls/ImageButton.h"
+#include "ui/controls/Palette.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/AboutLines.h"
 #include "ui/dialogs/DateDialog.h"
@@ -82,6 +83,32 @@ private slots:
         dialogs.Date.Prepare(Shown, Today);
         QCOMPARE(dialogs.Date.Calendar().yearShown(), Shown.year());
         QCOMPARE(dialogs.Date.Calendar().monthShown(), Shown.month());
+    }
+
+    // A day beyond today cannot be chosen and reads so, as other months' days do; the
+    // days up to today keep the one text colour.
+    void DaysBeyondTodayAreGreyed_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("greyed");
+        QTest::newRow("a day before today") << 19 << false;
+        QTest::newRow("today") << 20 << false;
+        QTest::newRow("the day after") << 21 << true;
+        QTest::newRow("the month's last day") << 31 << true;
+    }
+    void DaysBeyondTodayAreGreyed() {
+        QFETCH(int, day);
+        QFETCH(bool, greyed);
+        TDialogs dialogs;
+        dialogs.Date.Prepare(Shown, Today);
+        const QAbstractItemModel& days = *Grid(dialogs.Date).model();
+        std::optional<QColor> text;
+        // March 2024's page shows days 21 to 31 once, 19 and 20 once.
+        for (int row = 1; row < days.rowCount(); ++row)
+            for (int column = 0; column < days.columnCount(); ++column)
+                if (days.index(row, column).data().toInt() == day)
+                    text = days.index(row, column).data(Qt::ForegroundRole).value<QBrush>().color();
+        QVERIFY(text);
+        QCOMPARE(*text == Colours().DisabledText, greyed);
     }
 
     // The arrow keys walk the days but stop at either limit.

@@ -97,10 +97,22 @@ TDateDialog::TDateDialog(TMessageDialog& messages, QWidget* parent)
 bool TDateDialog::Prepare(QDate shown, QDate today) {
     if (today <= kEarliestDay) return false;
     Days->setDateRange(kEarliestDay, today);
+    GreyDaysBeyond(today);
     Days->setSelectedDate(shown);
     // The day may be selected already while another month is on show from the last time.
     Days->setCurrentPage(Days->selectedDate().year(), Days->selectedDate().month());
     return true;
+}
+
+// Qt shades the days past the limit but writes them as any other: they would read as
+// choosable. A page shows at most six weeks.
+void TDateDialog::GreyDaysBeyond(QDate today) {
+    constexpr int kDaysOnAPage = 42;
+    Days->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat beyond;
+    beyond.setForeground(Colours().DisabledText);
+    for (int ahead = 1; ahead <= kDaysOnAPage; ++ahead)
+        Days->setDateTextFormat(today.addDays(ahead), beyond);
 }
 
 void TDateDialog::ScriptAnswers(std::initializer_list<std::optional<QDate>> answers) {

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void GreyDaysBeyond(QDate today);
+
     QCalendarWidget* Days;
     QTableView* Grid = nullptr;
     QWidget* YearField = nullptr;
