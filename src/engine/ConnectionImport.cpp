@@ -89,11 +89,11 @@ private:
 
 // Groups the saves of consecutive lines into one store transaction, written every
 // kImportLinesPerCommit lines, after kCommitInterval's worth, and at the end. The group's
-// records are written in the order of their IDs: drawn at random, line by line they landed
-// all over the store's key index, each searching and dirtying index pages of its own, and
-// the cost of a line grew with the store. The growing ID list is written once per group,
-// with the records it names. A crash loses at most the group in progress, never a part of a
-// record, and the store is never without a list that names every stored record.
+// records are written in the order of their IDs, so that their keys, drawn at random, go into
+// the store's index of key paths side by side rather than each onto index pages of its own.
+// The growing ID list is written once per group, with the records it names. A crash loses
+// at most the group in progress, never a part of a record, and the store is never without a
+// list that names every stored record.
 class TSaveGroup {
 public:
     TSaveGroup(TRegistry& registry, TConnectionStore& store, const TConnectionTable& table,

@@ -40,8 +40,8 @@ char KindOf(const sftp_attributes_struct& attributes) {
     return 'w';
 }
 
-// The import asks only for an encrypted key; without a passphrase it refuses, so that
-// nothing ever prompts on a terminal.
+// libssh's key import asks for a passphrase only for an encrypted key; without one it
+// refuses, so that nothing ever prompts on a terminal.
 struct TPassphraseAsk {
     const std::string* Passphrase;
     bool Asked;
